@@ -1,0 +1,174 @@
+#include "core/FileStream.h"
+
+#include <cerrno>
+#include <cstring>
+#include <random>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace ombrelia {
+namespace {
+
+[[noreturn]] void Fail(const std::string& what, const std::filesystem::path& path, int err) {
+  throw EFileError(what + " \"" + path.string() + "\": " + std::strerror(err));
+}
+
+}  // namespace
+
+TFileStream::TFileStream(const std::filesystem::path& path, TOpenMode mode) : m_Path(path) {
+  int flags = O_CLOEXEC;
+  switch (mode) {
+    case TOpenMode::Read: flags |= O_RDONLY; break;
+    case TOpenMode::ReadWrite: flags |= O_RDWR; break;
+    case TOpenMode::OpenOrCreate: flags |= O_RDWR | O_CREAT; break;
+    case TOpenMode::CreateExclusive: flags |= O_RDWR | O_CREAT | O_EXCL; break;
+  }
+  do {
+    m_nFd = ::open(path.c_str(), flags, 0666);
+  } while (m_nFd < 0 && errno == EINTR);
+  if (m_nFd < 0) Fail("cannot open", path, errno);
+  struct stat st {};
+  if (::fstat(m_nFd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    ::close(m_nFd);
+    m_nFd = -1;
+    Fail("cannot open", path, EISDIR);
+  }
+}
+
+TFileStream::~TFileStream() {
+  if (m_nFd >= 0) ::close(m_nFd);
+}
+
+int64_t TFileStream::Size() const {
+  struct stat st {};
+  if (::fstat(m_nFd, &st) != 0) Fail("cannot read the size of", m_Path, errno);
+  return int64_t(st.st_size);
+}
+
+size_t TFileStream::ReadAt(int64_t pos, void* buffer, size_t n) const {
+  if (pos < 0) return 0;
+  size_t done = 0;
+  auto* out = static_cast<uint8_t*>(buffer);
+  while (done < n) {
+    const ssize_t got = ::pread(m_nFd, out + done, n - done, off_t(pos + int64_t(done)));
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      Fail("cannot read", m_Path, errno);
+    }
+    if (got == 0) break;
+    done += size_t(got);
+  }
+  return done;
+}
+
+void TFileStream::WriteAt(int64_t pos, const void* buffer, size_t n) {
+  if (pos < 0) Fail("cannot write", m_Path, EINVAL);
+  size_t done = 0;
+  const auto* in = static_cast<const uint8_t*>(buffer);
+  while (done < n) {
+    const ssize_t put = ::pwrite(m_nFd, in + done, n - done, off_t(pos + int64_t(done)));
+    if (put < 0) {
+      if (errno == EINTR) continue;
+      Fail("cannot write", m_Path, errno);
+    }
+    done += size_t(put);
+  }
+}
+
+void TFileStream::Truncate(int64_t size) {
+  if (::ftruncate(m_nFd, off_t(size)) != 0) Fail("cannot set the length of", m_Path, errno);
+}
+
+void TFileStream::CopyPermissionsFrom(const std::filesystem::path& other) {
+  struct stat st {};
+  if (::stat(other.c_str(), &st) == 0) {
+    if (::fchmod(m_nFd, st.st_mode & 07777) != 0) Fail("cannot set the permissions of", m_Path, errno);
+  }
+}
+
+size_t TFileStream::Read(void* buffer, size_t n) {
+  const size_t got = ReadAt(m_nPosition, buffer, n);
+  m_nPosition += int64_t(got);
+  return got;
+}
+
+void TFileStream::Write(const void* buffer, size_t n) {
+  WriteAt(m_nPosition, buffer, n);
+  m_nPosition += int64_t(n);
+}
+
+TBufferedWriter::TBufferedWriter(TFileStream& stream, size_t capacity)
+    : m_Stream(stream), m_nCapacity(capacity), m_nFlushedTo(stream.Position()) {
+  m_Buffer.reserve(capacity);
+}
+
+void TBufferedWriter::Write(const void* data, size_t n) {
+  const auto* p = static_cast<const uint8_t*>(data);
+  if (m_Buffer.size() + n > m_nCapacity) Flush();
+  if (n >= m_nCapacity) {
+    m_Stream.WriteAt(m_nFlushedTo, p, n);
+    m_nFlushedTo += int64_t(n);
+    m_Stream.Seek(m_nFlushedTo);
+    return;
+  }
+  m_Buffer.insert(m_Buffer.end(), p, p + n);
+}
+
+void TBufferedWriter::Flush() {
+  if (m_Buffer.empty()) return;
+  m_Stream.WriteAt(m_nFlushedTo, m_Buffer.data(), m_Buffer.size());
+  m_nFlushedTo += int64_t(m_Buffer.size());
+  m_Buffer.clear();
+  m_Stream.Seek(m_nFlushedTo);
+}
+
+TReplacementFile::TReplacementFile(const std::filesystem::path& target) {
+  // Replace the file a link points to, not the link itself.
+  std::error_code ec;
+  m_Target = std::filesystem::is_symlink(target, ec) ? std::filesystem::canonical(target) : target;
+  std::random_device seed;
+  std::mt19937 random(seed());
+  for (int attempt = 0;; ++attempt) {
+    char suffix[32];
+    std::snprintf(suffix, sizeof suffix, ".%08x.tmp", unsigned(random()));
+    m_TempPath = m_Target;
+    m_TempPath += suffix;
+    try {
+      m_Stream = std::make_unique<TFileStream>(m_TempPath, TOpenMode::CreateExclusive);
+      return;
+    } catch (const EFileError&) {
+      if (attempt >= 16 || !std::filesystem::exists(m_TempPath, ec)) throw;
+    }
+  }
+}
+
+TReplacementFile::~TReplacementFile() {
+  if (!m_boCommitted) {
+    m_Stream.reset();
+    ::unlink(m_TempPath.c_str());
+  }
+}
+
+void TReplacementFile::Commit() {
+  m_Stream->CopyPermissionsFrom(m_Target);
+  if (::rename(m_TempPath.c_str(), m_Target.c_str()) != 0) Fail("cannot replace", m_Target, errno);
+  m_boCommitted = true;
+}
+
+void MakeWritable(const std::filesystem::path& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0 && !(st.st_mode & S_IWUSR)) {
+    ::chmod(path.c_str(), (st.st_mode | S_IWUSR) & 07777);
+  }
+}
+
+std::vector<uint8_t> ReadWholeFile(const std::filesystem::path& path) {
+  TFileStream file(path, TOpenMode::Read);
+  std::vector<uint8_t> bytes(size_t(file.Size()));
+  bytes.resize(file.ReadAt(0, bytes.data(), bytes.size()));
+  return bytes;
+}
+
+}  // namespace ombrelia

@@ -1,0 +1,112 @@
+// Files of the libraries: a small class over the platform's file descriptors.
+// Positional reads (ReadAt) let several threads read one file at once without
+// a lock. Opening failures and I/O errors are platform failures and raise
+// EFileError; a read that reaches the end of the file is not an error and
+// simply returns fewer bytes.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace ombrelia {
+
+class EFileError : public std::runtime_error {
+public:
+  using std::runtime_error::runtime_error;
+};
+
+enum class TOpenMode {
+  Read,           // an existing file, read only
+  ReadWrite,      // an existing file, read and write
+  OpenOrCreate,   // read and write; created when missing, never truncated
+  CreateExclusive // a new file that must not exist yet
+};
+
+class TFileStream {
+public:
+  TFileStream(const std::filesystem::path& path, TOpenMode mode);
+  ~TFileStream();
+  TFileStream(const TFileStream&) = delete;
+  TFileStream& operator=(const TFileStream&) = delete;
+
+  const std::filesystem::path& Path() const { return m_Path; }
+  int64_t Size() const;
+
+  // Reads up to n bytes at pos; returns how many were read (fewer at the end
+  // of the file, 0 for a position at or past the end or a negative one).
+  size_t ReadAt(int64_t pos, void* buffer, size_t n) const;
+  // Writes all n bytes at pos or raises EFileError.
+  void WriteAt(int64_t pos, const void* buffer, size_t n);
+  // Sets the file's length (cuts or extends with zeros).
+  void Truncate(int64_t size);
+  // Copies the permission bits of another file onto this one.
+  void CopyPermissionsFrom(const std::filesystem::path& other);
+
+  // Sequential access at the stream's own position.
+  int64_t Position() const { return m_nPosition; }
+  void Seek(int64_t pos) { m_nPosition = pos; }
+  size_t Read(void* buffer, size_t n);
+  void Write(const void* buffer, size_t n);
+
+private:
+  std::filesystem::path m_Path;
+  int m_nFd = -1;
+  int64_t m_nPosition = 0;
+};
+
+// Collects sequential writes in a large buffer so that writing a library of
+// many small images costs few system calls.
+class TBufferedWriter {
+public:
+  explicit TBufferedWriter(TFileStream& stream, size_t capacity = size_t(4) << 20);
+  ~TBufferedWriter() = default;
+  void Write(const void* data, size_t n);
+  void Flush();
+  int64_t Position() const { return m_nFlushedTo + int64_t(m_Buffer.size()); }
+
+private:
+  TFileStream& m_Stream;
+  size_t m_nCapacity;
+  int64_t m_nFlushedTo;
+  std::vector<uint8_t> m_Buffer;
+};
+
+// Writes a file anew beside its old version and puts it in place in one step,
+// so that a failed write (a full disk, a removed medium) leaves the old file as
+// it was. The new file is written in the same folder under a temporary name;
+// Commit() gives it the old file's permissions and renames it over the target.
+// Without Commit() the temporary file is removed.
+class TReplacementFile {
+public:
+  explicit TReplacementFile(const std::filesystem::path& target);
+  ~TReplacementFile();
+  TReplacementFile(const TReplacementFile&) = delete;
+  TReplacementFile& operator=(const TReplacementFile&) = delete;
+
+  TFileStream& Stream() { return *m_Stream; }
+  // Renames the new file over the target. The stream stays open and now
+  // refers to the target's new content.
+  void Commit();
+  // Hands over the open stream (after Commit, the library keeps using it).
+  std::unique_ptr<TFileStream> Release() { return std::move(m_Stream); }
+
+private:
+  std::filesystem::path m_Target;
+  std::filesystem::path m_TempPath;
+  std::unique_ptr<TFileStream> m_Stream;
+  bool m_boCommitted = false;
+};
+
+// Gives the owner write permission when it is missing (the files of a library
+// copied from a CD or an archive are often read-only).
+void MakeWritable(const std::filesystem::path& path);
+
+// Reads a whole (small) file; raises EFileError when it cannot be read.
+std::vector<uint8_t> ReadWholeFile(const std::filesystem::path& path);
+
+}  // namespace ombrelia

@@ -1,0 +1,172 @@
+#include "core/GameImages.h"
+
+#include <cmath>
+
+namespace ombrelia {
+
+std::unique_ptr<TImageData> TImageData::Allocate(int32_t headerSize, int32_t dataSize) {
+  auto record = std::make_unique<TImageData>();
+  record->HeaderSize = headerSize;
+  record->DataSize = dataSize;
+  if (dataSize > 0) record->Image = std::make_unique_for_overwrite<uint8_t[]>(size_t(dataSize));
+  return record;
+}
+
+TGameImages::TGameImages(const std::string& fileName, TImageType imageType)
+    : FFileName(fileName), FImageType(imageType) {}
+
+TGameImages::~TGameImages() { TGameImages::Finalize(); }
+
+std::unique_ptr<TImageData> TGameImages::EncodeImage(TDIB&, int32_t, int32_t, uint8_t, const TDIB*) {
+  return nullptr;
+}
+
+TDIB* TGameImages::GetBitmap(int32_t) { return nullptr; }
+
+void TGameImages::SetPoint(int32_t, const TPoint&) {}
+
+std::unique_ptr<TDIB> TGameImages::FillDIB() {
+  if (!TDIB::IsValidBitCount(FBitCount)) return nullptr;
+  return std::make_unique<TDIB>(1, 1, FBitCount);
+}
+
+void TGameImages::Initialize() {}
+
+void TGameImages::Finalize() {
+  m_Images.clear();
+  Source.reset();
+}
+
+void TGameImages::BeginUpdate(int32_t index) {
+  FDenyReadWrite = true;
+  m_nIndex = index;
+  m_nSize = 0;
+}
+
+bool TGameImages::EndUpdate() {
+  FBeginUpdate = true;
+  FDenyReadWrite = false;
+  m_nIndex = -1;
+  return true;
+}
+
+void TGameImages::Convert(const TImageData*, TGameImages&, uint8_t) {}
+
+bool TGameImages::CreateFile(uint8_t, const std::string&) { return false; }
+
+std::unique_ptr<TDIB> TGameImages::Get(int32_t, int32_t&, int32_t&) { return nullptr; }
+
+bool TGameImages::Add(TDIB& source, int32_t x, int32_t y, uint8_t btEncr0, const TDIB* alpha) {
+  if (!IsWritable()) return false;
+  auto record = EncodeImage(source, x, y, btEncr0, alpha);
+  if (!record) return false;
+  m_nSize += record->DataSize + 4;
+  m_Images.push_back(std::move(record));
+  return true;
+}
+
+bool TGameImages::Insert(int32_t, TDIB& source, int32_t x, int32_t y, uint8_t btEncr0, const TDIB* alpha) {
+  // The cursor decides where the image goes: before the image it stands on.
+  if (!IsWritable() || !ValidRecordIndex(m_nIndex)) return false;
+  auto record = EncodeImage(source, x, y, btEncr0, alpha);
+  if (!record) return false;
+  m_nSize += record->DataSize + 4;
+  m_Images.insert(m_Images.begin() + m_nIndex, std::move(record));
+  ++m_nIndex;
+  return true;
+}
+
+bool TGameImages::Replace(int32_t, TDIB& source, int32_t x, int32_t y, uint8_t btEncr0, const TDIB* alpha) {
+  if (!IsWritable() || !ValidRecordIndex(m_nIndex)) return false;
+  // Encode before the old record goes, so that a failed encoding leaves the
+  // image that was there in its place.
+  auto record = EncodeImage(source, x, y, btEncr0, alpha);
+  if (!record) return false;
+  m_Images[size_t(m_nIndex)] = std::move(record);
+  ++m_nIndex;
+  return true;
+}
+
+bool TGameImages::Delete(int32_t startIndex, int32_t stopIndex, const TNotifyEvent& notifyEvent) {
+  if (!(0 <= startIndex && startIndex <= stopIndex && stopIndex < RecordCount()) || !IsWritable()) return false;
+  BeginUpdate(-1);
+  for (int32_t i = stopIndex; i >= startIndex; --i) {
+    FireEvent(notifyEvent);
+    m_Images.erase(m_Images.begin() + i);
+  }
+  return EndUpdate();
+}
+
+bool TGameImages::Fill(int32_t startIndex, int32_t stopIndex, const TNotifyEvent& notifyEvent) {
+  if (!(0 <= startIndex && startIndex <= stopIndex && stopIndex < RecordCount()) || !IsWritable()) return false;
+  BeginUpdate(-1);
+  for (int32_t i = startIndex; i <= stopIndex; ++i) {
+    FireEvent(notifyEvent);
+    TImageData& record = *m_Images[size_t(i)];
+    record.HeaderSize = 0;
+    record.DataSize = 0;
+    record.Image.reset();
+  }
+  return EndUpdate();
+}
+
+bool TGameImages::AutoChange(int32_t) { return false; }
+
+void TGameImages::AutoChangeAll() {}
+
+int64_t TGameImages::StoredSize(int32_t index) const {
+  const TImageData* record = Record(index);
+  return record ? record->DataSize : 0;
+}
+
+std::string TGameImages::FormatName() const {
+  switch (FImageType) {
+    case t_Wil: return "WIL";
+    case t_Wis: return "WIS";
+    case t_Wzl: return "WZL";
+    case t_Quilbrent: return "PAK";
+  }
+  return "?";
+}
+
+std::unique_ptr<TDIB> TGameImages::StretchBlt(int32_t index, int32_t& width, int32_t& height) {
+  const TDIB* g = GetBitmap(index);
+  if (!g) return nullptr;
+  const int64_t w = g->Width(), h = g->Height();
+  if (w > width || h > height) {
+    // The longer side fills the box; the other keeps the proportion, rounded
+    // to the nearest integer with halves to even.
+    if (w > h) {
+      height = int32_t(std::nearbyint(double(h * height) / double(w)));
+    } else {
+      width = int32_t(std::nearbyint(double(w * width) / double(h)));
+    }
+  } else {
+    width = int32_t(w);
+    height = int32_t(h);
+  }
+  if (width <= 0 || height <= 0) return nullptr;
+
+  auto thumb = std::make_unique<TDIB>(width, height, 32);
+  const TPNGObject* alpha = AsAlphaGraphic(g);
+  const bool useAlpha = alpha && (alpha->ColorType() == 4 || alpha->ColorType() == 6) &&
+                        alpha->AlphaPlane().size() == size_t(w) * size_t(h);
+  for (int32_t ty = 0; ty < height; ++ty) {
+    const int sy = int(int64_t(ty) * h / height);
+    uint8_t* out = thumb->ScanLine(ty);
+    for (int32_t tx = 0; tx < width; ++tx, out += 4) {
+      const int sx = int(int64_t(tx) * w / width);
+      const uint32_t raw = g->Pixel(sx, sy);
+      const uint8_t a = useAlpha ? alpha->Alpha(sx, sy) : 0xFF;
+      if (raw == 0 && (!useAlpha || a == 0)) continue;  // transparent: stays 0
+      const TRGB c = g->Color(sx, sy);
+      out[0] = c.b;
+      out[1] = c.g;
+      out[2] = c.r;
+      out[3] = a;
+    }
+  }
+  return thumb;
+}
+
+}  // namespace ombrelia

@@ -1,0 +1,154 @@
+// The abstract image library: an ordered list of image records numbered from 0,
+// each holding the image exactly in its stored form (the format's image header
+// followed by its pixel bytes), the table of operations every format
+// implements, and the editing protocol shared by all formats.
+//
+// Editing protocol: BeginUpdate(index) places the cursor for Insert and
+// Replace (-1 when only Add or AutoChange follow); any number of Add, Insert,
+// Replace or AutoChange calls change the records in memory; EndUpdate writes
+// the library files anew. Delete and Fill bracket themselves. SetPoint writes
+// one offset to the file at once and needs no bracket.
+//
+// Ownership: a bitmap returned by Get belongs to the caller; the graphic
+// returned by GetBitmap belongs to the library and stays valid until the next
+// GetBitmap or StretchBlt call or Finalize.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "core/Dib.h"
+#include "core/FileStream.h"
+
+namespace ombrelia {
+
+enum TImageType : uint8_t { t_Wil = 0, t_Wis = 1, t_Wzl = 2, t_Quilbrent = 3 };
+
+// One image record. An empty slot (made by Fill) has no bytes; each format
+// writes it as its own blank image.
+struct TImageData {
+  bool boCompression = false;
+  int32_t HeaderSize = 0;  // bytes at the start of Image forming the image header
+  int32_t DataSize = 0;    // bytes in Image: header plus pixel bytes
+  int32_t OffSet = 0;      // position in the data file as of the last read or write
+  std::unique_ptr<uint8_t[]> Image;
+
+  // A record with a buffer of dataSize bytes whose content is not yet set.
+  static std::unique_ptr<TImageData> Allocate(int32_t headerSize, int32_t dataSize);
+  bool IsEmptySlot() const { return !Image || DataSize <= 0; }
+};
+using pTImageData = TImageData*;
+
+struct TPoint {
+  int32_t X = 0;
+  int32_t Y = 0;
+  friend bool operator==(const TPoint&, const TPoint&) = default;
+};
+
+class TGameImages;
+using TNotifyEvent = std::function<void(TGameImages&)>;
+
+// Each format's destructor runs its own Finalize (a base destructor cannot
+// reach the format's override).
+class TGameImages {
+public:
+  TGameImages(const std::string& fileName, TImageType imageType);
+  virtual ~TGameImages();
+  TGameImages(const TGameImages&) = delete;
+  TGameImages& operator=(const TGameImages&) = delete;
+
+  // The operations of every format, in slot order.
+  /* 0 */ virtual std::unique_ptr<TImageData> EncodeImage(TDIB& source, int32_t x, int32_t y, uint8_t btEncr0,
+                                                          const TDIB* alpha);
+  /* 1 */ virtual TDIB* GetBitmap(int32_t index);
+  /* 2 */ virtual TPoint GetPoint(int32_t index) = 0;
+  /* 3 */ virtual void SetPoint(int32_t index, const TPoint& value);
+  /* 4 */ virtual std::unique_ptr<TDIB> FillDIB();
+  /* 5 */ virtual void Initialize();
+  /* 6 */ virtual void Finalize();
+  /* 7 */ virtual void BeginUpdate(int32_t index);
+  // Writes the library files from the records. Returns false, writing
+  // nothing, when the library cannot be written (see IsWritable).
+  /* 8 */ virtual bool EndUpdate();
+  /* 9 */ virtual void Convert(const TImageData* sourceImageData, TGameImages& gameImages, uint8_t btEncr0);
+  // Makes new empty library files at FileName() (each format with a writer
+  // makes its own; the base makes nothing and returns false).
+  /* 10 */ virtual bool CreateFile(uint8_t aBitCount, const std::string& passWord);
+  /* 11 */ virtual std::unique_ptr<TDIB> Get(int32_t index, int32_t& px, int32_t& py);
+  /* 12 */ virtual bool Add(TDIB& source, int32_t x, int32_t y, uint8_t btEncr0, const TDIB* alpha);
+  /* 13 */ virtual bool Delete(int32_t startIndex, int32_t stopIndex, const TNotifyEvent& notifyEvent = {});
+  /* 14 */ virtual bool Fill(int32_t startIndex, int32_t stopIndex, const TNotifyEvent& notifyEvent = {});
+  /* 15 */ virtual bool Replace(int32_t index, TDIB& source, int32_t x, int32_t y, uint8_t btEncr0,
+                                const TDIB* alpha);
+  /* 16 */ virtual bool Insert(int32_t index, TDIB& source, int32_t x, int32_t y, uint8_t btEncr0,
+                               const TDIB* alpha);
+  /* 17 */ virtual bool AutoChange(int32_t index);
+  /* 18 */ virtual void AutoChangeAll();
+
+  // Whether edits can be written back: the library is open and its format has
+  // a writer with every file it needs. A library that cannot be written
+  // refuses every edit (Add, Insert, Replace, Delete, Fill, AutoChange return
+  // false and change nothing), so that an edit never ends in a rewrite that
+  // would drop images the library could not read.
+  virtual bool IsWritable() const { return false; }
+  // Bytes the image takes in the data file (header and pixel data).
+  virtual int64_t StoredSize(int32_t index) const;
+  // A short name of the format for display ("WIL", "WIS", ...).
+  virtual std::string FormatName() const;
+
+  // Draws image index as a thumbnail into a box of width x height: returns
+  // the scaled picture and sets width and height to the drawn size. The
+  // picture has 32 bits per pixel: blue, green, red and an alpha byte (not
+  // premultiplied); pixels whose raw value is 0 come out as 0, fully
+  // transparent, and images with an alpha plane carry it in the alpha byte. A picture smaller than the box is never enlarged. Nothing is
+  // drawn (nullptr, sizes unchanged) for an image that cannot be read.
+  std::unique_ptr<TDIB> StretchBlt(int32_t index, int32_t& width, int32_t& height);
+
+  // Properties.
+  const std::string& FileName() const { return FFileName; }
+  int32_t ImageCount() const { return FImageCount; }
+  TImageType ImageType() const { return FImageType; }
+  int32_t BitCount() const { return FBitCount; }
+  bool Initialized() const { return FInitialized; }
+  bool DenyReadWrite() const { return FDenyReadWrite; }
+  int32_t RecordCount() const { return int32_t(m_Images.size()); }
+  const TImageData* Record(int32_t index) const {
+    return ValidRecordIndex(index) ? m_Images[size_t(index)].get() : nullptr;
+  }
+
+  TNotifyEvent FOnBeginRead, FOnRead, FOnEndRead;
+
+protected:
+  bool ValidRecordIndex(int32_t index) const { return index >= 0 && index < int32_t(m_Images.size()); }
+  void FireEvent(const TNotifyEvent& event) {
+    if (event) event(*this);
+  }
+  // Replaces Source (the graphic GetBitmap hands out) and returns it.
+  TDIB* SetSource(std::unique_ptr<TDIB> graphic) {
+    Source = std::move(graphic);
+    return Source.get();
+  }
+
+  std::unique_ptr<TFileStream> m_FileStream;
+  std::unique_ptr<std::vector<uint8_t>> m_MemoryStream;
+  std::vector<std::unique_ptr<TImageData>> m_Images;
+  int32_t m_nIndex = -1;
+  int32_t m_nSize = 0;
+  int32_t m_nFileHeaderSize = 0, m_nIndexHeaderSize = 0, m_nImageHeaderSize = 0;
+  std::unique_ptr<TDIB> SpaceDIB;
+  bool FDenyReadWrite = false;
+  std::string FFileName;
+  int32_t FImageCount = 0;
+  TImageType FImageType;
+  int32_t FBitCount = 8;
+  bool FInitialized = false;
+  std::unique_ptr<TDIB> Source;
+  bool FBeginUpdate = false;
+  std::mutex FCriticalSection;  // kept for subclasses; no base operation takes it
+};
+
+}  // namespace ombrelia

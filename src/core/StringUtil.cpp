@@ -1,0 +1,83 @@
+#include "core/StringUtil.h"
+
+#include <cctype>
+#include <charconv>
+#include <system_error>
+
+namespace ombrelia {
+namespace {
+
+char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
+
+}  // namespace
+
+bool SameText(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && PrefixEqualsIgnoreCase(a, b, a.size());
+}
+
+bool PrefixEqualsIgnoreCase(std::string_view a, std::string_view b, size_t n) {
+  if (a.size() < n || b.size() < n) return false;
+  for (size_t i = 0; i < n; ++i) {
+    if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
+  }
+  return true;
+}
+
+std::string ExtractFileExt(const std::string& fileName) {
+  const std::string name = std::filesystem::path(fileName).filename().string();
+  const size_t dot = name.rfind('.');
+  return dot == std::string::npos ? std::string() : name.substr(dot);
+}
+
+std::string NameStem(const std::filesystem::path& fileName) {
+  const std::string name = fileName.filename().string();
+  const std::string ext = ExtractFileExt(name);
+  if (ext.empty()) return name;
+  for (size_t i = 0; i + ext.size() <= name.size(); ++i) {
+    if (PrefixEqualsIgnoreCase(std::string_view(name).substr(i), ext, ext.size())) return name.substr(0, i);
+  }
+  return name;
+}
+
+int32_t StrToIntDef(std::string_view text, int32_t defaultValue) {
+  if (text.empty()) return defaultValue;
+  const char first = text.front();
+  if (!std::isdigit(static_cast<unsigned char>(first)) && first != '+' && first != '-') return defaultValue;
+  std::string_view digits = text;
+  bool negative = false;
+  if (first == '+' || first == '-') {
+    negative = first == '-';
+    digits.remove_prefix(1);
+  }
+  if (digits.empty()) return defaultValue;
+  uint64_t value = 0;
+  const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  if (ec != std::errc() || end != digits.data() + digits.size()) return defaultValue;
+  if (negative) value = ~value + 1;
+  return int32_t(uint32_t(value));
+}
+
+std::optional<std::filesystem::path> FindFileIgnoringCase(const std::filesystem::path& path) {
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(path, ec)) return path;
+  const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+  const std::string wanted = path.filename().string();
+  std::optional<std::filesystem::path> found;
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (SameText(name, wanted) && it->is_regular_file(ec)) {
+      // Several spellings: take the first in name order, so the choice does
+      // not depend on the order of the folder listing.
+      if (!found || it->path().filename() < found->filename()) found = path.parent_path() / name;
+    }
+  }
+  return found;
+}
+
+std::filesystem::path CompanionFile(const std::filesystem::path& dataFile, const std::string& extension) {
+  const std::filesystem::path wanted = dataFile.parent_path() / (NameStem(dataFile) + extension);
+  if (auto found = FindFileIgnoringCase(wanted)) return *found;
+  return wanted;
+}
+
+}  // namespace ombrelia

@@ -1,0 +1,433 @@
+// WIL/WIX layouts (all numbers little-endian):
+//
+// WIL file:  0     file header, 56 bytes (older form) or 60 bytes
+//            56/60 palette, 256 x (blue, green, red, 0)
+//            ...   images: image header (8 or 16 bytes) + pixel rows
+// File header: title[44] (length byte + text), ImageCount i32, ColorCount u32,
+//            PaletteSize i32, and in the 60-byte form IndexOffset i32.
+//            Bytes 56-59 read as 0 or -1 mark the 56-byte form (they are then
+//            the first palette entry); any other value the 60-byte form.
+// Image header: width i16, height i16, x i16, y i16, and in the 16-byte form
+//            8 more bytes (zero). Pixel rows follow: the bitmap's raw buffer,
+//            bottom-up, each row padded to 4 bytes, never compressed. An image
+//            of width * height <= 4 is blank.
+// WIX file:  title[44], count i32, and in the 52-byte form one more i32 (0),
+//            then one i32 file position per image.
+#include "formats/Wil.h"
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <limits>
+#include <vector>
+
+#include "core/ByteOrder.h"
+#include "core/DefaultPalette.h"
+#include "core/PixelConvert.h"
+#include "core/StringUtil.h"
+
+namespace ombrelia {
+namespace {
+
+constexpr int kPaletteBytes = 1024;
+constexpr int kOldFileHeaderSize = 56;   // the form new files get
+constexpr int kMinImagePosition = kOldFileHeaderSize + kPaletteBytes;
+constexpr char kWriterSignature[] = "Torvelink Interactive Co.";
+static_assert(sizeof(kWriterSignature) - 1 == 25);
+
+// An image whose bytes reach past the end of the file keeps zeros for what is
+// missing, but only up to this much: a header claiming a picture far larger
+// than the file holds is damage, and reading it as blank keeps a bad file
+// from making the program allocate gigabytes.
+constexpr int64_t kMaxMissingImageBytes = int64_t(16) << 20;
+
+uint32_t ColorCountFor(int bitCount) {
+  switch (bitCount) {
+    case 16: return 65536u;
+    case 24: return 16777216u;
+    case 32: return 0xFFFFFFFFu;
+    default: return 256u;
+  }
+}
+
+int BitCountFor(uint32_t colorCount) {
+  if (colorCount < 65536u) return 8;
+  if (colorCount == 65536u) return 16;
+  if (colorCount == 16777216u) return 24;
+  if (colorCount == 0xFFFFFFFFu) return 32;
+  return 0;
+}
+
+TWMImageHeader ParseHeader(const uint8_t (&b)[60]) {
+  TWMImageHeader h;
+  std::memcpy(h.Title.data(), b, 44);
+  h.ImageCount = GetI32(b + 44);
+  h.ColorCount = GetU32(b + 48);
+  h.PaletteSize = GetI32(b + 52);
+  h.IndexOffset = GetI32(b + 56);
+  return h;
+}
+
+void SerializeHeader(const TWMImageHeader& h, uint8_t (&b)[60]) {
+  std::memcpy(b, h.Title.data(), 44);
+  PutI32(b + 44, h.ImageCount);
+  PutU32(b + 48, h.ColorCount);
+  PutI32(b + 52, h.PaletteSize);
+  PutI32(b + 56, h.IndexOffset);
+}
+
+void WritePalette(TBufferedWriter& out, const TRGBQuads& palette) {
+  uint8_t bytes[kPaletteBytes];
+  for (size_t i = 0; i < palette.size(); ++i) {
+    bytes[i * 4 + 0] = palette[i].rgbBlue;
+    bytes[i * 4 + 1] = palette[i].rgbGreen;
+    bytes[i * 4 + 2] = palette[i].rgbRed;
+    bytes[i * 4 + 3] = palette[i].rgbReserved;
+  }
+  out.Write(bytes, sizeof bytes);
+}
+
+// The index file: title, count, (a zero in the 52-byte form), positions.
+std::vector<uint8_t> IndexFileBytes(int indexHeaderSize, const std::vector<int32_t>& positions) {
+  std::vector<uint8_t> bytes(size_t(indexHeaderSize) + positions.size() * 4, 0);
+  const auto title = WilFixedTitle();
+  std::memcpy(bytes.data(), title.data(), title.size());
+  PutI32(bytes.data() + 44, int32_t(positions.size()));
+  for (size_t i = 0; i < positions.size(); ++i) PutI32(bytes.data() + indexHeaderSize + i * 4, positions[i]);
+  return bytes;
+}
+
+struct TImageGeometry {
+  int32_t width, height, x, y;
+};
+
+TImageGeometry GeometryOf(const uint8_t* header) {
+  return {GetI16(header), GetI16(header + 2), GetI16(header + 4), GetI16(header + 6)};
+}
+
+bool IsBlankGeometry(const TImageGeometry& g) { return g.width * g.height <= 4; }
+
+// Restores the finally-clause of an update: whatever EndUpdate does, the
+// library leaves the update state.
+struct TEndUpdateScope {
+  explicit TEndUpdateScope(std::function<void()> f) : m_End(std::move(f)) {}
+  ~TEndUpdateScope() { m_End(); }
+  std::function<void()> m_End;
+};
+
+}  // namespace
+
+std::array<uint8_t, 44> WilFixedTitle() {
+  std::array<uint8_t, 44> title{};
+  title[0] = uint8_t(sizeof(kWriterSignature) - 1);
+  std::memcpy(title.data() + 1, kWriterSignature, sizeof(kWriterSignature) - 1);
+  return title;
+}
+
+TWil::TWil(const std::string& fileName) : TGameImages(fileName, t_Wil) {}
+
+TWil::~TWil() { TWil::Finalize(); }
+
+std::string TWil::IndexFileName() const { return CompanionFile(FFileName, ".WIX").string(); }
+
+bool TWil::IsWritable() const { return FInitialized && m_FileStream && m_IndexStream; }
+
+void TWil::Initialize() {
+  std::error_code ec;
+  if (!std::filesystem::exists(FFileName, ec)) return;
+  MakeWritable(FFileName);
+  if (!m_FileStream) m_FileStream = std::make_unique<TFileStream>(FFileName, TOpenMode::ReadWrite);
+
+  uint8_t headerBytes[60] = {};
+  m_FileStream->ReadAt(0, headerBytes, sizeof headerBytes);
+  FHeader = ParseHeader(headerBytes);
+  FFileHeaderSize = 60;
+  FIndexHeaderSize = 52;
+  FImageHeaderSize = 16;
+  btVersion = 0;
+  if (FHeader.IndexOffset == 0 || FHeader.IndexOffset == -1) {
+    btVersion = 1;
+    FFileHeaderSize = 56;
+    FIndexHeaderSize = 48;
+    FImageHeaderSize = 8;
+  }
+  m_nFileHeaderSize = FFileHeaderSize;
+  m_nIndexHeaderSize = FIndexHeaderSize;
+  m_nImageHeaderSize = FImageHeaderSize;
+
+  const int bitCount = BitCountFor(FHeader.ColorCount);
+  if (bitCount == 0) return;  // unsupported depth: stays not initialised
+  FBitCount = bitCount;
+  FImageCount = FHeader.ImageCount;
+
+  uint8_t palette[kPaletteBytes] = {};
+  m_FileStream->ReadAt(FFileHeaderSize, palette, sizeof palette);
+  for (size_t i = 0; i < RGBQuads.size(); ++i) {
+    RGBQuads[i] = TRGBQuad{palette[i * 4], palette[i * 4 + 1], palette[i * 4 + 2], palette[i * 4 + 3]};
+  }
+
+  ReadIndex();
+  SpaceDIB = FillDIB();
+  FInitialized = true;
+}
+
+void TWil::ReadIndex() {
+  FireEvent(FOnBeginRead);
+  const std::string indexPath = IndexFileName();
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(indexPath, ec)) {
+    MakeWritable(indexPath);
+    if (!m_IndexStream) m_IndexStream = std::make_unique<TFileStream>(indexPath, TOpenMode::ReadWrite);
+    uint8_t indexHeader[52] = {};
+    m_IndexStream->ReadAt(0, indexHeader, size_t(FIndexHeaderSize));
+    // Entries the index file does not hold are not there: the count is cut to
+    // what the file contains.
+    const int64_t available = std::max<int64_t>(0, (m_IndexStream->Size() - FIndexHeaderSize) / 4);
+    const int64_t count = std::clamp<int64_t>(GetI32(indexHeader + 44), 0, available);
+    std::vector<uint8_t> entries(size_t(count) * 4);
+    entries.resize(m_IndexStream->ReadAt(FIndexHeaderSize, entries.data(), entries.size()) / 4 * 4);
+
+    const int64_t fileSize = m_FileStream->Size();
+    m_Images.reserve(entries.size() / 4);
+    for (size_t i = 0; i + 4 <= entries.size(); i += 4) {
+      FireEvent(FOnRead);
+      m_Images.push_back(ReadImage(GetI32(entries.data() + i), fileSize));
+    }
+  }
+  FireEvent(FOnEndRead);
+}
+
+std::unique_ptr<TImageData> TWil::ReadImage(int32_t position, int64_t fileSize) {
+  uint8_t header[16] = {};
+  m_FileStream->ReadAt(position, header, size_t(FImageHeaderSize));
+  const TImageGeometry g = GeometryOf(header);
+
+  bool blank = IsBlankGeometry(g);
+  int64_t dataSize = FImageHeaderSize;
+  if (!blank) {
+    // Row bytes as the format defines them: 32-bit signed, the division
+    // truncating toward zero.
+    const int32_t rowBytes = ((g.width * FBitCount + 31) / 32) * 4;
+    dataSize = FImageHeaderSize + int64_t(rowBytes) * g.height;
+    const int64_t inFile = std::max<int64_t>(0, fileSize - position);
+    if (dataSize > std::numeric_limits<int32_t>::max() || dataSize - inFile > kMaxMissingImageBytes) {
+      blank = true;
+      dataSize = FImageHeaderSize;
+    }
+  }
+
+  auto record = TImageData::Allocate(FImageHeaderSize, int32_t(dataSize));
+  record->OffSet = position;
+  if (blank) {
+    // A blank image always reads as 1 x 1 at (0, 0).
+    std::memcpy(record->Image.get(), header, size_t(FImageHeaderSize));
+    PutI16(record->Image.get() + 0, 1);
+    PutI16(record->Image.get() + 2, 1);
+    PutI16(record->Image.get() + 4, 0);
+    PutI16(record->Image.get() + 6, 0);
+    return record;
+  }
+  const size_t got = m_FileStream->ReadAt(position, record->Image.get(), size_t(dataSize));
+  std::memset(record->Image.get() + got, 0, size_t(dataSize) - got);
+  return record;
+}
+
+std::unique_ptr<TDIB> TWil::DecodeRecord(const TImageData& record) const {
+  if (record.IsEmptySlot() || record.DataSize < FImageHeaderSize) return nullptr;
+  const TImageGeometry g = GeometryOf(record.Image.get());
+  if (IsBlankGeometry(g) || g.width <= 0 || g.height <= 0) return nullptr;
+  auto bitmap = std::make_unique<TDIB>(g.width, g.height, FBitCount);
+  const size_t stored = size_t(record.DataSize - FImageHeaderSize);
+  std::memcpy(bitmap->Bits(), record.Image.get() + FImageHeaderSize, std::min(stored, bitmap->BitsSize()));
+  return bitmap;
+}
+
+TDIB* TWil::GetBitmap(int32_t index) {
+  if (!FInitialized || FDenyReadWrite || !ValidRecordIndex(index)) return nullptr;
+  Source.reset();
+  auto bitmap = DecodeRecord(*m_Images[size_t(index)]);
+  return SetSource(bitmap ? std::move(bitmap) : FillDIB());
+}
+
+std::unique_ptr<TDIB> TWil::Get(int32_t index, int32_t& px, int32_t& py) {
+  if (!FInitialized || FDenyReadWrite || !ValidRecordIndex(index)) return nullptr;
+  const TImageData& record = *m_Images[size_t(index)];
+  auto bitmap = DecodeRecord(record);
+  if (!bitmap) return FillDIB();  // blank: px and py stay as they were
+  const TImageGeometry g = GeometryOf(record.Image.get());
+  px = g.x;
+  py = g.y;
+  return bitmap;
+}
+
+TPoint TWil::GetPoint(int32_t index) {
+  if (!FInitialized || !ValidRecordIndex(index)) return {};
+  const TImageData& record = *m_Images[size_t(index)];
+  if (record.IsEmptySlot() || record.DataSize < 8) return {};
+  const TImageGeometry g = GeometryOf(record.Image.get());
+  return {g.x, g.y};
+}
+
+void TWil::SetPoint(int32_t index, const TPoint& value) {
+  if (!FInitialized || !m_FileStream || !ValidRecordIndex(index)) return;
+  TImageData& record = *m_Images[size_t(index)];
+  if (record.IsEmptySlot() || record.OffSet < kMinImagePosition || record.HeaderSize > record.DataSize) return;
+  PutI16(record.Image.get() + 4, int16_t(value.X));
+  PutI16(record.Image.get() + 6, int16_t(value.Y));
+  m_FileStream->WriteAt(record.OffSet, record.Image.get(), size_t(record.HeaderSize));
+}
+
+std::unique_ptr<TImageData> TWil::EncodeImage(TDIB& source, int32_t x, int32_t y, uint8_t, const TDIB*) {
+  if (source.BitCount() != FBitCount && !ConvertBitmapDepth(source, FBitCount)) return nullptr;
+  // The image header holds width and height as 16-bit numbers: a larger
+  // picture cannot be stored without corrupting its entry.
+  if (source.Width() > std::numeric_limits<int16_t>::max() || source.Height() > std::numeric_limits<int16_t>::max())
+    return nullptr;
+  const int64_t dataSize = FImageHeaderSize + int64_t(source.BitsSize());
+  if (dataSize > std::numeric_limits<int32_t>::max()) return nullptr;
+  auto record = TImageData::Allocate(FImageHeaderSize, int32_t(dataSize));
+  uint8_t* p = record->Image.get();
+  std::memset(p, 0, size_t(FImageHeaderSize));
+  PutI16(p + 0, int16_t(source.Width()));
+  PutI16(p + 2, int16_t(source.Height()));
+  PutI16(p + 4, int16_t(x));
+  PutI16(p + 6, int16_t(y));
+  std::memcpy(p + FImageHeaderSize, source.Bits(), source.BitsSize());
+  return record;
+}
+
+bool TWil::EndUpdate() {
+  TEndUpdateScope leaveUpdate([this] { TGameImages::EndUpdate(); });
+  if (!IsWritable()) return false;
+
+  // Both files are written anew beside the old ones and put in place only
+  // when complete, so a failed write leaves the library as it was.
+  TReplacementFile data(FFileName);
+  TReplacementFile index(m_IndexStream->Path());
+
+  TWMImageHeader header = FHeader;
+  header.ImageCount = int32_t(m_Images.size());
+  std::vector<int32_t> positions;
+  positions.reserve(m_Images.size());
+  {
+    TBufferedWriter out(data.Stream());
+    uint8_t headerBytes[60];
+    SerializeHeader(header, headerBytes);
+    out.Write(headerBytes, size_t(FFileHeaderSize));
+    WritePalette(out, RGBQuads);
+
+    std::vector<uint8_t> blank(size_t(FImageHeaderSize) + SpaceDIB->BitsSize(), 0);
+    PutI16(blank.data(), 1);
+    PutI16(blank.data() + 2, 1);
+    for (const auto& record : m_Images) {
+      const int64_t position = out.Position();
+      if (position > std::numeric_limits<int32_t>::max())
+        throw EFileError("the library \"" + FFileName + "\" would pass 2 GB, the largest size its index can address");
+      positions.push_back(int32_t(position));
+      if (!record->IsEmptySlot()) {
+        out.Write(record->Image.get(), size_t(record->DataSize));
+      } else {
+        out.Write(blank.data(), blank.size());
+      }
+    }
+    out.Flush();
+  }
+  const std::vector<uint8_t> indexBytes = IndexFileBytes(FIndexHeaderSize, positions);
+  index.Stream().WriteAt(0, indexBytes.data(), indexBytes.size());
+
+  data.Commit();
+  index.Commit();
+  m_FileStream = data.Release();
+  m_IndexStream = index.Release();
+
+  FHeader = header;
+  FImageCount = header.ImageCount;
+  for (size_t i = 0; i < m_Images.size(); ++i) m_Images[i]->OffSet = positions[i];
+  return true;
+}
+
+bool TWil::AutoChange(int32_t index) {
+  if (!FInitialized || !IsWritable() || !ValidRecordIndex(index)) return false;
+  TImageData& record = *m_Images[size_t(index)];
+  if (record.IsEmptySlot() || record.DataSize < FImageHeaderSize) return false;
+  const TImageGeometry g = GeometryOf(record.Image.get());
+  if (g.width * g.height <= 16 || g.width <= 0 || g.height <= 0) return false;
+  const auto bitmap = DecodeRecord(record);
+  if (!bitmap) return false;
+  const int W = g.width, H = g.height;
+  auto rowEmpty = [&](int y) {
+    for (int x = 0; x < W; ++x)
+      if (bitmap->Pixel(x, y) != 0) return false;
+    return true;
+  };
+  auto columnEmpty = [&](int x) {
+    for (int y = 0; y < H; ++y)
+      if (bitmap->Pixel(x, y) != 0) return false;
+    return true;
+  };
+
+  int y0 = 0;
+  while (y0 < H && rowEmpty(y0)) ++y0;
+  if (y0 == H) return false;  // nothing visible: never trimmed
+  int x0 = 0;
+  while (x0 < W && columnEmpty(x0)) ++x0;
+  int y1 = H - 1;
+  while (y1 > y0 && rowEmpty(y1)) --y1;
+  int x1 = W - 1;
+  while (x1 > x0 && columnEmpty(x1)) --x1;
+
+  // One empty row or column stays on every side of the content.
+  const int top = y0 > 0 ? y0 - 1 : 0;
+  const int left = x0 > 0 ? x0 - 1 : 0;
+  const int bottom = y1 < H - 1 ? H - 2 - y1 : 0;
+  const int right = x1 < W - 1 ? W - 2 - x1 : 0;
+  if (top == 0 && left == 0 && bottom == 0 && right == 0) return false;
+
+  TDIB trimmed(W - left - right, H - top - bottom, FBitCount);
+  const size_t bpp = size_t(FBitCount / 8);
+  for (int y = 0; y < trimmed.Height(); ++y) {
+    std::memcpy(trimmed.ScanLine(y), bitmap->ScanLine(top + y) + size_t(left) * bpp, size_t(trimmed.Width()) * bpp);
+  }
+  const int16_t newX = int16_t(g.x + left);
+  const int16_t newY = int16_t(g.y + top);
+  auto replacement = EncodeImage(trimmed, newX, newY, 0, nullptr);
+  if (!replacement) return false;
+  m_Images[size_t(index)] = std::move(replacement);
+  return true;
+}
+
+bool TWil::CreateFile(uint8_t aBitCount, const std::string&) {
+  if (!TDIB::IsValidBitCount(aBitCount)) return false;
+  {
+    TFileStream data(FFileName, TOpenMode::OpenOrCreate);
+    TBufferedWriter out(data);
+    TWMImageHeader header;
+    header.Title = WilFixedTitle();
+    header.ColorCount = ColorCountFor(aBitCount);
+    header.PaletteSize = kMinImagePosition;
+    uint8_t headerBytes[60];
+    SerializeHeader(header, headerBytes);
+    out.Write(headerBytes, kOldFileHeaderSize);
+    WritePalette(out, DefaultPalette());
+    out.Flush();
+    data.Truncate(kMinImagePosition);
+  }
+  TFileStream index(IndexFileName(), TOpenMode::OpenOrCreate);
+  // A new index is 56 bytes: title, count 0 and 8 zero bytes.
+  std::vector<uint8_t> bytes = IndexFileBytes(48, {});
+  bytes.resize(56, 0);
+  index.WriteAt(0, bytes.data(), bytes.size());
+  index.Truncate(56);
+  return true;
+}
+
+void TWil::Finalize() {
+  FInitialized = false;
+  SpaceDIB.reset();
+  m_FileStream.reset();
+  m_IndexStream.reset();
+  m_MemoryStream.reset();
+  TGameImages::Finalize();
+}
+
+}  // namespace ombrelia

@@ -1,0 +1,56 @@
+// The WIS library: one file of 8-bit images, raw or run-length coded, with its
+// index at the end. Only the index is kept in memory; every read goes to the
+// file. The format has no writer: the only change it makes is an offset,
+// written in place.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/GameImages.h"
+
+namespace ombrelia {
+
+// One 12-byte index entry.
+struct TWisHeader {
+  int32_t OffSet = 0;  // position of the image header; the first image is at 512
+  int32_t Length = 0;  // bytes of pixel data after the 12-byte image header
+  int32_t temp3 = 0;
+};
+using TWisFileHeaderArray = std::vector<TWisHeader>;
+
+class TWis : public TGameImages {
+public:
+  explicit TWis(const std::string& fileName);
+  ~TWis() override;
+
+  TDIB* GetBitmap(int32_t index) override;
+  TPoint GetPoint(int32_t index) override;
+  void SetPoint(int32_t index, const TPoint& value) override;
+  std::unique_ptr<TDIB> FillDIB() override;
+  void Initialize() override;
+  void Finalize() override;
+  // Safe to call from several threads at once: every read is positional.
+  std::unique_ptr<TDIB> Get(int32_t index, int32_t& px, int32_t& py) override;
+
+  int64_t StoredSize(int32_t index) const override;
+  int32_t IndexOffset() const { return FIndexOffset; }
+  const TWisFileHeaderArray& IndexEntries() const { return m_IndexList; }
+
+  // Decodes run-length coded pixel data into exactly out.size() bytes; what
+  // the input does not cover stays as it was.
+  static void DecodeRunLength(const uint8_t* input, size_t inputSize, std::vector<uint8_t>& out);
+
+private:
+  void ReadIndex();
+  // Reads and decodes image index; the offset goes to x and y.
+  std::unique_ptr<TDIB> ReadImage(int32_t index, int32_t& x, int32_t& y) const;
+  bool ReadImageHeader(int32_t index, uint8_t (&header)[12]) const;
+
+  int32_t FIndexOffset = 0;
+  TWisFileHeaderArray m_IndexList;
+};
+
+}  // namespace ombrelia
