@@ -95,6 +95,10 @@ public:
   // false and change nothing), so that an edit never ends in a rewrite that
   // would drop images the library could not read.
   virtual bool IsWritable() const { return false; }
+  // Whether the format stores each image at its own depth (WZL, newer
+  // packages), so that an imported picture keeps its depth instead of being
+  // brought to the library's.
+  virtual bool KeepsPictureDepth() const { return false; }
   // Bytes the image takes in the data file (header and pixel data).
   virtual int64_t StoredSize(int32_t index) const;
   // A short name of the format for display ("WIL", "WIS", ...).
