@@ -155,6 +155,7 @@ void TReplacementFile::Commit() {
   m_Stream->CopyPermissionsFrom(m_Target);
   if (::rename(m_TempPath.c_str(), m_Target.c_str()) != 0) Fail("cannot replace", m_Target, errno);
   m_boCommitted = true;
+  m_Stream->SetPath(m_Target);
 }
 
 void MakeWritable(const std::filesystem::path& path) {

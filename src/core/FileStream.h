@@ -35,6 +35,8 @@ public:
   TFileStream& operator=(const TFileStream&) = delete;
 
   const std::filesystem::path& Path() const { return m_Path; }
+  // Records that the open file now has another name (after a rename).
+  void SetPath(const std::filesystem::path& path) { m_Path = path; }
   int64_t Size() const;
 
   // Reads up to n bytes at pos; returns how many were read (fewer at the end
