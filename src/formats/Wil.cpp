@@ -21,6 +21,7 @@
 #include <limits>
 #include <vector>
 
+#include "core/BitmapOps.h"
 #include "core/ByteOrder.h"
 #include "core/DefaultPalette.h"
 #include "core/PixelConvert.h"
@@ -354,43 +355,13 @@ bool TWil::AutoChange(int32_t index) {
   if (g.width * g.height <= 16 || g.width <= 0 || g.height <= 0) return false;
   const auto bitmap = DecodeRecord(record);
   if (!bitmap) return false;
-  const int W = g.width, H = g.height;
-  auto rowEmpty = [&](int y) {
-    for (int x = 0; x < W; ++x)
-      if (bitmap->Pixel(x, y) != 0) return false;
-    return true;
-  };
-  auto columnEmpty = [&](int x) {
-    for (int y = 0; y < H; ++y)
-      if (bitmap->Pixel(x, y) != 0) return false;
-    return true;
-  };
-
-  int y0 = 0;
-  while (y0 < H && rowEmpty(y0)) ++y0;
-  if (y0 == H) return false;  // nothing visible: never trimmed
-  int x0 = 0;
-  while (x0 < W && columnEmpty(x0)) ++x0;
-  int y1 = H - 1;
-  while (y1 > y0 && rowEmpty(y1)) --y1;
-  int x1 = W - 1;
-  while (x1 > x0 && columnEmpty(x1)) --x1;
-
-  // One empty row or column stays on every side of the content.
-  const int top = y0 > 0 ? y0 - 1 : 0;
-  const int left = x0 > 0 ? x0 - 1 : 0;
-  const int bottom = y1 < H - 1 ? H - 2 - y1 : 0;
-  const int right = x1 < W - 1 ? W - 2 - x1 : 0;
-  if (top == 0 && left == 0 && bottom == 0 && right == 0) return false;
-
-  TDIB trimmed(W - left - right, H - top - bottom, FBitCount);
-  const size_t bpp = size_t(FBitCount / 8);
-  for (int y = 0; y < trimmed.Height(); ++y) {
-    std::memcpy(trimmed.ScanLine(y), bitmap->ScanLine(top + y) + size_t(left) * bpp, size_t(trimmed.Width()) * bpp);
-  }
-  const int16_t newX = int16_t(g.x + left);
-  const int16_t newY = int16_t(g.y + top);
-  auto replacement = EncodeImage(trimmed, newX, newY, 0, nullptr);
+  const TTrimMargins m =
+      FindTrimMargins(g.width, g.height, [&](int x, int y) { return bitmap->Pixel(x, y) != 0; });
+  if (m.None()) return false;
+  TDIB trimmed = CropBitmap(*bitmap, m.left, m.top, g.width - m.left - m.right, g.height - m.top - m.bottom);
+  // The offset moves by what went at the top and the left, so the picture
+  // keeps its place on screen (16-bit arithmetic, as stored).
+  auto replacement = EncodeImage(trimmed, int16_t(g.x + m.left), int16_t(g.y + m.top), 0, nullptr);
   if (!replacement) return false;
   m_Images[size_t(index)] = std::move(replacement);
   return true;
