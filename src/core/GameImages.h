@@ -127,6 +127,19 @@ public:
   TNotifyEvent FOnBeginRead, FOnRead, FOnEndRead;
 
 protected:
+  // Leaves the update state however a format's EndUpdate ends, also when
+  // writing raised an error.
+  class TEndUpdateGuard {
+  public:
+    explicit TEndUpdateGuard(TGameImages& library) : m_Library(library) {}
+    ~TEndUpdateGuard() { m_Library.TGameImages::EndUpdate(); }
+    TEndUpdateGuard(const TEndUpdateGuard&) = delete;
+    TEndUpdateGuard& operator=(const TEndUpdateGuard&) = delete;
+
+  private:
+    TGameImages& m_Library;
+  };
+
   bool ValidRecordIndex(int32_t index) const { return index >= 0 && index < int32_t(m_Images.size()); }
   void FireEvent(const TNotifyEvent& event) {
     if (event) event(*this);

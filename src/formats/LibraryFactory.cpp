@@ -3,6 +3,7 @@
 #include "core/StringUtil.h"
 #include "formats/Wil.h"
 #include "formats/Wis.h"
+#include "formats/Wzl.h"
 
 namespace ombrelia {
 
@@ -17,6 +18,7 @@ std::unique_ptr<TGameImages> CreateLibrary(TImageType type, const std::string& f
   switch (type) {
     case t_Wil: return std::make_unique<TWil>(fileName);
     case t_Wis: return std::make_unique<TWis>(fileName);
+    case t_Wzl: return std::make_unique<TWzl>(fileName);
     default: return nullptr;
   }
 }

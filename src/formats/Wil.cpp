@@ -108,14 +108,6 @@ TImageGeometry GeometryOf(const uint8_t* header) {
 
 bool IsBlankGeometry(const TImageGeometry& g) { return g.width * g.height <= 4; }
 
-// Restores the finally-clause of an update: whatever EndUpdate does, the
-// library leaves the update state.
-struct TEndUpdateScope {
-  explicit TEndUpdateScope(std::function<void()> f) : m_End(std::move(f)) {}
-  ~TEndUpdateScope() { m_End(); }
-  std::function<void()> m_End;
-};
-
 }  // namespace
 
 std::array<uint8_t, 44> WilFixedTitle() {
@@ -298,7 +290,7 @@ std::unique_ptr<TImageData> TWil::EncodeImage(TDIB& source, int32_t x, int32_t y
 }
 
 bool TWil::EndUpdate() {
-  TEndUpdateScope leaveUpdate([this] { TGameImages::EndUpdate(); });
+  TEndUpdateGuard leaveUpdate(*this);
   if (!IsWritable()) return false;
 
   // Both files are written anew beside the old ones and put in place only

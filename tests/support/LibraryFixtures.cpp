@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include <zlib.h>
+
 namespace ombrelia::test {
 
 Bytes PaddedRows(int width, int height, int bitCount, const std::function<uint32_t(int, int)>& value) {
@@ -83,6 +85,59 @@ void WriteWisFixture(const std::string& path, const std::vector<WisImage>& image
     AppendI32(wis, 0);
   }
   WriteFile(path, wis);
+}
+
+Bytes Zlib(const Bytes& content) {
+  uLongf size = compressBound(uLong(content.size()));
+  Bytes out(size);
+  compress2(out.data(), &size, content.data(), uLong(content.size()), Z_DEFAULT_COMPRESSION);
+  out.resize(size);
+  return out;
+}
+
+WzlBlock ZlibBlock(uint8_t code, int16_t width, int16_t height, const Bytes& content) {
+  WzlBlock b;
+  b.code = code;
+  b.width = width;
+  b.height = height;
+  b.block = Zlib(content);
+  b.storedLength = int32_t(b.block.size());
+  return b;
+}
+
+void WriteWzlFixture(const std::string& wzlPath, const std::vector<WzlBlock>& blocks, const std::string& indexExt) {
+  Bytes wzl;
+  for (char c : std::string("test-title")) AppendU8(wzl, uint8_t(c));
+  AppendZeros(wzl, 44 - 10);
+  AppendI32(wzl, int32_t(blocks.size()));
+  AppendI32(wzl, 11);  // ColorCount, PaletteSize, VerFlag, Flag: carried unchanged
+  AppendI32(wzl, 22);
+  AppendI32(wzl, 33);
+  AppendI32(wzl, 44);
+  std::vector<int32_t> entries;
+  for (const WzlBlock& b : blocks) {
+    if (b.empty) {
+      entries.push_back(0);
+      continue;
+    }
+    entries.push_back(int32_t(wzl.size()));
+    AppendU8(wzl, b.code);
+    AppendZeros(wzl, 3);
+    AppendI16(wzl, b.width);
+    AppendI16(wzl, b.height);
+    AppendI16(wzl, b.x);
+    AppendI16(wzl, b.y);
+    AppendI32(wzl, b.storedLength);
+    Append(wzl, b.block);
+  }
+  WriteFile(wzlPath, wzl);
+  Bytes wzx;
+  for (char c : std::string("index-title")) AppendU8(wzx, uint8_t(c));
+  AppendZeros(wzx, 44 - 11);
+  AppendI32(wzx, int32_t(entries.size()));
+  for (int32_t e : entries) AppendI32(wzx, e);
+  const std::filesystem::path path(wzlPath);
+  WriteFile((path.parent_path() / (path.stem().string() + indexExt)).string(), wzx);
 }
 
 }  // namespace ombrelia::test

@@ -42,4 +42,20 @@ struct WisImage {
 // Writes a WIS file: the 512-byte leading block, the images, the index.
 void WriteWisFixture(const std::string& path, const std::vector<WisImage>& images);
 
+struct WzlBlock {
+  bool empty = false;  // an index entry of 0 and no block
+  uint8_t code = 3;
+  int16_t width = 0, height = 0, x = 0, y = 0;
+  int32_t storedLength = 0;  // written as given: > 0 for a zlib block
+  Bytes block;               // the pixel block after the 16-byte header
+};
+
+// Writes a WZL data file and its index (name stem + indexExt).
+void WriteWzlFixture(const std::string& wzlPath, const std::vector<WzlBlock>& blocks,
+                     const std::string& indexExt = ".wzx");
+// A zlib block with its stored length set.
+WzlBlock ZlibBlock(uint8_t code, int16_t width, int16_t height, const Bytes& content);
+// One zlib stream (zlib's own compress at the default level).
+Bytes Zlib(const Bytes& content);
+
 }  // namespace ombrelia::test

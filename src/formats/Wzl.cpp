@@ -1,0 +1,450 @@
+// WZL/WZX layouts (all numbers little-endian):
+//
+// WZL file:  0   header, 64 bytes: title[44], ImageCount i32, ColorCount i32,
+//                PaletteSize i32, VerFlag i32, Flag i32
+//            64  image blocks in image order without gaps; none for an empty slot
+// WZX file:  0   title[44], count i32, then one i32 block position per image
+//                (0, or anything below 64, for an empty slot)
+// Title: bytes 0-18 the publisher address (19 characters, no length byte); a
+// new file repeats its last character in byte 19, the rest is zero.
+// Image block: format code u8, 3 reserved bytes, width i16, height i16, x i16,
+//            y i16, stored length i32; then the pixel block: when the stored
+//            length is above 0 a zlib stream of that many bytes, otherwise the
+//            raw colour rows (bottom-up, each padded to 4 bytes). An inflated
+//            stream may carry an alpha plane after the colour rows.
+#include "formats/Wzl.h"
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <limits>
+#include <vector>
+
+#include "core/BitmapOps.h"
+#include "core/ByteOrder.h"
+#include "core/StringUtil.h"
+#include "formats/BlockCodec.h"
+#include "formats/FormatCode.h"
+
+namespace ombrelia {
+namespace {
+
+constexpr int kFileHeaderSize = 64;
+constexpr int kIndexHeaderSize = 48;
+constexpr int kImageHeaderSize = 16;
+constexpr char kPublisherAddress[] = "www.torvelink.games";
+static_assert(sizeof(kPublisherAddress) - 1 == 19);
+// A block whose bytes reach past the end of the file keeps zeros for what is
+// missing, up to this much; beyond it the block is damage and only its header
+// is kept.
+constexpr int64_t kMaxMissingBlockBytes = int64_t(16) << 20;
+// zlib expands at most about 1032 to 1; a stream that claims to describe far
+// more pixels than that is damage and is not decoded.
+constexpr int64_t kMaxInflateRatio = 1100;
+
+struct TBlockHeader {
+  uint8_t code;
+  int32_t width, height, x, y, storedLength;
+};
+
+TBlockHeader ParseBlockHeader(const uint8_t* p) {
+  return {p[0], GetI16(p + 4), GetI16(p + 6), GetI16(p + 8), GetI16(p + 10), GetI32(p + 12)};
+}
+
+void PutBlockHeader(uint8_t* p, uint8_t code, int width, int height, int32_t x, int32_t y, int32_t storedLength) {
+  std::memset(p, 0, kImageHeaderSize);
+  p[0] = code;
+  PutI16(p + 4, int16_t(width));
+  PutI16(p + 6, int16_t(height));
+  PutI16(p + 8, int16_t(x));
+  PutI16(p + 10, int16_t(y));
+  PutI32(p + 12, storedLength);
+}
+
+// Bytes of the raw colour rows: ((width * bits + 31) / 32) * 4 * height, 0
+// for a code that cannot be decoded or a picture without pixels.
+int64_t RawLength(const TBlockHeader& h) {
+  const int bits = DecodableBitCount(h.code);
+  if (bits == 0 || h.width <= 0 || h.height <= 0) return 0;
+  return TDIB::RowBytesFor(h.width, bits) * h.height;
+}
+
+std::array<uint8_t, 44> NewTitle() {
+  std::array<uint8_t, 44> title{};
+  std::memcpy(title.data(), kPublisherAddress, 19);
+  title[19] = uint8_t(kPublisherAddress[18]);
+  return title;
+}
+
+void SerializeHeader(const TWzlImageHeader& h, uint8_t (&b)[kFileHeaderSize]) {
+  std::memcpy(b, h.Title.data(), 44);
+  std::memcpy(b, kPublisherAddress, 19);
+  PutI32(b + 44, h.ImageCount);
+  PutI32(b + 48, h.ColorCount);
+  PutI32(b + 52, h.PaletteSize);
+  PutI32(b + 56, h.VerFlag);
+  PutI32(b + 60, h.Flag);
+}
+
+std::vector<uint8_t> IndexFileBytes(const std::vector<int32_t>& entries) {
+  std::vector<uint8_t> bytes(kIndexHeaderSize + entries.size() * 4, 0);
+  const auto title = NewTitle();
+  std::memcpy(bytes.data(), title.data(), title.size());
+  PutI32(bytes.data() + 44, int32_t(entries.size()));
+  for (size_t i = 0; i < entries.size(); ++i) PutI32(bytes.data() + kIndexHeaderSize + i * 4, entries[i]);
+  return bytes;
+}
+
+// A record holding header + pixel block; the block is compressed when asked
+// and when that makes it shorter, or always when an alpha plane goes with it.
+std::unique_ptr<TImageData> MakeBlockRecord(uint8_t code, int width, int height, int32_t x, int32_t y,
+                                            const uint8_t* pixels, size_t pixelBytes,
+                                            const std::vector<uint8_t>* alphaPlane, bool compress) {
+  std::vector<uint8_t> compressed;
+  bool useCompressed = false;
+  if (compress || alphaPlane) {
+    std::vector<uint8_t> content(pixels, pixels + pixelBytes);
+    if (alphaPlane) content.insert(content.end(), alphaPlane->begin(), alphaPlane->end());
+    compressed = DeflateBlock(content.data(), content.size());
+    useCompressed = alphaPlane || compressed.size() < pixelBytes;
+  }
+  const size_t blockBytes = useCompressed ? compressed.size() : pixelBytes;
+  if (kImageHeaderSize + blockBytes > size_t(std::numeric_limits<int32_t>::max())) return nullptr;
+  auto record = TImageData::Allocate(kImageHeaderSize, int32_t(kImageHeaderSize + blockBytes));
+  record->boCompression = useCompressed;
+  PutBlockHeader(record->Image.get(), code, width, height, x, y, useCompressed ? int32_t(compressed.size()) : 0);
+  std::memcpy(record->Image.get() + kImageHeaderSize, useCompressed ? compressed.data() : pixels, blockBytes);
+  return record;
+}
+
+}  // namespace
+
+struct TWzl::TDecoded {
+  bool blank = false;
+  std::unique_ptr<TDIB> color;  // nullptr: cannot be decoded
+  std::unique_ptr<TDIB> alpha;
+  TBlockHeader header{};
+};
+
+std::unique_ptr<TDIB> DecodeWzlAlphaPlane(const uint8_t* plane, size_t n, int width, int height) {
+  if (width <= 0 || height <= 0) return nullptr;
+  const size_t pixels = size_t(width) * size_t(height);
+  if (n != pixels && n != pixels / 2) return nullptr;
+  auto alpha = std::make_unique<TDIB>(width, height, 8);
+  if (n == pixels) {
+    // Full resolution: one byte per pixel, the bottom row first.
+    for (int y = 0; y < height; ++y)
+      std::memcpy(alpha->ScanLine(y), plane + size_t(height - 1 - y) * size_t(width), size_t(width));
+    return alpha;
+  }
+  // Half resolution: row y (from the top) starts at y * (width / 2); an even
+  // pixel takes its byte, an odd one the mean of its byte and the next. The
+  // last odd pixel of the plane has no next byte and takes its own.
+  const size_t half = size_t(width / 2);
+  auto at = [&](size_t i) -> int { return i < n ? plane[i] : -1; };
+  for (int y = 0; y < height; ++y) {
+    uint8_t* row = alpha->ScanLine(y);
+    const size_t s = size_t(y) * half;
+    for (int x = 0; x < width; ++x) {
+      const int a = at(s + size_t(x / 2));
+      if (a < 0) break;
+      if (x % 2 == 0) {
+        row[x] = uint8_t(a);
+      } else {
+        const int b = at(s + size_t(x / 2) + 1);
+        row[x] = uint8_t(b < 0 ? a : (a + b) / 2);
+      }
+    }
+  }
+  return alpha;
+}
+
+std::vector<uint8_t> EncodeWzlAlphaPlane(const TDIB& alpha) {
+  const int width = alpha.Width(), height = alpha.Height();
+  const size_t half = size_t(width / 2);
+  std::vector<uint8_t> plane(size_t(width) * size_t(height) / 2, 0);
+  for (int y = 0; y < height; ++y) {
+    const uint8_t* a = alpha.ScanLine(y);
+    uint8_t* out = plane.data() + size_t(y) * half;
+    for (size_t i = 0; i < half; ++i) out[i] = (i % 2 == 0) ? a[2 * i] : uint8_t((a[2 * i] + a[2 * i + 1]) / 2);
+  }
+  return plane;
+}
+
+TWzl::TWzl(const std::string& fileName) : TGameImages(fileName, t_Wzl) {}
+
+TWzl::~TWzl() { TWzl::Finalize(); }
+
+std::string TWzl::IndexFileName(bool creating) const {
+  return CompanionFile(FFileName, creating ? ".wzx" : ".WZX").string();
+}
+
+bool TWzl::IsWritable() const { return FInitialized && m_FileStream && m_IndexStream; }
+
+void TWzl::Initialize() {
+  std::error_code ec;
+  if (!std::filesystem::exists(FFileName, ec)) return;
+  MakeWritable(FFileName);
+  if (!m_FileStream) m_FileStream = std::make_unique<TFileStream>(FFileName, TOpenMode::ReadWrite);
+  uint8_t header[kFileHeaderSize] = {};
+  m_FileStream->ReadAt(0, header, sizeof header);
+  std::memcpy(FHeader.Title.data(), header, 44);
+  FHeader.ImageCount = GetI32(header + 44);
+  FHeader.ColorCount = GetI32(header + 48);
+  FHeader.PaletteSize = GetI32(header + 52);
+  FHeader.VerFlag = GetI32(header + 56);
+  FHeader.Flag = GetI32(header + 60);
+  FImageCount = FHeader.ImageCount;
+
+  FireEvent(FOnBeginRead);
+  const std::string indexPath = IndexFileName();
+  if (std::filesystem::is_regular_file(indexPath, ec)) {
+    MakeWritable(indexPath);
+    if (!m_IndexStream) m_IndexStream = std::make_unique<TFileStream>(indexPath, TOpenMode::ReadWrite);
+    uint8_t indexHeader[kIndexHeaderSize] = {};
+    m_IndexStream->ReadAt(0, indexHeader, sizeof indexHeader);
+    const int64_t available = std::max<int64_t>(0, (m_IndexStream->Size() - kIndexHeaderSize) / 4);
+    const int64_t count = std::clamp<int64_t>(GetI32(indexHeader + 44), 0, available);
+    std::vector<uint8_t> entries(size_t(count) * 4);
+    entries.resize(m_IndexStream->ReadAt(kIndexHeaderSize, entries.data(), entries.size()) / 4 * 4);
+    const int64_t fileSize = m_FileStream->Size();
+    m_Images.reserve(entries.size() / 4);
+    for (size_t i = 0; i + 4 <= entries.size(); i += 4) {
+      FireEvent(FOnRead);
+      const int32_t entry = GetI32(entries.data() + i);
+      m_Images.push_back(entry < kFileHeaderSize ? std::make_unique<TImageData>() : ReadRecord(entry, fileSize));
+    }
+  }
+  FireEvent(FOnEndRead);
+  SpaceDIB = FillDIB();
+  FInitialized = true;
+}
+
+std::unique_ptr<TImageData> TWzl::ReadRecord(int32_t position, int64_t fileSize) {
+  uint8_t header[kImageHeaderSize] = {};
+  m_FileStream->ReadAt(position, header, sizeof header);
+  const TBlockHeader h = ParseBlockHeader(header);
+  int64_t dataSize = kImageHeaderSize + (h.storedLength > 0 ? int64_t(h.storedLength) : RawLength(h));
+  const int64_t inFile = std::max<int64_t>(0, fileSize - position);
+  if (dataSize > std::numeric_limits<int32_t>::max() || dataSize - inFile > kMaxMissingBlockBytes)
+    dataSize = kImageHeaderSize;  // damaged: only the header is kept
+  auto record = TImageData::Allocate(kImageHeaderSize, int32_t(dataSize));
+  record->OffSet = position;
+  record->boCompression = h.storedLength > 0;
+  const size_t got = m_FileStream->ReadAt(position, record->Image.get(), size_t(dataSize));
+  std::memset(record->Image.get() + got, 0, size_t(dataSize) - got);
+  return record;
+}
+
+TWzl::TDecoded TWzl::Decode(const TImageData& record) const {
+  TDecoded out;
+  if (record.IsEmptySlot() || record.DataSize < kImageHeaderSize) {
+    out.blank = true;
+    return out;
+  }
+  const TBlockHeader h = ParseBlockHeader(record.Image.get());
+  out.header = h;
+  if (h.width * h.height < 5) {
+    out.blank = true;
+    return out;
+  }
+  const int bits = DecodableBitCount(h.code);
+  if (bits == 0 || h.width <= 0 || h.height <= 0) return out;
+
+  const uint8_t* block = record.Image.get() + kImageHeaderSize;
+  const size_t available = size_t(record.DataSize - kImageHeaderSize);
+  const int64_t colorBytes = RawLength(h);
+  if (h.storedLength > 0) {
+    const size_t streamBytes = std::min(size_t(h.storedLength), available);
+    if (colorBytes > int64_t(streamBytes) * kMaxInflateRatio + kMaxMissingBlockBytes) return out;
+    const size_t pixels = size_t(h.width) * size_t(h.height);
+    // Colour rows and at most a full-resolution plane; one byte more tells a
+    // longer stream (no plane) from one that ends with a full plane.
+    const std::vector<uint8_t> inflated = InflateBlock(block, streamBytes, size_t(colorBytes) + pixels + 1);
+    out.color = std::make_unique<TDIB>(h.width, h.height, bits);
+    std::memcpy(out.color->Bits(), inflated.data(), std::min(inflated.size(), size_t(colorBytes)));
+    if (inflated.size() > size_t(colorBytes)) {
+      out.alpha = DecodeWzlAlphaPlane(inflated.data() + colorBytes, inflated.size() - size_t(colorBytes), h.width,
+                                      h.height);
+    }
+  } else {
+    if (colorBytes > int64_t(available) + kMaxMissingBlockBytes) return out;
+    out.color = std::make_unique<TDIB>(h.width, h.height, bits);
+    std::memcpy(out.color->Bits(), block, std::min(available, size_t(colorBytes)));
+  }
+  return out;
+}
+
+std::unique_ptr<TDIB> TWzl::Get(int32_t index, int32_t& px, int32_t& py) {
+  if (!FInitialized || FDenyReadWrite || !ValidRecordIndex(index)) return nullptr;
+  TDecoded d = Decode(*m_Images[size_t(index)]);
+  if (d.blank) return FillDIB();
+  px = d.header.x;
+  py = d.header.y;
+  return CombineAlpha(std::move(d.color), d.alpha.get());
+}
+
+TDIB* TWzl::GetBitmap(int32_t index) {
+  if (!FInitialized || FDenyReadWrite || !ValidRecordIndex(index)) return nullptr;
+  Source.reset();
+  TDecoded d = Decode(*m_Images[size_t(index)]);
+  if (d.blank) return SetSource(FillDIB());
+  return SetSource(CombineAlpha(std::move(d.color), d.alpha.get()));
+}
+
+TPoint TWzl::GetPoint(int32_t index) {
+  if (!FInitialized || !ValidRecordIndex(index)) return {};
+  const TImageData& record = *m_Images[size_t(index)];
+  if (record.IsEmptySlot() || record.DataSize < kImageHeaderSize) return {};
+  const TBlockHeader h = ParseBlockHeader(record.Image.get());
+  return {h.x, h.y};
+}
+
+const uint8_t* TWzl::GetImageInfo(int32_t index) const {
+  if (!FInitialized || FDenyReadWrite || !ValidRecordIndex(index)) return nullptr;
+  const TImageData& record = *m_Images[size_t(index)];
+  if (record.IsEmptySlot() || record.DataSize < kImageHeaderSize) return nullptr;
+  return record.Image.get();
+}
+
+void TWzl::SetPoint(int32_t index, const TPoint& value) {
+  if (!FInitialized || !m_FileStream || !ValidRecordIndex(index)) return;
+  TImageData& record = *m_Images[size_t(index)];
+  if (record.IsEmptySlot() || record.DataSize < kImageHeaderSize || record.OffSet < kFileHeaderSize) return;
+  PutI16(record.Image.get() + 8, int16_t(value.X));
+  PutI16(record.Image.get() + 10, int16_t(value.Y));
+  m_FileStream->WriteAt(record.OffSet, record.Image.get(), kImageHeaderSize);
+}
+
+std::unique_ptr<TImageData> TWzl::EncodeImage(TDIB& source, int32_t x, int32_t y, uint8_t btEncr0,
+                                              const TDIB* alpha) {
+  auto empty = std::make_unique<TImageData>();
+  empty->boCompression = btEncr0 != 0;
+  if (int64_t(source.Width()) * source.Height() <= 4) return empty;
+  // Width and height are stored as 16-bit numbers.
+  if (source.Width() > std::numeric_limits<int16_t>::max() || source.Height() > std::numeric_limits<int16_t>::max())
+    return nullptr;
+  const bool withAlpha = alpha && alpha->BitCount() == 8 && alpha->Width() == source.Width() &&
+                         alpha->Height() == source.Height();
+  const std::vector<uint8_t> plane = withAlpha ? EncodeWzlAlphaPlane(*alpha) : std::vector<uint8_t>();
+  return MakeBlockRecord(FormatCodeForBitCount(source.BitCount()), source.Width(), source.Height(), x, y,
+                         source.Bits(), source.BitsSize(), withAlpha ? &plane : nullptr, btEncr0 != 0);
+}
+
+void TWzl::Convert(const TImageData* source, TGameImages& gameImages, uint8_t btEncr0) {
+  auto empty = std::make_unique<TImageData>();
+  empty->boCompression = btEncr0 != 0;
+  std::unique_ptr<TImageData> record;
+  if (gameImages.ImageType() == t_Wil && source && !source->IsEmptySlot() && source->DataSize >= 8 &&
+      source->HeaderSize <= source->DataSize) {
+    const uint8_t* p = source->Image.get();
+    const int32_t width = GetI16(p), height = GetI16(p + 2);
+    if (width * height > 4) {
+      // WIL pixel rows have the layout of a raw WZL block.
+      record = MakeBlockRecord(FormatCodeForBitCount(gameImages.BitCount()), width, height, GetI16(p + 4),
+                               GetI16(p + 6), p + source->HeaderSize, size_t(source->DataSize - source->HeaderSize),
+                               nullptr, btEncr0 != 0);
+    }
+  }
+  if (!record) {
+    empty->boCompression = false;
+    record = std::move(empty);
+  }
+  m_Images.push_back(std::move(record));
+}
+
+bool TWzl::EndUpdate() {
+  TEndUpdateGuard leaveUpdate(*this);
+  if (!IsWritable()) return false;
+
+  // Both files are written anew beside the old ones and put in place only
+  // when complete, so a failed write leaves the library as it was.
+  TReplacementFile data(FFileName);
+  TReplacementFile index(m_IndexStream->Path());
+  TWzlImageHeader header = FHeader;
+  header.ImageCount = int32_t(m_Images.size());
+  std::vector<int32_t> entries;
+  entries.reserve(m_Images.size());
+  {
+    TBufferedWriter out(data.Stream());
+    uint8_t headerBytes[kFileHeaderSize];
+    SerializeHeader(header, headerBytes);
+    out.Write(headerBytes, sizeof headerBytes);
+    for (const auto& record : m_Images) {
+      if (record->IsEmptySlot()) {
+        entries.push_back(0);
+        continue;
+      }
+      const int64_t position = out.Position();
+      if (position > std::numeric_limits<int32_t>::max())
+        throw EFileError("the library \"" + FFileName + "\" would pass 2 GB, the largest size its index can address");
+      entries.push_back(int32_t(position));
+      out.Write(record->Image.get(), size_t(record->DataSize));
+    }
+    out.Flush();
+  }
+  const std::vector<uint8_t> indexBytes = IndexFileBytes(entries);
+  index.Stream().WriteAt(0, indexBytes.data(), indexBytes.size());
+  data.Commit();
+  index.Commit();
+  m_FileStream = data.Release();
+  m_IndexStream = index.Release();
+
+  std::memcpy(header.Title.data(), kPublisherAddress, 19);
+  FHeader = header;
+  FImageCount = header.ImageCount;
+  for (size_t i = 0; i < m_Images.size(); ++i) m_Images[i]->OffSet = entries[i];
+  return true;
+}
+
+bool TWzl::AutoChange(int32_t index) {
+  if (!IsWritable() || !ValidRecordIndex(index)) return false;
+  const TImageData& record = *m_Images[size_t(index)];
+  if (record.IsEmptySlot() || record.DataSize < kImageHeaderSize) return false;
+  const TBlockHeader h = ParseBlockHeader(record.Image.get());
+  if (h.width * h.height <= 16) return false;
+  TDecoded d = Decode(record);
+  if (d.blank || !d.color) return false;
+  const TDIB& mask = d.alpha ? *d.alpha : *d.color;
+  const TTrimMargins m = FindTrimMargins(h.width, h.height, [&](int x, int y) { return mask.Pixel(x, y) != 0; });
+  if (m.None()) return false;
+  const int w = h.width - m.left - m.right, hh = h.height - m.top - m.bottom;
+  TDIB color = CropBitmap(*d.color, m.left, m.top, w, hh);
+  std::unique_ptr<TDIB> alpha;
+  if (d.alpha) alpha = std::make_unique<TDIB>(CropBitmap(*d.alpha, m.left, m.top, w, hh));
+  auto replacement = EncodeImage(color, int16_t(h.x + m.left), int16_t(h.y + m.top), record.boCompression ? 1 : 0,
+                                 alpha.get());
+  if (replacement) {
+    m_Images[size_t(index)] = std::move(replacement);
+  } else {
+    m_Images.erase(m_Images.begin() + index);
+  }
+  return true;
+}
+
+bool TWzl::CreateFile(uint8_t, const std::string&) {
+  {
+    TFileStream data(FFileName, TOpenMode::OpenOrCreate);
+    uint8_t header[kFileHeaderSize] = {};
+    const auto title = NewTitle();
+    std::memcpy(header, title.data(), title.size());
+    data.WriteAt(0, header, sizeof header);
+    data.Truncate(kFileHeaderSize);
+  }
+  TFileStream index(IndexFileName(true), TOpenMode::OpenOrCreate);
+  const std::vector<uint8_t> bytes = IndexFileBytes({});
+  index.WriteAt(0, bytes.data(), bytes.size());
+  index.Truncate(kIndexHeaderSize);
+  return true;
+}
+
+void TWzl::Finalize() {
+  FInitialized = false;
+  SpaceDIB.reset();
+  m_FileStream.reset();
+  m_IndexStream.reset();
+  m_MemoryStream.reset();
+  TGameImages::Finalize();
+}
+
+}  // namespace ombrelia

@@ -1,0 +1,76 @@
+// The WZL library: a data file (".Wzl") of image blocks after a 64-byte header,
+// and an index file (".wzx") of block positions. Each image has its own depth,
+// is stored raw or as one zlib stream, and may carry a transparency plane.
+// Every image's block is read into memory when the library opens; EndUpdate
+// writes both files anew.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "core/GameImages.h"
+
+namespace ombrelia {
+
+// The data file's 64-byte header.
+struct TWzlImageHeader {
+  std::array<uint8_t, 44> Title{};
+  int32_t ImageCount = 0;
+  int32_t ColorCount = 0;
+  int32_t PaletteSize = 0;
+  int32_t VerFlag = 0;
+  int32_t Flag = 0;
+};
+
+class TWzl : public TGameImages {
+public:
+  explicit TWzl(const std::string& fileName);
+  ~TWzl() override;
+
+  std::unique_ptr<TImageData> EncodeImage(TDIB& source, int32_t x, int32_t y, uint8_t btEncr0,
+                                          const TDIB* alpha) override;
+  TDIB* GetBitmap(int32_t index) override;
+  TPoint GetPoint(int32_t index) override;
+  void SetPoint(int32_t index, const TPoint& value) override;
+  void Initialize() override;
+  void Finalize() override;
+  bool EndUpdate() override;
+  void Convert(const TImageData* sourceImageData, TGameImages& gameImages, uint8_t btEncr0) override;
+  bool CreateFile(uint8_t aBitCount, const std::string& passWord) override;
+  std::unique_ptr<TDIB> Get(int32_t index, int32_t& px, int32_t& py) override;
+  bool AutoChange(int32_t index) override;
+
+  bool IsWritable() const override;
+  bool KeepsPictureDepth() const override { return true; }
+
+  // The stored block of image index (its 16-byte image header, then the pixel
+  // block), or nullptr for an empty slot, an invalid index, a library that is
+  // not open or one in the middle of an update.
+  const uint8_t* GetImageInfo(int32_t index) const;
+  const TWzlImageHeader& Header() const { return FHeader; }
+  std::string IndexFileName(bool creating = false) const;
+
+private:
+  struct TDecoded;
+  // Decodes a record's block into a colour bitmap and, when it carries one,
+  // an alpha bitmap. Raises EZDecompressionError for a damaged zlib stream.
+  TDecoded Decode(const TImageData& record) const;
+  std::unique_ptr<TImageData> ReadRecord(int32_t position, int64_t fileSize);
+
+  TWzlImageHeader FHeader;
+  std::unique_ptr<TFileStream> m_IndexStream;
+};
+
+// Decodes the alpha plane that follows the colour rows of an inflated block:
+// n = width * height bytes is a full-resolution plane (rows bottom-up),
+// n = (width * height) / 2 a half-resolution one; any other n is no plane
+// (nullptr). The result is an 8-bit bitmap of width x height.
+std::unique_ptr<TDIB> DecodeWzlAlphaPlane(const uint8_t* plane, size_t n, int width, int height);
+
+// The half-resolution plane written for an alpha bitmap: (width * height) / 2
+// bytes, so that the reader recognises it at every width.
+std::vector<uint8_t> EncodeWzlAlphaPlane(const TDIB& alpha);
+
+}  // namespace ombrelia
