@@ -18,6 +18,9 @@ int64_t TDIB::RowBytesFor(int64_t width, int bitCount) {
 bool TDIB::SetSize(int width, int height, int bitCount) {
   if (width < 0 || height < 0 || !IsValidBitCount(bitCount)) return false;
   const int64_t rowBytes = RowBytesFor(width, bitCount);
+  // A row within the limit keeps rowBytes * height inside 64 bits (and the
+  // row size inside the int that holds it, also at height 0).
+  if (rowBytes > kMaxBitmapBytes) return false;
   const int64_t total = rowBytes * int64_t(height);
   if (total > kMaxBitmapBytes) return false;
   m_Bits.assign(size_t(total), 0);

@@ -55,7 +55,8 @@ public:
   }
 
   // Resizes and clears to 0. Returns false (leaving the bitmap unchanged) for
-  // a negative size, an unsupported depth or a buffer above kMaxBitmapBytes.
+  // a negative size, an unsupported depth or a row or buffer above
+  // kMaxBitmapBytes.
   bool SetSize(int width, int height, int bitCount);
 
   int Width() const { return m_nWidth; }
