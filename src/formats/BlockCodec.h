@@ -61,8 +61,7 @@ size_t BlockByteCount(int32_t w, int32_t h, int32_t p);
 // bkRunLength the packets above (at most twice the pixel bytes), bkZlib
 // DeflateBlock of the pixel bytes, any other type a plain copy.
 // Raises EZCompressionError.
-std::vector<uint8_t> EncodeBlock(uint8_t blockType, const uint8_t* source, int32_t w, int32_t h,
-                                 int32_t p);
+std::vector<uint8_t> EncodeBlock(uint8_t blockType, const uint8_t* source, int32_t w, int32_t h, int32_t p);
 
 // Decodes a block of the given type into the w * h * p bytes at destination
 // and always writes every one of them:
@@ -77,8 +76,8 @@ std::vector<uint8_t> EncodeBlock(uint8_t blockType, const uint8_t* source, int32
 // had to fill in. A run-length or stored block never raises; a zlib block
 // raises EZDecompressionError when its stream is damaged before w * h * p
 // bytes have come out.
-bool DecodeBlock(uint8_t blockType, const uint8_t* block, size_t blockSize, uint8_t* destination,
-                 int32_t w, int32_t h, int32_t p);
+bool DecodeBlock(uint8_t blockType, const uint8_t* block, size_t blockSize, uint8_t* destination, int32_t w,
+                 int32_t h, int32_t p);
 
 // One complete zlib stream (zlib header, deflate data, Adler-32) of n bytes,
 // at zlib's default level. Raises EZCompressionError.
@@ -93,7 +92,6 @@ inline constexpr size_t kNoOutputLimit = std::numeric_limits<size_t>::max();
 // EZDecompressionError for a damaged stream ("data error"), a stream cut short
 // ("buffer error") and a stream that needs a preset dictionary
 // ("need dictionary").
-std::vector<uint8_t> InflateBlock(const uint8_t* input, size_t n,
-                                  size_t maxOutput = kNoOutputLimit);
+std::vector<uint8_t> InflateBlock(const uint8_t* input, size_t n, size_t maxOutput = kNoOutputLimit);
 
 }  // namespace ombrelia
