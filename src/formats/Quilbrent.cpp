@@ -1,0 +1,777 @@
+// Package layout (all numbers little-endian):
+//
+//   signature: "D3DM2" or "Quilbrent" (version 0, header area at 5, 257 bytes),
+//              length byte 9 + "QUILBRENT" (version 1, header at 10),
+//              length byte 10 + "QUILBRENT2" + 2 bytes (version 2, header at 13)
+//   header:    256 bytes enciphered with the version's header key
+//   E = the end of the header area (262, 266 or 269): image data starts here
+//
+// Newer layout (bfType != 0): the index at E, one i32 block position per
+// image (below E: an empty slot), enciphered with the package key as one
+// unit; then the blocks in image order. Block: 16-byte header enciphered with
+// the package key (format code, 2 reserved, alpha flag, width i16, height
+// i16, x i16, y i16, compressed size i32), then the colour rows (bottom-up,
+// padded to 4 bytes) and, with the alpha flag, an alpha plane of padded 8-bit
+// rows; raw, or one zlib stream of the compressed size.
+//
+// Older layout (bfType == 0): the blocks from E, then the index (position,
+// pixel block length) i32 pairs, enciphered as one unit, then one more byte.
+// Block: 12-byte header enciphered with the package key (block type, 3
+// reserved, width, height, x, y), then the first width * height * bytes per
+// pixel bytes of the padded pixel buffer, stored, run-length coded or zlib.
+#include "formats/Quilbrent.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <limits>
+
+#include "core/BitmapOps.h"
+#include "core/ByteOrder.h"
+#include "core/PixelConvert.h"
+#include "core/StringUtil.h"
+#include "formats/BlockCodec.h"
+#include "formats/FormatCode.h"
+#include "formats/Wzl.h"
+
+namespace ombrelia {
+namespace {
+
+constexpr char kMakerAddress[] = "http://www.torvelink.games";
+constexpr int kNewerHeaderSize = 16;
+constexpr int kOlderHeaderSize = 12;
+constexpr uint32_t kMaxNewerCount = 1u << 29;
+constexpr uint32_t kMaxOlderCount = 1u << 28;
+constexpr int64_t kMaxMissingBlockBytes = int64_t(16) << 20;
+constexpr int64_t kMaxExpansion = 1100;  // more than zlib or run-length coding can give
+
+int32_t HeaderPosition(uint8_t version) { return version == 0 ? 5 : version == 1 ? 10 : 13; }
+int32_t HeaderAreaSize(uint8_t version) { return version == 0 ? 257 : 256; }
+
+double NowAsDays() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  // Days from 30 December 1899 to the civil date, then the time of day.
+  const std::chrono::sys_days day = std::chrono::year_month_day(
+      std::chrono::year(local.tm_year + 1900), std::chrono::month(unsigned(local.tm_mon + 1)),
+      std::chrono::day(unsigned(local.tm_mday)));
+  const std::chrono::sys_days epoch =
+      std::chrono::year_month_day(std::chrono::year(1899), std::chrono::December, std::chrono::day(30));
+  return double((day - epoch).count()) + (local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec) / 86400.0;
+}
+
+struct TNewerHeader {
+  uint8_t code, alphaFlag;
+  int32_t width, height, x, y, compressedSize;
+};
+TNewerHeader ParseNewer(const uint8_t* p) {
+  return {p[0], p[3], GetI16(p + 4), GetI16(p + 6), GetI16(p + 8), GetI16(p + 10), GetI32(p + 12)};
+}
+struct TOlderHeader {
+  uint8_t blockType;
+  int32_t width, height, x, y;
+};
+TOlderHeader ParseOlder(const uint8_t* p) { return {p[0], GetI16(p + 4), GetI16(p + 6), GetI16(p + 8), GetI16(p + 10)}; }
+
+// Colour rows and, with the alpha flag, the alpha rows of a newer block.
+struct TNewerLengths {
+  int64_t color = 0, alpha = 0;
+};
+TNewerLengths NewerLengths(const TNewerHeader& h) {
+  const int bits = DecodableBitCount(h.code);
+  if (bits == 0 || h.width <= 0 || h.height <= 0) return {};
+  TNewerLengths l;
+  l.color = TDIB::RowBytesFor(h.width, bits) * h.height;
+  if (h.alphaFlag) l.alpha = TDIB::RowBytesFor(h.width, 8) * h.height;
+  return l;
+}
+
+// The narrowest width not below width whose rows need no padding at the
+// depth: the older layout stores only width * height * p bytes of the padded
+// buffer, so a padded picture would lose the end of its top rows.
+int UnpaddedWidth(int width, int bytesPerPixel) {
+  int w = width;
+  while ((int64_t(w) * bytesPerPixel) % 4 != 0) ++w;
+  return w;
+}
+
+}  // namespace
+
+std::array<uint8_t, kPakHeaderSize> SerializePakHeader(const TPakFileHeader& h) {
+  std::array<uint8_t, kPakHeaderSize> b{};
+  b[0] = h.bt1;
+  std::memcpy(&b[1], h.Title.data(), 41);
+  PutU32(&b[42], h.Size);
+  PutU32(&b[46], h.ImageCount);
+  b[50] = h.bfType;
+  b[51] = h.bfReserved1;
+  b[52] = h.bfReserved2;
+  b[53] = h.bfReserved3;
+  PutU32(&b[54], h.IndexOffset);
+  PutU16(&b[58], h.BitCount);
+  uint64_t date;
+  std::memcpy(&date, &h.CreateDate, 8);
+  for (int i = 0; i < 8; ++i) b[60 + size_t(i)] = uint8_t(date >> (8 * i));
+  std::memcpy(&b[68], h.CheckCode.data(), 13);
+  std::memcpy(&b[81], h.bfReserveds.data(), 3);
+  std::memcpy(&b[84], h.Reserve.data(), 24);
+  std::memcpy(&b[108], h.KeyData.data(), 128);
+  std::memcpy(&b[236], h.Chain.data(), 20);
+  return b;
+}
+
+TPakFileHeader ParsePakHeader(const uint8_t* b) {
+  TPakFileHeader h;
+  h.bt1 = b[0];
+  std::memcpy(h.Title.data(), &b[1], 41);
+  h.Size = GetU32(&b[42]);
+  h.ImageCount = GetU32(&b[46]);
+  h.bfType = b[50];
+  h.bfReserved1 = b[51];
+  h.bfReserved2 = b[52];
+  h.bfReserved3 = b[53];
+  h.IndexOffset = GetU32(&b[54]);
+  h.BitCount = GetU16(&b[58]);
+  uint64_t date = 0;
+  for (int i = 0; i < 8; ++i) date |= uint64_t(b[60 + size_t(i)]) << (8 * i);
+  std::memcpy(&h.CreateDate, &date, 8);
+  std::memcpy(h.CheckCode.data(), &b[68], 13);
+  std::memcpy(h.bfReserveds.data(), &b[81], 3);
+  std::memcpy(h.Reserve.data(), &b[84], 24);
+  std::memcpy(h.KeyData.data(), &b[108], 128);
+  std::memcpy(h.Chain.data(), &b[236], 20);
+  return h;
+}
+
+std::optional<uint8_t> PackageVersionOf(const uint8_t* bytes, size_t size) {
+  const std::string_view raw(reinterpret_cast<const char*>(bytes), std::min<size_t>(size, 13));
+  if (PrefixEqualsIgnoreCase(raw, "D3DM2", 5)) return 0;
+  if (PrefixEqualsIgnoreCase(raw, "Quilbrent", 9)) return 0;
+  if (raw.empty()) return std::nullopt;
+  // A short string: the length byte, then at most 12 characters (only those
+  // the file holds).
+  const size_t length = std::min<size_t>({uint8_t(raw[0]), 12, raw.size() - 1});
+  const std::string_view text = raw.substr(1, length);
+  if (PrefixEqualsIgnoreCase(text, "QUILBRENT2", 10)) return 2;
+  if (PrefixEqualsIgnoreCase(text, "QUILBRENT", 9)) return 1;
+  return std::nullopt;
+}
+
+struct TQuilbrent::TDecoded {
+  bool blank = false;
+  std::unique_ptr<TDIB> color;  // nullptr: cannot be decoded
+  std::unique_ptr<TDIB> alpha;
+  int32_t width = 0, height = 0, x = 0, y = 0;
+  bool compressed = false;
+  uint8_t blockType = 0;
+};
+
+TQuilbrent::TQuilbrent(const std::string& fileName, const TPackageSecrets& secrets, const std::string& codePage)
+    : TGameImages(fileName, t_Quilbrent), m_Secrets(secrets), m_sCodePage(codePage) {
+  FDenyReadWrite = true;
+}
+
+TQuilbrent::~TQuilbrent() { TQuilbrent::Finalize(); }
+
+int32_t TQuilbrent::DataStart() const { return HeaderPosition(m_btQuilbrent) + HeaderAreaSize(m_btQuilbrent); }
+
+bool TQuilbrent::IsWritable() const { return FInitialized && m_boAccepted && m_FileStream; }
+
+void TQuilbrent::InputPassWord(const std::string& passWord) { FKey = PasswordKey(passWord, m_Secrets, m_sCodePage); }
+
+bool TQuilbrent::CheckPassword() {
+  m_bfType = 0;
+  m_btQuilbrent = 0;
+  m_boAccepted = false;
+  FHeader = TPakFileHeader{};
+  FHeaderInfo = TFileHeaderInfo{};
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(FFileName, ec)) return false;
+  if (!m_FileStream) {
+    MakeWritable(FFileName);
+    m_FileStream = std::make_unique<TFileStream>(FFileName, TOpenMode::ReadWrite);
+  }
+  uint8_t first[13] = {};
+  const size_t got = m_FileStream->ReadAt(0, first, sizeof first);
+  std::memcpy(m_RawSignature.data(), first, 5);
+  int64_t position = 13;
+  const std::string_view raw(reinterpret_cast<const char*>(first), got);
+  if (PrefixEqualsIgnoreCase(raw, "D3DM2", 5) || PrefixEqualsIgnoreCase(raw, "Quilbrent", 9)) {
+    position = 5;
+  } else {
+    std::memcpy(FHeaderInfo.FileType.data(), first, 13);
+    const std::optional<uint8_t> version = PackageVersionOf(first, got);
+    if (version == 2) {
+      m_btQuilbrent = 2;
+      position = 13;
+    } else if (version == 1) {
+      m_btQuilbrent = 1;
+      position = 10;
+    }
+  }
+
+  uint8_t area[kPakHeaderSize] = {};
+  m_FileStream->ReadAt(position, area, sizeof area);
+  DecipherHeader(std::span<uint8_t>(area, kPakHeaderSize), m_btQuilbrent, m_Secrets);
+  FHeader = ParsePakHeader(area);
+
+  // An old version-0 file without a check code that still carries the key of
+  // the given password: it gets a check code and loses its key material.
+  const TPackageKey stored{FHeader.KeyData, FHeader.Chain};
+  if (NeedsCheckCodeUpgrade(m_btQuilbrent, FHeader.CheckCode, stored, FKey)) {
+    FHeader.CheckCode = MakeCheckCode(m_Secrets.CheckTexts[0], stored);
+    FHeader.KeyData = {};
+    FHeader.Chain = {};
+    auto bytes = SerializePakHeader(FHeader);
+    EncipherHeader(bytes, 0, m_Secrets);
+    // A file that starts with "Quilbrent" would lose its signature under the
+    // header at 5; it takes the 5-byte signature of the same version.
+    if (!PrefixEqualsIgnoreCase(std::string_view(reinterpret_cast<const char*>(first), got), "D3DM2", 5)) {
+      m_FileStream->WriteAt(0, "D3DM2", 5);
+      std::memcpy(m_RawSignature.data(), "D3DM2", 5);
+    }
+    m_FileStream->WriteAt(5, bytes.data(), bytes.size());
+  }
+
+  FHeader.KeyData = FKey.KeyData;
+  FHeader.Chain = FKey.Chain;
+  if (!CheckCodeMatches(FHeader.CheckCode, FKey, m_Secrets)) return false;
+  m_bfType = FHeader.bfType;
+  FImageCount = int32_t(std::min<uint32_t>(FHeader.ImageCount, uint32_t(std::numeric_limits<int32_t>::max())));
+  FBitCount = TDIB::IsValidBitCount(FHeader.BitCount) ? FHeader.BitCount : 8;
+  SpaceDIB = FillDIB();
+  m_boAccepted = true;
+  return true;
+}
+
+void TQuilbrent::Initialize() {
+  if (!m_boAccepted || !m_FileStream) return;
+  FireEvent(FOnBeginRead);
+  const bool newer = m_bfType != 0;
+  const size_t entrySize = newer ? 4 : 8;
+  const uint32_t count = FHeader.ImageCount;
+  const int64_t fileSize = m_FileStream->Size();
+  std::vector<uint8_t> index;
+  if (count > 0 && count < (newer ? kMaxNewerCount : kMaxOlderCount)) {
+    // Entries the file cannot hold are not there.
+    const int64_t fits = std::max<int64_t>(0, (fileSize - int64_t(FHeader.IndexOffset)) / int64_t(entrySize));
+    index.resize(size_t(std::min<int64_t>(count, fits)) * entrySize);
+    m_FileStream->ReadAt(FHeader.IndexOffset, index.data(), index.size());
+    DecipherBytes(index.data(), index.data(), index.size(), TPackageKey{FHeader.KeyData, FHeader.Chain});
+  }
+  const int32_t start = DataStart();
+  m_Images.reserve(index.size() / entrySize);
+  for (size_t i = 0; i + entrySize <= index.size(); i += entrySize) {
+    FireEvent(FOnRead);
+    const int32_t position = GetI32(&index[i]);
+    std::unique_ptr<TImageData> record;
+    if (newer && position >= start) record = ReadRecord(position, -1, fileSize);
+    if (!newer) {
+      const int32_t length = GetI32(&index[i + 4]);
+      if (length > 0) record = ReadRecord(position, length, fileSize);
+    }
+    m_Images.push_back(record ? std::move(record) : std::make_unique<TImageData>());
+  }
+  FireEvent(FOnEndRead);
+  FInitialized = true;
+  FDenyReadWrite = false;
+}
+
+// pixelBlockLength < 0: a newer-layout block whose length its header tells.
+std::unique_ptr<TImageData> TQuilbrent::ReadRecord(int32_t position, int32_t pixelBlockLength, int64_t fileSize) {
+  const bool newer = pixelBlockLength < 0;
+  const int headerSize = newer ? kNewerHeaderSize : kOlderHeaderSize;
+  uint8_t header[kNewerHeaderSize] = {};
+  m_FileStream->ReadAt(position, header, size_t(headerSize));
+  int64_t length = pixelBlockLength;
+  bool compressed = false;
+  if (newer) {
+    DecipherBytes(header, header, kNewerHeaderSize, TPackageKey{FHeader.KeyData, FHeader.Chain});
+    const TNewerHeader h = ParseNewer(header);
+    compressed = h.compressedSize >= 1;
+    const TNewerLengths l = NewerLengths(h);
+    length = compressed ? int64_t(h.compressedSize) : l.color + l.alpha;
+  }
+  int64_t dataSize = headerSize + length;
+  const int64_t inFile = std::max<int64_t>(0, fileSize - position);
+  if (dataSize > std::numeric_limits<int32_t>::max() || dataSize - inFile > kMaxMissingBlockBytes)
+    dataSize = headerSize;  // damaged: only the header is kept
+  auto record = TImageData::Allocate(headerSize, int32_t(dataSize));
+  record->OffSet = position;
+  record->boCompression = compressed;
+  const size_t got = m_FileStream->ReadAt(position, record->Image.get(), size_t(dataSize));
+  std::memset(record->Image.get() + got, 0, size_t(dataSize) - got);
+  return record;
+}
+
+std::vector<uint8_t> TQuilbrent::DecipheredHeader(const TImageData& record) const {
+  std::vector<uint8_t> header(size_t(record.HeaderSize));
+  DecipherBytes(record.Image.get(), header.data(), header.size(), TPackageKey{FHeader.KeyData, FHeader.Chain});
+  return header;
+}
+
+TQuilbrent::TDecoded TQuilbrent::Decode(const TImageData& record) const {
+  TDecoded out;
+  if (record.IsEmptySlot() || record.HeaderSize < kOlderHeaderSize || record.DataSize < record.HeaderSize) {
+    out.blank = true;
+    return out;
+  }
+  const std::vector<uint8_t> header = DecipheredHeader(record);
+  const uint8_t* block = record.Image.get() + record.HeaderSize;
+  const size_t available = size_t(record.DataSize - record.HeaderSize);
+  if (record.HeaderSize == kNewerHeaderSize) {
+    const TNewerHeader h = ParseNewer(header.data());
+    out.width = h.width, out.height = h.height, out.x = h.x, out.y = h.y;
+    out.compressed = h.compressedSize >= 1;
+    if (h.width * h.height < 1) {
+      out.blank = true;
+      return out;
+    }
+    const int bits = DecodableBitCount(h.code);
+    if (bits == 0 || h.width <= 0 || h.height <= 0) return out;
+    const TNewerLengths l = NewerLengths(h);
+    std::vector<uint8_t> inflated;
+    const uint8_t* pixels = block;
+    size_t pixelBytes = available;
+    if (out.compressed) {
+      const size_t stream = std::min(size_t(h.compressedSize), available);
+      if (l.color + l.alpha > int64_t(stream) * kMaxExpansion + kMaxMissingBlockBytes) return out;
+      inflated = InflateBlock(block, stream, size_t(l.color + l.alpha));
+      if (inflated.empty()) return out;
+      pixels = inflated.data();
+      pixelBytes = inflated.size();
+    } else if (l.color + l.alpha > int64_t(available) + kMaxMissingBlockBytes) {
+      return out;
+    }
+    out.color = std::make_unique<TDIB>(h.width, h.height, bits);
+    std::memcpy(out.color->Bits(), pixels, std::min(pixelBytes, size_t(l.color)));
+    if (h.alphaFlag) {
+      out.alpha = std::make_unique<TDIB>(h.width, h.height, 8);
+      if (pixelBytes > size_t(l.color))
+        std::memcpy(out.alpha->Bits(), pixels + l.color, std::min(pixelBytes - size_t(l.color), size_t(l.alpha)));
+    }
+    return out;
+  }
+  const TOlderHeader h = ParseOlder(header.data());
+  out.width = h.width, out.height = h.height, out.x = h.x, out.y = h.y;
+  out.blockType = h.blockType;
+  if (h.width * h.height < 1) {
+    out.blank = true;
+    return out;
+  }
+  if (h.width <= 0 || h.height <= 0) return out;
+  const int p = FBitCount / 8;
+  if (int64_t(h.width) * h.height * p > int64_t(available) * kMaxExpansion + kMaxMissingBlockBytes) return out;
+  out.color = std::make_unique<TDIB>(h.width, h.height, FBitCount);
+  DecodeBlock(h.blockType, block, available, out.color->Bits(), h.width, h.height, p);
+  return out;
+}
+
+std::unique_ptr<TDIB> TQuilbrent::Get(int32_t index, int32_t& px, int32_t& py) {
+  px = 0;
+  py = 0;
+  if (!FInitialized || FDenyReadWrite || !ValidRecordIndex(index)) return FillDIB();
+  TDecoded d = Decode(*m_Images[size_t(index)]);
+  if (d.blank) return FillDIB();
+  px = d.x;
+  py = d.y;
+  return CombineAlpha(std::move(d.color), d.alpha.get());
+}
+
+TDIB* TQuilbrent::GetBitmap(int32_t index) {
+  if (!FInitialized || FDenyReadWrite || !ValidRecordIndex(index)) return SpaceDIB.get();
+  TDecoded d = Decode(*m_Images[size_t(index)]);
+  if (d.blank) return SpaceDIB.get();
+  Source.reset();
+  return SetSource(CombineAlpha(std::move(d.color), d.alpha.get()));
+}
+
+TPoint TQuilbrent::GetPoint(int32_t index) {
+  if (!FInitialized || !ValidRecordIndex(index)) return {};
+  const TImageData& record = *m_Images[size_t(index)];
+  if (record.IsEmptySlot() || record.HeaderSize < kOlderHeaderSize) return {};
+  const std::vector<uint8_t> header = DecipheredHeader(record);
+  return {GetI16(&header[8]), GetI16(&header[10])};
+}
+
+void TQuilbrent::SetPoint(int32_t index, const TPoint& value) {
+  if (!FInitialized || !m_FileStream || !ValidRecordIndex(index)) return;
+  TImageData& record = *m_Images[size_t(index)];
+  // Only a block with a place in the file (read at opening or written by the
+  // last rewrite) can be changed there.
+  if (record.IsEmptySlot() || record.HeaderSize < kOlderHeaderSize || record.OffSet < DataStart()) return;
+  std::vector<uint8_t> header = DecipheredHeader(record);
+  PutI16(&header[8], int16_t(value.X));
+  PutI16(&header[10], int16_t(value.Y));
+  EncipherBytes(header.data(), record.Image.get(), header.size(), TPackageKey{FHeader.KeyData, FHeader.Chain});
+  m_FileStream->WriteAt(record.OffSet, record.Image.get(), size_t(record.HeaderSize));
+}
+
+std::optional<std::vector<uint8_t>> TQuilbrent::GetImageInfo(int32_t index) const {
+  if (!FInitialized || FDenyReadWrite || !ValidRecordIndex(index)) return std::nullopt;
+  const TImageData& record = *m_Images[size_t(index)];
+  if (record.IsEmptySlot() || record.HeaderSize < kOlderHeaderSize) return std::nullopt;
+  return DecipheredHeader(record);
+}
+
+std::unique_ptr<TImageData> TQuilbrent::MakeNewerRecord(const uint8_t* header16, const std::vector<uint8_t>& content,
+                                                        bool compress) const {
+  uint8_t header[kNewerHeaderSize];
+  std::memcpy(header, header16, kNewerHeaderSize);
+  std::vector<uint8_t> compressed;
+  const bool useCompressed = compress && (compressed = DeflateBlock(content.data(), content.size())).size() <
+                                             content.size();
+  const std::vector<uint8_t>& block = useCompressed ? compressed : content;
+  if (kNewerHeaderSize + block.size() > size_t(std::numeric_limits<int32_t>::max())) return nullptr;
+  PutI32(header + 12, useCompressed ? int32_t(compressed.size()) : 0);
+  auto record = TImageData::Allocate(kNewerHeaderSize, int32_t(kNewerHeaderSize + block.size()));
+  record->boCompression = useCompressed;
+  EncipherBytes(header, record->Image.get(), kNewerHeaderSize, TPackageKey{FHeader.KeyData, FHeader.Chain});
+  std::memcpy(record->Image.get() + kNewerHeaderSize, block.data(), block.size());
+  return record;
+}
+
+std::unique_ptr<TImageData> TQuilbrent::EncodeImage(TDIB& source, int32_t x, int32_t y, uint8_t btEncr0,
+                                                    const TDIB* alpha) {
+  auto empty = std::make_unique<TImageData>();
+  empty->boCompression = btEncr0 != 0;
+  if (int64_t(source.Width()) * source.Height() <= 4) return empty;
+  if (source.Width() > std::numeric_limits<int16_t>::max() || source.Height() > std::numeric_limits<int16_t>::max())
+    return nullptr;
+
+  if (m_bfType != 0) {
+    const bool withAlpha = alpha && alpha->BitCount() == 8 && alpha->Width() == source.Width() &&
+                           alpha->Height() == source.Height();
+    uint8_t header[kNewerHeaderSize] = {};
+    header[0] = FormatCodeForBitCount(source.BitCount());
+    header[3] = withAlpha ? 1 : 0;
+    PutI16(header + 4, int16_t(source.Width()));
+    PutI16(header + 6, int16_t(source.Height()));
+    PutI16(header + 8, int16_t(x));
+    PutI16(header + 10, int16_t(y));
+    std::vector<uint8_t> content(source.Bits(), source.Bits() + source.BitsSize());
+    if (withAlpha) content.insert(content.end(), alpha->Bits(), alpha->Bits() + alpha->BitsSize());
+    return MakeNewerRecord(header, content, btEncr0 != 0);
+  }
+
+  if (!ConvertBitmapDepth(source, FBitCount)) return nullptr;
+  const int p = FBitCount / 8;
+  const int width = UnpaddedWidth(source.Width(), p);
+  if (width != source.Width()) {
+    // Transparent columns on the right; the offset still places the picture
+    // where it was.
+    TDIB widened(width, source.Height(), FBitCount);
+    for (int row = 0; row < source.Height(); ++row)
+      std::memcpy(widened.ScanLine(row), source.ScanLine(row), size_t(source.Width()) * size_t(p));
+    source = std::move(widened);
+  }
+  uint8_t header[kOlderHeaderSize] = {};
+  header[0] = btEncr0;
+  PutI16(header + 4, int16_t(source.Width()));
+  PutI16(header + 6, int16_t(source.Height()));
+  PutI16(header + 8, int16_t(x));
+  PutI16(header + 10, int16_t(y));
+  const std::vector<uint8_t> block = EncodeBlock(btEncr0, source.Bits(), source.Width(), source.Height(), p);
+  if (kOlderHeaderSize + block.size() > size_t(std::numeric_limits<int32_t>::max())) return nullptr;
+  auto record = TImageData::Allocate(kOlderHeaderSize, int32_t(kOlderHeaderSize + block.size()));
+  record->boCompression = btEncr0 != 0;
+  EncipherBytes(header, record->Image.get(), kOlderHeaderSize, TPackageKey{FHeader.KeyData, FHeader.Chain});
+  std::memcpy(record->Image.get() + kOlderHeaderSize, block.data(), block.size());
+  return record;
+}
+
+void TQuilbrent::Convert(const TImageData* source, TGameImages& gameImages, uint8_t btEncr0) {
+  std::unique_ptr<TImageData> record;
+  if (source && !source->IsEmptySlot() && source->HeaderSize <= source->DataSize && source->DataSize >= 8) {
+    const uint8_t* p = source->Image.get();
+    const uint8_t* pixels = p + source->HeaderSize;
+    const size_t pixelBytes = size_t(source->DataSize - source->HeaderSize);
+    uint8_t header[kNewerHeaderSize] = {};
+    std::vector<uint8_t> content;
+    bool made = false;
+    if (gameImages.ImageType() == t_Wil) {
+      const int32_t width = GetI16(p), height = GetI16(p + 2);
+      if (width * height > 4) {
+        header[0] = FormatCodeForBitCount(gameImages.BitCount());
+        PutI16(header + 4, int16_t(width));
+        PutI16(header + 6, int16_t(height));
+        PutI16(header + 8, GetI16(p + 4));
+        PutI16(header + 10, GetI16(p + 6));
+        // WIL pixel rows have the layout of the newer layout's colour rows.
+        content.assign(pixels, pixels + pixelBytes);
+        made = true;
+      }
+    } else if (gameImages.ImageType() == t_Wzl && source->DataSize >= 16) {
+      const uint8_t code = p[0];
+      const int32_t width = GetI16(p + 4), height = GetI16(p + 6), stored = GetI32(p + 12);
+      if (width * height > 4 && width > 0 && height > 0) {
+        const int64_t colorBytes = TDIB::RowBytesFor(width, FormatCodeBits(code)) * height;
+        std::vector<uint8_t> bytes;
+        if (stored > 0) {
+          const size_t pixels64 = size_t(width) * size_t(height);
+          bytes = InflateBlock(pixels, std::min(size_t(stored), pixelBytes), size_t(colorBytes) + pixels64 + 1);
+        } else {
+          bytes.assign(pixels, pixels + std::min(pixelBytes, size_t(colorBytes)));
+          bytes.resize(size_t(colorBytes), 0);
+        }
+        if (!bytes.empty()) {
+          header[0] = code;
+          PutI16(header + 4, int16_t(width));
+          PutI16(header + 6, int16_t(height));
+          PutI16(header + 8, GetI16(p + 8));
+          PutI16(header + 10, GetI16(p + 10));
+          std::unique_ptr<TDIB> alpha;
+          if (bytes.size() > size_t(colorBytes))
+            alpha = DecodeWzlAlphaPlane(bytes.data() + colorBytes, bytes.size() - size_t(colorBytes), width, height);
+          bytes.resize(size_t(colorBytes), 0);
+          content = std::move(bytes);
+          if (alpha) {
+            content.insert(content.end(), alpha->Bits(), alpha->Bits() + alpha->BitsSize());
+            header[3] = 1;
+          }
+          made = true;
+        }
+      }
+    }
+    if (made) record = MakeNewerRecord(header, content, btEncr0 != 0);
+  }
+  if (!record) record = std::make_unique<TImageData>();
+  m_nSize += record->DataSize + 4;
+  m_Images.push_back(std::move(record));
+}
+
+bool TQuilbrent::AutoChange(int32_t index) {
+  if (!IsWritable() || !ValidRecordIndex(index)) return false;
+  const TImageData& record = *m_Images[size_t(index)];
+  if (record.IsEmptySlot() || record.HeaderSize < kOlderHeaderSize) return false;
+  TDecoded d = Decode(record);
+  if (d.blank || !d.color || d.width * d.height <= 16) return false;
+  const TDIB& mask = d.alpha ? *d.alpha : *d.color;
+  const TTrimMargins m = FindTrimMargins(d.width, d.height, [&](int x, int y) { return mask.Pixel(x, y) != 0; });
+  if (m.None()) return false;
+  const int w = d.width - m.left - m.right, h = d.height - m.top - m.bottom;
+  TDIB color = CropBitmap(*d.color, m.left, m.top, w, h);
+  std::unique_ptr<TDIB> alpha;
+  if (d.alpha) alpha = std::make_unique<TDIB>(CropBitmap(*d.alpha, m.left, m.top, w, h));
+  const uint8_t btEncr0 = m_bfType != 0 ? (d.compressed ? 1 : 0) : d.blockType;
+  auto replacement = EncodeImage(color, int16_t(d.x + m.left), int16_t(d.y + m.top), btEncr0, alpha.get());
+  if (replacement) {
+    m_Images[size_t(index)] = std::move(replacement);
+  } else {
+    m_Images.erase(m_Images.begin() + index);
+  }
+  return true;
+}
+
+std::vector<uint8_t> TQuilbrent::SignatureBytes() const {
+  switch (m_btQuilbrent) {
+    case 0:
+      // A version-0 file that started with "Quilbrent" takes "D3DM2": the
+      // header area at 5 would cut the longer text.
+      if (PrefixEqualsIgnoreCase(std::string_view(reinterpret_cast<const char*>(m_RawSignature.data()), 5), "D3DM2",
+                                 5))
+        return {m_RawSignature.begin(), m_RawSignature.end()};
+      return {'D', '3', 'D', 'M', '2'};
+    case 1: return {FHeaderInfo.FileType.begin(), FHeaderInfo.FileType.begin() + 10};
+    default: return {FHeaderInfo.FileType.begin(), FHeaderInfo.FileType.end()};
+  }
+}
+
+void TQuilbrent::WriteHeader(TFileStream& out) {
+  FImageCount = int32_t(m_Images.size());
+  FHeader.bfType = m_bfType;
+  FHeader.ImageCount = uint32_t(m_Images.size());
+  if (m_bfType != 0) FHeader.IndexOffset = uint32_t(DataStart());
+  // The file never carries the key: KeyData and Chain are written as zeros.
+  TPakFileHeader copy = FHeader;
+  copy.KeyData = {};
+  copy.Chain = {};
+  std::vector<uint8_t> area(size_t(HeaderAreaSize(m_btQuilbrent)), 0);
+  const auto bytes = SerializePakHeader(copy);
+  std::copy(bytes.begin(), bytes.end(), area.begin());
+  EncipherHeader(std::span<uint8_t>(area.data(), kPakHeaderSize), m_btQuilbrent, m_Secrets);
+  const std::vector<uint8_t> signature = SignatureBytes();
+  out.WriteAt(0, signature.data(), signature.size());
+  out.WriteAt(HeaderPosition(m_btQuilbrent), area.data(), area.size());
+}
+
+std::vector<int32_t> TQuilbrent::WriteIndex(TFileStream& out, int64_t position) {
+  const bool newer = m_bfType != 0;
+  const size_t entrySize = newer ? 4 : 8;
+  std::vector<uint8_t> index(m_Images.size() * entrySize, 0);
+  std::vector<int32_t> positions(m_Images.size(), 0);
+  int64_t p = newer ? DataStart() + int64_t(index.size()) : DataStart();
+  for (size_t i = 0; i < m_Images.size(); ++i) {
+    const TImageData& record = *m_Images[i];
+    if (record.DataSize <= 0 || !record.Image) continue;
+    if (p > std::numeric_limits<int32_t>::max())
+      throw EFileError("the package \"" + FFileName + "\" would pass 2 GB, the largest size its index can address");
+    positions[i] = int32_t(p);
+    PutI32(&index[i * entrySize], int32_t(p));
+    if (!newer) PutI32(&index[i * entrySize + 4], record.DataSize - record.HeaderSize);
+    p += record.DataSize;
+  }
+  EncipherBytes(index.data(), index.data(), index.size(), TPackageKey{FHeader.KeyData, FHeader.Chain});
+  out.WriteAt(position, index.data(), index.size());
+  if (!newer) {
+    const uint8_t zero = 0;  // the older layout ends one byte after its index
+    out.WriteAt(position + int64_t(index.size()), &zero, 1);
+  }
+  return positions;
+}
+
+std::vector<int32_t> TQuilbrent::WriteImageBlocks(TFileStream& out, int64_t position) {
+  std::vector<int32_t> positions(m_Images.size(), 0);
+  out.Seek(position);
+  TBufferedWriter writer(out);
+  for (size_t i = 0; i < m_Images.size(); ++i) {
+    const TImageData& record = *m_Images[i];
+    if (record.DataSize <= 0 || !record.Image) continue;
+    if (writer.Position() > std::numeric_limits<int32_t>::max())
+      throw EFileError("the package \"" + FFileName + "\" would pass 2 GB, the largest size its index can address");
+    positions[i] = int32_t(writer.Position());
+    writer.Write(record.Image.get(), size_t(record.DataSize));
+  }
+  writer.Flush();
+  if (m_bfType == 0) FHeader.IndexOffset = uint32_t(writer.Position());
+  return positions;
+}
+
+std::vector<int32_t> TQuilbrent::WritePackage(TFileStream& out) {
+  const int64_t start = DataStart();
+  if (m_bfType != 0) {
+    WriteHeader(out);
+    WriteIndex(out, start);
+    return WriteImageBlocks(out, start + int64_t(m_Images.size()) * 4);
+  }
+  // Older layout: the blocks, then the index where they end, then the header
+  // (which records that position).
+  std::vector<int32_t> positions = WriteImageBlocks(out, start);
+  WriteIndex(out, FHeader.IndexOffset);
+  WriteHeader(out);
+  return positions;
+}
+
+void TQuilbrent::RewriteFile() {
+  TReplacementFile file(FFileName);
+  const TPakFileHeader before = FHeader;
+  std::vector<int32_t> positions;
+  try {
+    positions = WritePackage(file.Stream());
+    file.Commit();
+  } catch (...) {
+    FHeader = before;
+    FImageCount = int32_t(std::min<uint32_t>(before.ImageCount, uint32_t(std::numeric_limits<int32_t>::max())));
+    throw;
+  }
+  m_FileStream = file.Release();
+  for (size_t i = 0; i < m_Images.size(); ++i) m_Images[i]->OffSet = positions[i];
+}
+
+bool TQuilbrent::EndUpdate() {
+  TEndUpdateGuard leaveUpdate(*this);
+  if (!IsWritable()) return false;
+  // Written anew beside the old file and put in place when complete, so a
+  // failed write leaves the package as it was.
+  RewriteFile();
+  return true;
+}
+
+bool TQuilbrent::ChangePassword(const std::string& sNewPassword, bool boBack) {
+  if (!IsWritable()) return false;
+  FireEvent(FOnBeginRead);
+  const std::string password = sNewPassword.empty() ? m_Secrets.DefaultPassword : sNewPassword;
+  if (boBack) {
+    try {
+      const std::string backup = FFileName + ".bak";
+      MakeWritable(backup);
+      TFileStream copy(backup, TOpenMode::OpenOrCreate);
+      std::vector<uint8_t> buffer(size_t(1) << 20);
+      int64_t position = 0;
+      for (size_t got; (got = m_FileStream->ReadAt(position, buffer.data(), buffer.size())) > 0;) {
+        copy.WriteAt(position, buffer.data(), got);
+        position += int64_t(got);
+      }
+      copy.Truncate(position);
+    } catch (const EFileError&) {
+      return false;  // no backup, no change
+    }
+  }
+
+  const TPackageKey oldKey{FHeader.KeyData, FHeader.Chain};
+  const TPackageKey newKey = PasswordKey(password, m_Secrets, m_sCodePage);
+  const TPakFileHeader oldHeader = FHeader;
+  const TPackageKey oldInput = FKey;
+  // Headers are re-enciphered in memory; should the rewrite fail, they go
+  // back to the old key with the rest.
+  auto reencipher = [this](const TPackageKey& from, const TPackageKey& to, bool fireEvents) {
+    for (const auto& record : m_Images) {
+      if (fireEvents) FireEvent(FOnRead);
+      if (record->IsEmptySlot() || record->HeaderSize <= 0) continue;
+      std::vector<uint8_t> header(size_t(record->HeaderSize));
+      DecipherBytes(record->Image.get(), header.data(), header.size(), from);
+      EncipherBytes(header.data(), record->Image.get(), header.size(), to);
+    }
+  };
+  reencipher(oldKey, newKey, true);
+  std::string checkText;
+  if (FHeader.CheckCode[0] != 0) {
+    const size_t length = std::min<size_t>(FHeader.CheckCode[0], kMaxCheckTextLength);
+    checkText.resize(length);
+    DecipherBytes(FHeader.CheckCode.data() + 1, reinterpret_cast<uint8_t*>(checkText.data()), length, oldKey);
+  }
+  FKey = newKey;
+  FHeader.KeyData = newKey.KeyData;
+  FHeader.Chain = newKey.Chain;
+  FHeader.CheckCode = checkText.empty() ? TCheckCode{} : MakeCheckCode(checkText, newKey);
+  m_nSize = 0;
+  try {
+    RewriteFile();
+  } catch (...) {
+    reencipher(newKey, oldKey, false);
+    FHeader = oldHeader;
+    FKey = oldInput;
+    throw;
+  }
+  return true;
+}
+
+bool TQuilbrent::CreateFile(uint8_t aBitCount, const std::string& passWord) {
+  TPakFileHeader header;
+  const size_t addressLength = sizeof(kMakerAddress) - 1;
+  header.Title[0] = uint8_t(addressLength);
+  std::memcpy(header.Title.data() + 1, kMakerAddress, addressLength);
+  header.Size = 269;
+  header.ImageCount = 0;
+  header.bfType = 2;
+  header.IndexOffset = 269;
+  header.BitCount = aBitCount;
+  header.CreateDate = NowAsDays();
+  const TPackageKey key =
+      PasswordKey(passWord.empty() ? m_Secrets.DefaultPassword : passWord, m_Secrets, m_sCodePage);
+  header.CheckCode = MakeCheckCode(m_Secrets.CheckTexts[2], key);
+  auto bytes = SerializePakHeader(header);  // KeyData and Chain stay zero in the file
+  EncipherHeader(bytes, 2, m_Secrets);
+
+  if (std::filesystem::exists(FFileName)) MakeWritable(FFileName);
+  TFileStream file(FFileName, TOpenMode::OpenOrCreate);
+  const uint8_t info[13] = {10, 'Q', 'U', 'I', 'L', 'B', 'R', 'E', 'N', 'T', '2', 0, 0};
+  file.WriteAt(0, info, sizeof info);
+  file.WriteAt(13, bytes.data(), bytes.size());
+  file.Truncate(269);
+  return true;
+}
+
+void TQuilbrent::Finalize() {
+  FInitialized = false;
+  m_boAccepted = false;
+  SpaceDIB.reset();
+  m_FileStream.reset();
+  m_MemoryStream.reset();
+  TGameImages::Finalize();
+}
+
+}  // namespace ombrelia

@@ -1,0 +1,131 @@
+// The password-protected package (".Pak"): one file holding a signature, an
+// enciphered file header, an enciphered index and the image blocks, whose
+// 16-byte (newer layout) or 12-byte (older layout) image headers are
+// enciphered with the package key made from the password; pixel blocks are
+// plain, raw or compressed. Every block is read into memory when the package
+// opens; EndUpdate writes the file anew.
+//
+// Opening: construct, then rounds of InputPassWord and CheckPassword until
+// CheckPassword accepts the password, then Initialize.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/GameImages.h"
+#include "formats/PackageCipher.h"
+
+namespace ombrelia {
+
+// The 256-byte file header, deciphered.
+struct TPakFileHeader {
+  uint8_t bt1 = 0;
+  std::array<uint8_t, 41> Title{};  // length byte and up to 40 characters
+  uint32_t Size = 0;
+  uint32_t ImageCount = 0;
+  uint8_t bfType = 0;  // image layout: 0 older, any other newer
+  uint8_t bfReserved1 = 0, bfReserved2 = 0, bfReserved3 = 0;
+  uint32_t IndexOffset = 0;
+  uint16_t BitCount = 0;
+  double CreateDate = 0;  // days since 30 December 1899, time as the fraction
+  TCheckCode CheckCode{};
+  std::array<uint8_t, 3> bfReserveds{};
+  std::array<uint8_t, 24> Reserve{};
+  TRoundKeys KeyData{};  // in memory: the package key in use
+  TChain Chain{};
+};
+
+// The first 13 bytes of a version 1 or 2 package: a length byte and up to 12
+// characters.
+struct TFileHeaderInfo {
+  std::array<uint8_t, 13> FileType{};
+};
+
+inline constexpr size_t kPakHeaderSize = 256;
+std::array<uint8_t, kPakHeaderSize> SerializePakHeader(const TPakFileHeader& header);
+TPakFileHeader ParsePakHeader(const uint8_t* bytes);
+
+// The package version told by the first 13 bytes of a file (fewer when the
+// file is shorter): 0 for "D3DM2" or "Quilbrent", 1 for the length-prefixed
+// "QUILBRENT", 2 for "QUILBRENT2"; nothing when none of them matches.
+std::optional<uint8_t> PackageVersionOf(const uint8_t* bytes, size_t size);
+
+class TQuilbrent : public TGameImages {
+public:
+  explicit TQuilbrent(const std::string& fileName, const TPackageSecrets& secrets = {},
+                      const std::string& codePage = "GBK");
+  ~TQuilbrent() override;
+
+  // Derives the key of a password; the file is not touched.
+  void InputPassWord(const std::string& passWord);
+  // Opens the file when needed, reads and deciphers the header and checks the
+  // key of the last InputPassWord. True when the password is right.
+  bool CheckPassword();
+  // Re-enciphers the package for a new password (the default one when empty)
+  // and writes it anew, after copying it to FileName + ".bak" when boBack.
+  // False, with nothing changed, when the library is not open or the backup
+  // cannot be made.
+  bool ChangePassword(const std::string& sNewPassword, bool boBack);
+
+  std::unique_ptr<TImageData> EncodeImage(TDIB& source, int32_t x, int32_t y, uint8_t btEncr0,
+                                          const TDIB* alpha) override;
+  TDIB* GetBitmap(int32_t index) override;
+  TPoint GetPoint(int32_t index) override;
+  void SetPoint(int32_t index, const TPoint& value) override;
+  void Initialize() override;
+  void Finalize() override;
+  bool EndUpdate() override;
+  void Convert(const TImageData* sourceImageData, TGameImages& gameImages, uint8_t btEncr0) override;
+  bool CreateFile(uint8_t aBitCount, const std::string& passWord) override;
+  std::unique_ptr<TDIB> Get(int32_t index, int32_t& px, int32_t& py) override;
+  bool AutoChange(int32_t index) override;
+  void AutoChangeAll() override {}
+
+  bool IsWritable() const override;
+  bool KeepsPictureDepth() const override { return m_bfType != 0; }
+
+  // The deciphered image header of image index (16 bytes in the newer layout,
+  // 12 in the older), or nothing for an empty slot, an invalid index, a
+  // package that is not open or one in the middle of an update.
+  std::optional<std::vector<uint8_t>> GetImageInfo(int32_t index) const;
+
+  uint8_t LayoutType() const { return m_bfType; }
+  uint8_t Version() const { return m_btQuilbrent; }
+  const TPakFileHeader& Header() const { return FHeader; }
+  bool PasswordAccepted() const { return m_boAccepted; }
+  // Where image data may begin: right after the header area of the version.
+  int32_t DataStart() const;
+
+private:
+  struct TDecoded;
+  TDecoded Decode(const TImageData& record) const;
+  std::vector<uint8_t> DecipheredHeader(const TImageData& record) const;
+  std::unique_ptr<TImageData> ReadRecord(int32_t position, int32_t pixelBlockLength, int64_t fileSize);
+  std::unique_ptr<TImageData> MakeNewerRecord(const uint8_t* header16, const std::vector<uint8_t>& content,
+                                              bool compress) const;
+  // Writes the whole package into out, in the order of its layout, and
+  // returns the new position of every record.
+  std::vector<int32_t> WritePackage(TFileStream& out);
+  void WriteHeader(TFileStream& out);
+  std::vector<int32_t> WriteIndex(TFileStream& out, int64_t position);
+  std::vector<int32_t> WriteImageBlocks(TFileStream& out, int64_t position);
+  std::vector<uint8_t> SignatureBytes() const;
+  // Rewrites the package through a file beside it that replaces it when complete.
+  void RewriteFile();
+
+  TPackageSecrets m_Secrets;
+  std::string m_sCodePage;
+  uint8_t m_bfType = 0;
+  uint8_t m_btQuilbrent = 0;
+  TPakFileHeader FHeader;
+  TFileHeaderInfo FHeaderInfo;
+  std::array<uint8_t, 5> m_RawSignature{};  // the first 5 bytes of a version-0 file
+  TPackageKey FKey;                          // FKeyData and FChain of the last password given
+  bool m_boAccepted = false;
+};
+
+}  // namespace ombrelia
