@@ -161,6 +161,11 @@ bool WriteImage(png_structp png, png_infop info, const TPngWriteJob& job) {
                PNG_FILTER_TYPE_DEFAULT);
   if (job.ColorType == PNG_COLOR_TYPE_PALETTE) png_set_PLTE(png, info, job.Palette, 256);
   png_set_compression_level(png, 9);
+  // Indexed rows are stored unfiltered (filters rarely help palette indices);
+  // truecolour rows always take the Paeth filter, which on pictures of this
+  // kind compresses as well as trying every filter per row and costs less.
+  png_set_filter(png, PNG_FILTER_TYPE_BASE,
+                 job.ColorType == PNG_COLOR_TYPE_PALETTE ? PNG_FILTER_NONE : PNG_FILTER_PAETH);
   png_write_info(png, info);
   if (job.Bgr) png_set_bgr(png);
   png_write_image(png, job.Rows);

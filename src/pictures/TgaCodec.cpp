@@ -106,21 +106,23 @@ bool DecodeTga(std::span<const uint8_t> file, TDIB& picture) {
   if (imageType == kTypeTrueColor && total > int64_t(data.size())) return false;
   if (imageType == kTypeRleTrueColor && width * height > int64_t(data.size() / (1 + bpp)) * kMaxPacket) return false;
 
-  std::vector<uint8_t> pixels;
-  if (imageType == kTypeTrueColor) {
-    pixels.assign(data.begin(), data.begin() + total);
-  } else {
-    pixels.resize(size_t(total));
-    if (!DecodePackets(data, bpp, pixels)) return false;
-  }
-
+  // The picture first: its size check bounds the pixel buffer too.
   const bool mirror = (descriptor & kRightToLeft) != 0, turn = (descriptor & kTopToBottom) == 0;
   const int outDepth = (mirror || turn) ? 32 : depth;
   TDIB out;
   if (!out.SetSize(int(width), int(height), outDepth)) return false;
+
+  std::vector<uint8_t> decoded;
+  const uint8_t* pixels = data.data();
+  if (imageType == kTypeRleTrueColor) {
+    decoded.resize(size_t(total));
+    if (!DecodePackets(data, bpp, decoded)) return false;
+    pixels = decoded.data();
+  }
+
   const size_t outBpp = size_t(outDepth / 8);
   for (int64_t i = 0; i < height; ++i) {
-    const uint8_t* src = pixels.data() + i * width * int64_t(bpp);
+    const uint8_t* src = pixels + i * width * int64_t(bpp);
     uint8_t* dst = out.ScanLine(int(turn ? height - 1 - i : i));
     for (int64_t x = 0; x < width; ++x) {
       const uint8_t* s = src + x * int64_t(bpp);
