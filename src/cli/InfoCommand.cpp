@@ -9,7 +9,7 @@
 
 #include "cli/Commands.h"
 #include "core/Crc32.h"
-#include "formats/LibraryFactory.h"
+#include "cli/LibraryAccess.h"
 
 namespace ombrelia::cli {
 namespace {
@@ -17,11 +17,14 @@ namespace {
 struct InfoOptions {
   std::string file;
   bool json = false;
+  PackageOptions package;
 };
 
 InfoOptions ParseInfo(const Args& args) {
   InfoOptions options;
-  for (const std::string& arg : args) {
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (options.package.Take(args, i)) continue;
     if (arg == "--json") {
       options.json = true;
     } else if (!arg.empty() && arg[0] == '-') {
@@ -36,20 +39,6 @@ InfoOptions ParseInfo(const Args& args) {
   return options;
 }
 
-std::unique_ptr<TGameImages> OpenForReading(const std::string& file) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(file, ec)) throw CommandError(file + ": no such library file");
-  auto library = CreateLibrary(DetectImageType(file), file);
-  if (!library) throw CommandError(file + ": this library format is not supported yet");
-  try {
-    library->Initialize();
-  } catch (const std::exception& e) {
-    throw CommandError(file + ": " + e.what());
-  }
-  if (!library->Initialized()) throw CommandError(file + ": not a readable " + library->FormatName() + " library");
-  return library;
-}
-
 }  // namespace
 
 void PrintInfoHelp() {
@@ -58,12 +47,14 @@ void PrintInfoHelp() {
       "\n"
       "Prints the library's format, depth and image count, then one row per image:\n"
       "number, width, height, x, y, stored bytes and the CRC-32 of its decoded pixels.\n"
-      "  --json   one JSON object per line instead of a table\n");
+      "  --json             one JSON object per line instead of a table\n"
+      "%s",
+      PackageOptionsHelp());
 }
 
 int RunInfo(const Args& args) {
   const InfoOptions options = ParseInfo(args);
-  auto library = OpenForReading(options.file);
+  auto library = OpenForReading(options.file, options.package);
   const int32_t count = library->RecordCount() > 0 ? library->RecordCount() : library->ImageCount();
   if (options.json) {
     std::printf("{\"file\":%s,\"format\":\"%s\",\"depth\":%d,\"images\":%d}\n", JsonString(options.file).c_str(),

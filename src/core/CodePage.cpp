@@ -30,14 +30,14 @@ private:
 
 }  // namespace
 
-std::string ToLegacyCodePage(const std::string& utf8, const std::string& codePage) {
-  if (IsAscii(utf8)) return utf8;
-  IconvHandle cd(codePage.c_str(), "UTF-8");
-  if (!cd.Valid()) return utf8;
+std::optional<std::string> ConvertText(const std::string& text, const std::string& from, const std::string& to) {
+  if (text.empty()) return std::string();
+  IconvHandle cd(to.c_str(), from.c_str());
+  if (!cd.Valid()) return std::nullopt;
 
-  std::string out(utf8.size() + 16, '\0');
-  char* in = const_cast<char*>(utf8.data());
-  size_t inLeft = utf8.size();
+  std::string out(text.size() * 2 + 16, '\0');
+  char* in = const_cast<char*>(text.data());
+  size_t inLeft = text.size();
   size_t written = 0;
   // The second round (no input) writes the closing shift sequence of a
   // stateful code page.
@@ -53,11 +53,21 @@ std::string ToLegacyCodePage(const std::string& utf8, const std::string& codePag
     } else if (errno == E2BIG) {
       out.resize(out.size() * 2);
     } else {
-      return utf8;  // EILSEQ or EINVAL: not convertible
+      return std::nullopt;  // EILSEQ or EINVAL: not convertible
     }
   }
   out.resize(written);
   return out;
+}
+
+std::string ToLegacyCodePage(const std::string& utf8, const std::string& codePage) {
+  if (IsAscii(utf8)) return utf8;
+  return ConvertText(utf8, "UTF-8", codePage).value_or(utf8);
+}
+
+bool IsValidUtf8(const std::string& text) {
+  if (IsAscii(text)) return true;
+  return ConvertText(text, "UTF-8", "UTF-16LE").has_value();
 }
 
 }  // namespace ombrelia

@@ -2,6 +2,7 @@
 // keep passwords and password lists (GBK by default, the Chinese code page).
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace ombrelia {
@@ -11,5 +12,13 @@ namespace ombrelia {
 // character the code page lacks, or the code page is unknown, the UTF-8 bytes
 // come back unchanged.
 std::string ToLegacyCodePage(const std::string& utf8, const std::string& codePage = "GBK");
+
+// The text converted between two encodings (any names iconv knows), or
+// nothing when it holds bytes invalid in the source or characters the target
+// lacks, or when an encoding is unknown.
+std::optional<std::string> ConvertText(const std::string& text, const std::string& from, const std::string& to);
+
+// Whether the bytes are well-formed UTF-8.
+bool IsValidUtf8(const std::string& text);
 
 }  // namespace ombrelia

@@ -11,6 +11,7 @@
 #include "core/Crc32.h"
 #include "formats/Wil.h"
 #include "support/LibraryFixtures.h"
+#include "support/PackageFixtures.h"
 #include "support/TempDir.h"
 
 namespace ombrelia {
@@ -134,6 +135,45 @@ TEST(CliInfo, FailuresNameTheFileAndSetTheExitCode) {
     EXPECT_NE(r.err.find(c.message), std::string::npos) << c.args << ": " << r.err;
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
   }
+}
+
+TEST(CliInfo, PackagesTakeTheirPasswordFromTheOptionTheListOrTheDefault) {
+  TempDir dir;
+  test::PakFixture f;
+  f.images = {test::PakImage{false, 3, 0, 0, 0, 4, 4, 0, 0, test::Bytes(16, 1)}};
+  f.password = "secret";
+  test::WritePakFixture(dir.File("a.pak"), f);
+  f.password = "torvelink";
+  test::WritePakFixture(dir.File("d.pak"), f);
+  const std::string list = "a.pak|secret\r\n";
+  test::WriteFile(dir.File("list.txt"), test::Bytes(list.begin(), list.end()));
+  test::WriteFile(dir.File("empty.txt"), {});
+
+  struct Case {
+    std::string args;
+    int exitCode;
+  };
+  const std::vector<Case> cases = {
+      {"--password secret " + Quote(dir.File("a.pak")), 0},
+      {"--pak-list " + Quote(dir.File("list.txt")) + " " + Quote(dir.File("a.pak")), 0},
+      {"--pak-list " + Quote(dir.File("empty.txt")) + " " + Quote(dir.File("d.pak")), 0},
+      {"--password wrong " + Quote(dir.File("a.pak")), 1},
+      {"--pak-list " + Quote(dir.File("empty.txt")) + " " + Quote(dir.File("a.pak")), 1},
+      {"--pak-list " + Quote(dir.File("none.txt")) + " " + Quote(dir.File("a.pak")), 1},
+      {"--password", 2},
+  };
+  for (const Case& c : cases) {
+    const RunResult r = RunCli("info --json " + c.args, dir);
+    EXPECT_EQ(r.exitCode, c.exitCode) << c.args << ": " << r.err;
+    if (c.exitCode == 0) {
+      EXPECT_NE(r.out.find("\"format\":\"PAK\""), std::string::npos) << r.out;
+      EXPECT_NE(r.out.find("\"width\":4,\"height\":4"), std::string::npos) << r.out;
+    } else if (c.exitCode == 1) {
+      EXPECT_NE(r.err.find(".pak"), std::string::npos) << r.err;
+    }
+  }
+  EXPECT_NE(RunCli("info --password wrong " + Quote(dir.File("a.pak")), dir).err.find("wrong package password"),
+            std::string::npos);
 }
 
 TEST(CliInfo, HelpAndVersion) {

@@ -1,0 +1,84 @@
+#include "cli/LibraryAccess.h"
+
+#include <filesystem>
+
+#include "core/AppDir.h"
+#include "formats/LibraryFactory.h"
+#include "formats/PakPasswordList.h"
+
+namespace ombrelia::cli {
+namespace {
+
+std::string ValueOf(const Args& args, size_t& i) {
+  if (i + 1 >= args.size()) throw UsageError(args[i] + " needs a value");
+  return args[++i];
+}
+
+// Answers the first question with the password given (or "" for the default
+// password) and gives up when a password is refused: no prompt loop.
+class OnePasswordSource : public IPasswordSource {
+public:
+  explicit OnePasswordSource(std::string password) : m_Password(std::move(password)) {}
+  std::optional<std::string> AskPassword(const std::string&, const std::string&, bool retry) override {
+    if (retry) return std::nullopt;
+    return m_Password;
+  }
+
+private:
+  std::string m_Password;
+};
+
+}  // namespace
+
+bool PackageOptions::Take(const Args& args, size_t& i) {
+  const std::string& arg = args[i];
+  if (arg == "--password") {
+    password = ValueOf(args, i);
+  } else if (arg == "--pak-list") {
+    pakList = ValueOf(args, i);
+  } else if (arg == "--settings") {
+    settingsFile = ValueOf(args, i);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+TOmbreliaSettings PackageOptions::Settings() const {
+  return LoadSettings(settingsFile.empty() ? ProgramFolder() / kSettingsFileName : std::filesystem::path(settingsFile));
+}
+
+const char* PackageOptionsHelp() {
+  return "  --password P       the package password (else the password list, else the default)\n"
+         "  --pak-list FILE    the password list to use instead of Pak.txt in the program's folder\n"
+         "  --settings FILE    the settings file to use instead of Settings.ini in the program's folder\n";
+}
+
+std::unique_ptr<TGameImages> OpenForReading(const std::string& file, const PackageOptions& options) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec)) throw CommandError(file + ": no such library file");
+  TOpenOptions open;
+  open.settings = options.Settings();
+  TPakPasswordList list(ProgramFolder(), open.settings.Secrets.DefaultPassword, open.settings.CodePage);
+  OnePasswordSource source(options.password.value_or(""));
+  open.prompt = &source;
+  std::unique_ptr<TGameImages> library;
+  try {
+    if (!options.password) {
+      if (!options.pakList.empty() && !std::filesystem::is_regular_file(options.pakList, ec))
+        throw CommandError(file + ": the password list \"" + options.pakList + "\" does not exist");
+      list.LoadPakPasswords(options.pakList);
+      open.passwords = &list;
+    }
+    library = OpenLibrary(file, open);
+  } catch (const CommandError&) {
+    throw;
+  } catch (const std::exception& e) {
+    throw CommandError(file + ": " + e.what());
+  }
+  if (!library) throw CommandError(file + ": wrong package password");
+  if (!library->Initialized()) throw CommandError(file + ": not a readable " + library->FormatName() + " library");
+  return library;
+}
+
+}  // namespace ombrelia::cli

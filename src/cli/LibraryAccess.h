@@ -1,0 +1,36 @@
+// Opening libraries from the command line: the settings file, the password
+// list and the package password options shared by every command.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "cli/CliCommon.h"
+#include "core/GameImages.h"
+#include "formats/Settings.h"
+
+namespace ombrelia::cli {
+
+// --password P, --pak-list FILE, --settings FILE.
+struct PackageOptions {
+  std::optional<std::string> password;
+  std::string pakList;
+  std::string settingsFile;
+
+  // Takes the option at args[i] (and its value) when it is one of these;
+  // returns false for any other argument.
+  bool Take(const Args& args, size_t& i);
+  TOmbreliaSettings Settings() const;
+};
+
+// The help text of the package options.
+const char* PackageOptionsHelp();
+
+// Opens a library of any format for reading. A package's password comes from
+// --password, else the password list, else the default password. Raises
+// CommandError naming the file and the cause (missing, unreadable, wrong
+// password).
+std::unique_ptr<TGameImages> OpenForReading(const std::string& file, const PackageOptions& options);
+
+}  // namespace ombrelia::cli
