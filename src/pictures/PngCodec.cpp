@@ -47,7 +47,8 @@ uint64_t IdatBytes(std::span<const uint8_t> file) {
   while (pos <= file.size() && file.size() - pos >= 12) {
     const uint32_t length = (uint32_t(file[pos]) << 24) | (uint32_t(file[pos + 1]) << 16) |
                             (uint32_t(file[pos + 2]) << 8) | uint32_t(file[pos + 3]);
-    if (std::memcmp(file.data() + pos + 4, "IDAT", 4) == 0) total += length;
+    // Only the bytes present count: a length running past the end claims nothing.
+    if (std::memcmp(file.data() + pos + 4, "IDAT", 4) == 0) total += std::min<uint64_t>(length, file.size() - pos - 8);
     if (uint64_t(length) + 12 > file.size() - pos) break;
     pos += size_t(length) + 12;
   }
