@@ -9,5 +9,7 @@ namespace ombrelia::cli {
 
 int RunInfo(const Args& args);
 void PrintInfoHelp();
+int RunConvert(const Args& args);
+void PrintConvertHelp();
 
 }  // namespace ombrelia::cli

@@ -17,6 +17,8 @@ void PrintHelp() {
       "\n"
       "Commands:\n"
       "  info FILE [--json]   format, depth and a row per image of a library\n"
+      "  convert --kind K SOURCE TARGET\n"
+      "                       convert a library (or a folder of them) into another format\n"
       "\n"
       "ombrelia-cli COMMAND --help shows a command's options.\n");
 }
@@ -40,6 +42,10 @@ int main(int argc, char** argv) {
     if (command == "info") {
       if (wantsHelp) return PrintInfoHelp(), kExitOk;
       return RunInfo(args);
+    }
+    if (command == "convert") {
+      if (wantsHelp) return PrintConvertHelp(), kExitOk;
+      return RunConvert(args);
     }
     throw UsageError("unknown command \"" + command + "\" (see ombrelia-cli --help)");
   } catch (const UsageError& e) {

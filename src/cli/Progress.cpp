@@ -1,0 +1,33 @@
+#include "cli/Progress.h"
+
+#include <cstdio>
+
+#include <unistd.h>
+
+namespace ombrelia::cli {
+
+ProgressBar::ProgressBar() : m_boEnabled(::isatty(STDERR_FILENO) == 1) {}
+
+ProgressBar::~ProgressBar() { Finish(); }
+
+void ProgressBar::Update(const std::string& label, long long done, long long total) {
+  if (!m_boEnabled) return;
+  const int permille = total > 0 ? int(done * 1000 / total) : 1000;
+  if (permille == m_nLastPermille && label == m_sLastLabel) return;
+  m_nLastPermille = permille;
+  m_sLastLabel = label;
+  constexpr int kWidth = 30;
+  const int filled = permille * kWidth / 1000;
+  std::fprintf(stderr, "\r%-32.32s [%.*s%*s] %lld/%lld", label.c_str(), filled,
+               "##############################", kWidth - filled, "", done, total);
+  std::fflush(stderr);
+  m_boOpen = true;
+}
+
+void ProgressBar::Finish() {
+  if (m_boOpen) std::fputc('\n', stderr);
+  m_boOpen = false;
+  m_nLastPermille = -1;
+}
+
+}  // namespace ombrelia::cli

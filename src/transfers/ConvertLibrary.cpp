@@ -1,0 +1,147 @@
+#include "transfers/ConvertLibrary.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <stdexcept>
+
+#include "core/FileStream.h"
+#include "core/StringUtil.h"
+#include "formats/Quilbrent.h"
+#include "formats/Wil.h"
+#include "formats/Wis.h"
+#include "formats/Wzl.h"
+
+namespace ombrelia {
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* SourceExtension(TConvertKind kind) {
+  switch (kind) {
+    case ckWisToPak: return ".wis";
+    case ckWzlToPak: return ".wzl";
+    default: return ".Wil";
+  }
+}
+
+std::unique_ptr<TGameImages> OpenSource(const std::string& source, TConvertKind kind) {
+  std::unique_ptr<TGameImages> library;
+  switch (kind) {
+    case ckWisToPak: library = std::make_unique<TWis>(source); break;
+    case ckWzlToPak: library = std::make_unique<TWzl>(source); break;
+    default: library = std::make_unique<TWil>(source); break;
+  }
+  library->Initialize();
+  // An unreadable source, or one whose index is missing, would give an empty
+  // target that looks like a finished conversion.
+  const bool indexed = kind == ckWisToPak || library->IsWritable();
+  if (!library->Initialized() || !indexed)
+    throw std::runtime_error("\"" + source + "\" is not a readable " + library->FormatName() + " library");
+  return library;
+}
+
+// The files a target consists of: a package is one file, a WZL library two.
+std::vector<fs::path> TargetFiles(const fs::path& target, TConvertKind kind) {
+  if (IsPackageKind(kind)) return {target};
+  return {target, fs::path(TWzl(target.string()).IndexFileName(true))};
+}
+
+// A target under a temporary name in the target's folder, removed unless it
+// was put in place.
+class TPartialTarget {
+public:
+  TPartialTarget(const fs::path& target, TConvertKind kind) : m_Target(target), m_Kind(kind) {
+    std::random_device seed;
+    char tag[16];
+    std::snprintf(tag, sizeof tag, "%08x", unsigned(seed()));
+    m_Partial = target.parent_path() / ("~" + NameStem(target) + "." + tag + ".partial" + TargetExtension(kind));
+  }
+  ~TPartialTarget() {
+    if (m_boDone) return;
+    std::error_code ec;
+    for (const fs::path& file : TargetFiles(m_Partial, m_Kind)) fs::remove(file, ec);
+  }
+  const fs::path& Path() const { return m_Partial; }
+  void PutInPlace() {
+    const auto from = TargetFiles(m_Partial, m_Kind);
+    const auto to = TargetFiles(m_Target, m_Kind);
+    for (size_t i = 0; i < from.size(); ++i) fs::rename(from[i], to[i]);
+    m_boDone = true;
+  }
+
+private:
+  fs::path m_Target, m_Partial;
+  TConvertKind m_Kind;
+  bool m_boDone = false;
+};
+
+}  // namespace
+
+const char* TargetExtension(TConvertKind kind) { return IsPackageKind(kind) ? ".Pak" : ".Wzl"; }
+
+std::vector<std::string> FindSourceFiles(const std::string& dir, TConvertKind kind) {
+  std::vector<std::string> files;
+  std::error_code ec;
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (it->is_directory(ec) || !SameText(ExtractFileExt(name), SourceExtension(kind))) continue;
+    files.push_back((fs::path(dir) / name).string());
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+std::string ConvertTargetName(const std::string& targetDir, const std::string& source, TConvertKind kind) {
+  return (fs::path(targetDir) / (NameStem(source) + TargetExtension(kind))).string();
+}
+
+bool ConvertFile(const std::string& source, const std::string& target, const std::string& password,
+                 TConvertKind kind, uint8_t btEncr0, const TOmbreliaSettings& settings,
+                 const TConvertProgress& progress) {
+  std::error_code ec;
+  if (!fs::is_regular_file(source, ec)) return false;
+  const std::string name = fs::path(source).filename().string();
+  auto src = OpenSource(source, kind);
+  const int total = kind == ckWisToPak ? src->ImageCount() : src->RecordCount();
+  if (progress) progress(name, 0, total);
+
+  TPartialTarget partial(target, kind);
+  const std::string path = partial.Path().string();
+  std::unique_ptr<TGameImages> out;
+  if (IsPackageKind(kind)) {
+    const std::string key = password.empty() ? settings.Secrets.DefaultPassword : password;
+    auto pak = std::make_unique<TQuilbrent>(path, settings.Secrets, settings.CodePage);
+    if (!pak->CreateFile(uint8_t(src->BitCount()), key)) return false;
+    pak->InputPassWord(key);
+    if (!pak->CheckPassword()) throw std::runtime_error("the new package \"" + target + "\" does not accept its password");
+    out = std::move(pak);
+  } else {
+    out = std::make_unique<TWzl>(path);
+    if (!out->CreateFile(0, "")) return false;
+  }
+  out->Initialize();
+  out->BeginUpdate(-1);
+  for (int i = 0; i < total; ++i) {
+    if (kind == ckWisToPak) {
+      int32_t x = 0, y = 0;
+      auto bitmap = src->Get(i, x, y);
+      // An image that cannot be read keeps its number as an empty slot.
+      if (!bitmap) bitmap = std::make_unique<TDIB>(1, 1, 8);
+      if (!out->Add(*bitmap, x, y, btEncr0, nullptr)) {
+        TDIB blank(1, 1, 8);
+        out->Add(blank, 0, 0, btEncr0, nullptr);
+      }
+    } else {
+      out->Convert(src->Record(i), *src, btEncr0);
+    }
+    if (progress) progress(name, i + 1, total);
+  }
+  if (!out->EndUpdate()) throw std::runtime_error("cannot write \"" + target + "\"");
+  out.reset();
+  partial.PutInPlace();
+  return true;
+}
+
+}  // namespace ombrelia
