@@ -8,6 +8,7 @@
 
 #include <sys/wait.h>
 
+#include "cli/CliRunner.h"
 #include "core/Crc32.h"
 #include "formats/Wil.h"
 #include "support/LibraryFixtures.h"
@@ -17,42 +18,11 @@
 namespace ombrelia {
 namespace {
 
+using test::Lines;
+using test::Quote;
+using test::RunCli;
+using test::RunResult;
 using test::TempDir;
-
-struct RunResult {
-  int exitCode = -1;
-  std::string out;
-  std::string err;
-};
-
-std::string Quote(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
-
-RunResult RunCli(const std::string& arguments, const TempDir& dir) {
-  const std::string errFile = dir.File("stderr.txt");
-  const std::string command = std::string(OMBRELIA_CLI_PATH) + " " + arguments + " 2>" + Quote(errFile);
-  RunResult result;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (!pipe) return result;
-  std::array<char, 4096> buffer{};
-  size_t n;
-  while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) result.out.append(buffer.data(), n);
-  const int status = ::pclose(pipe);
-  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  const auto err = test::ReadFile(errFile);
-  result.err.assign(err.begin(), err.end());
-  return result;
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
 
 // A 16-bit library with a picture, a blank image and another picture.
 std::string MakeLibrary(const TempDir& dir) {
