@@ -1,0 +1,84 @@
+// Shared by the fuzz targets and the seed generator: the per-process scratch
+// folder, splitting one input into the files of a library, the calls that
+// read every image of a library and rewrite it, and the plain form of
+// packages that lets the fuzzer change their enciphered parts.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/FileStream.h"
+#include "formats/BlockCodec.h"
+
+namespace ombrelia {
+class TDIB;
+class TGameImages;
+}  // namespace ombrelia
+
+namespace ombrelia::fuzz {
+
+using Bytes = std::vector<uint8_t>;
+
+// The scratch folder of this process, emptied: each input starts from nothing.
+// The folder is removed when the process ends normally.
+std::filesystem::path FreshFolder();
+
+void WriteBytes(const std::filesystem::path& path, std::span<const uint8_t> bytes);
+Bytes ReadBytes(const std::filesystem::path& path);
+
+// Two files in one input: a 32-bit little-endian length L, then L bytes of the
+// first file (fewer when the input ends), then the second file.
+std::pair<std::span<const uint8_t>, std::span<const uint8_t>> SplitInput(const uint8_t* data, size_t size);
+Bytes JoinParts(std::span<const uint8_t> first, std::span<const uint8_t> second);
+
+// Runs f; the failures the library API documents for damaged files (a damaged
+// zlib stream, a file error) are expected results and are swallowed.
+// Anything else propagates and ends the run as a finding.
+template <class F>
+void Guarded(F&& f) {
+  try {
+    f();
+  } catch (const EZDecompressionError&) {
+  } catch (const EFileError&) {
+  }
+}
+
+// Stops the run when a bitmap handed out by a reader is inconsistent: a depth
+// it cannot have, a pixel buffer or an alpha plane of the wrong size. Reads
+// every byte, so that a buffer made too short shows up under the sanitizer.
+void CheckBitmap(const TDIB* bitmap, const char* where);
+[[noreturn]] void Fail(const std::string& message);
+
+// Every read of every image (Get, GetBitmap, GetPoint, a thumbnail), also of
+// the indices just outside the list.
+void ReadEveryImage(TGameImages& library);
+
+// Trims image 0 and writes the library anew (BeginUpdate(-1), AutoChange(0),
+// EndUpdate). Returns whether it wrote.
+bool TrimAndRewrite(TGameImages& library);
+
+// Packages --------------------------------------------------------------------
+
+inline constexpr const char* kPassword = "secret";
+
+// The first byte of a package input chooses how the rest becomes a file:
+//   bits 0-1  the version (0, 1, 2) whose header key and signature are used;
+//             3: the rest is the file as it is
+//   bit 2     put the check code of "secret" into the header
+//   bit 3     keep the input's signature bytes (otherwise the version's own)
+//   bit 4     (version 0) an old header carrying the key of "secret" and no
+//             check code, which opening upgrades
+// The rest is the package with its header, index and image headers in plain
+// form; they are enciphered as a reader expects them.
+enum : uint8_t { kRawFile = 3, kSetCheckCode = 4, kKeepSignature = 8, kKeyInHeader = 16 };
+Bytes PackageFromInput(std::span<const uint8_t> input);
+// The input PackageFromInput turns back into the package file (version taken
+// from its signature; empty when it is not a package).
+Bytes InputFromPackage(std::span<const uint8_t> file, uint8_t flags);
+
+}  // namespace ombrelia::fuzz

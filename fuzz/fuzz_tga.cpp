@@ -1,0 +1,7 @@
+// TGA reading: the input is the file.
+#include "PictureFuzz.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  ombrelia::fuzz::FuzzPicture(data, size, ombrelia::ifTGA);
+  return 0;
+}

@@ -1,0 +1,29 @@
+// WIL with its index: the input holds both files (see SplitInput).
+#include "FuzzSupport.h"
+#include "formats/Wil.h"
+
+using namespace ombrelia;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const auto [wil, wix] = fuzz::SplitInput(data, size);
+  const auto folder = fuzz::FreshFolder();
+  const std::string path = (folder / "fuzz.wil").string();
+  fuzz::WriteBytes(path, wil);
+  fuzz::WriteBytes(folder / "fuzz.WIX", wix);
+
+  int32_t written = -1;
+  {
+    TWil library(path);
+    fuzz::Guarded([&] { library.Initialize(); });
+    if (!library.Initialized()) return 0;
+    fuzz::ReadEveryImage(library);
+    if (fuzz::TrimAndRewrite(library)) written = library.RecordCount();
+  }
+  if (written < 0) return 0;
+  TWil rewritten(path);
+  fuzz::Guarded([&] { rewritten.Initialize(); });
+  if (!rewritten.Initialized() || rewritten.RecordCount() != written)
+    fuzz::Fail("the rewritten WIL does not open with its images");
+  fuzz::ReadEveryImage(rewritten);
+  return 0;
+}

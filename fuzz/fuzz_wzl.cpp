@@ -1,0 +1,44 @@
+// WZL with its index: the input holds both files (see SplitInput).
+#include "FuzzSupport.h"
+#include "formats/Wzl.h"
+
+using namespace ombrelia;
+
+namespace {
+
+void ReadImageInfos(const TWzl& library) {
+  for (int32_t i = -1; i <= library.RecordCount(); ++i) {
+    if (const uint8_t* info = library.GetImageInfo(i)) {
+      volatile uint8_t last = info[15];
+      (void)last;
+    }
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const auto [wzl, wzx] = fuzz::SplitInput(data, size);
+  const auto folder = fuzz::FreshFolder();
+  const std::string path = (folder / "fuzz.wzl").string();
+  fuzz::WriteBytes(path, wzl);
+  fuzz::WriteBytes(folder / "fuzz.wzx", wzx);
+
+  int32_t written = -1;
+  {
+    TWzl library(path);
+    fuzz::Guarded([&] { library.Initialize(); });
+    if (!library.Initialized()) return 0;
+    fuzz::ReadEveryImage(library);
+    ReadImageInfos(library);
+    if (fuzz::TrimAndRewrite(library)) written = library.RecordCount();
+  }
+  if (written < 0) return 0;
+  TWzl rewritten(path);
+  fuzz::Guarded([&] { rewritten.Initialize(); });
+  if (!rewritten.Initialized() || rewritten.RecordCount() != written)
+    fuzz::Fail("the rewritten WZL does not open with its images");
+  fuzz::ReadEveryImage(rewritten);
+  ReadImageInfos(rewritten);
+  return 0;
+}
