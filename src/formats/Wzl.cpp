@@ -161,6 +161,16 @@ std::unique_ptr<TDIB> DecodeWzlAlphaPlane(const uint8_t* plane, size_t n, int wi
 
 std::vector<uint8_t> EncodeWzlAlphaPlane(const TDIB& alpha) {
   const int width = alpha.Width(), height = alpha.Height();
+  if (width % 2 == 1) {
+    // At an odd width a half-resolution row cannot hold the last column (its
+    // byte would be the next row's first, and a width of 1 has no bytes at
+    // all), so the plane is written at full resolution, bottom row first,
+    // which the reader recognises by its length.
+    std::vector<uint8_t> plane(size_t(width) * size_t(height));
+    for (int y = 0; y < height; ++y)
+      std::memcpy(plane.data() + size_t(height - 1 - y) * size_t(width), alpha.ScanLine(y), size_t(width));
+    return plane;
+  }
   const size_t half = size_t(width / 2);
   std::vector<uint8_t> plane(size_t(width) * size_t(height) / 2, 0);
   for (int y = 0; y < height; ++y) {

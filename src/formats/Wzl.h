@@ -69,8 +69,10 @@ private:
 // (nullptr). The result is an 8-bit bitmap of width x height.
 std::unique_ptr<TDIB> DecodeWzlAlphaPlane(const uint8_t* plane, size_t n, int width, int height);
 
-// The half-resolution plane written for an alpha bitmap: (width * height) / 2
-// bytes, so that the reader recognises it at every width.
+// The plane written for an alpha bitmap: at an even width the half-resolution
+// kind, (width * height) / 2 bytes; at an odd width, where half a row cannot
+// hold the last column, the full-resolution kind. Either is recognised by its
+// length when read back.
 std::vector<uint8_t> EncodeWzlAlphaPlane(const TDIB& alpha);
 
 }  // namespace ombrelia
