@@ -3,15 +3,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/StringUtil.h"
+
 namespace ombrelia {
 namespace {
-
-std::string Trim(const std::string& s) {
-  size_t b = 0, e = s.size();
-  while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
-  while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
-  return s.substr(b, e - b);
-}
 
 std::string Lower(std::string s) {
   for (char& c : s)
@@ -22,7 +17,7 @@ std::string Lower(std::string s) {
 }  // namespace
 
 std::string TIniFile::Key(const std::string& section, const std::string& key) {
-  return Lower(Trim(section)) + '\n' + Lower(Trim(key));
+  return Lower(TrimControls(section)) + '\n' + Lower(TrimControls(key));
 }
 
 TIniFile TIniFile::Load(const std::filesystem::path& path) {
@@ -38,7 +33,7 @@ TIniFile TIniFile::Parse(const std::string& text) {
   std::string section;
   std::istringstream lines(text.size() >= 3 && text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? text.substr(3) : text);
   for (std::string line; std::getline(lines, line);) {
-    line = Trim(line);
+    line = TrimControls(line);
     if (line.empty() || line[0] == ';' || line[0] == '#') continue;
     if (line.front() == '[' && line.back() == ']') {
       section = line.substr(1, line.size() - 2);
@@ -46,7 +41,7 @@ TIniFile TIniFile::Parse(const std::string& text) {
     }
     const size_t eq = line.find('=');
     if (eq == std::string::npos) continue;
-    ini.m_Values[Key(section, line.substr(0, eq))] = Trim(line.substr(eq + 1));
+    ini.m_Values[Key(section, line.substr(0, eq))] = TrimControls(line.substr(eq + 1));
   }
   return ini;
 }

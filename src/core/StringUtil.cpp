@@ -39,6 +39,13 @@ std::string NameStem(const std::filesystem::path& fileName) {
   return name;
 }
 
+std::string TrimControls(const std::string& text) {
+  size_t b = 0, e = text.size();
+  while (b < e && static_cast<unsigned char>(text[b]) <= ' ') ++b;
+  while (e > b && static_cast<unsigned char>(text[e - 1]) <= ' ') --e;
+  return text.substr(b, e - b);
+}
+
 int32_t StrToIntDef(std::string_view text, int32_t defaultValue) {
   if (text.empty()) return defaultValue;
   const char first = text.front();

@@ -21,6 +21,9 @@ std::string ExtractFileExt(const std::string& fileName);
 // extension, searched ignoring case ("C:/d/Hum.wil" gives "Hum").
 std::string NameStem(const std::filesystem::path& fileName);
 
+// The text without the blanks and control characters at its ends.
+std::string TrimControls(const std::string& text);
+
 // A text whose first character is a digit, "+" or "-" and which converts as a
 // whole gives its integer (low 32 bits); anything else gives the default.
 int32_t StrToIntDef(std::string_view text, int32_t defaultValue = 0);

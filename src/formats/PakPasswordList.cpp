@@ -7,13 +7,6 @@
 namespace ombrelia {
 namespace {
 
-std::string TrimBlanksAndControls(const std::string& s) {
-  size_t b = 0, e = s.size();
-  while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
-  while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
-  return s.substr(b, e - b);
-}
-
 // The file-name part of a listed name: the launcher writes Windows paths, so
 // both kinds of separator end a folder.
 std::string NamePart(const std::string& path) {
@@ -38,7 +31,7 @@ TPakPasswordList::TPakPasswordList(std::filesystem::path appDir, std::string def
     : m_AppDir(std::move(appDir)), m_sDefaultPassword(std::move(defaultPassword)), m_sCodePage(std::move(codePage)) {}
 
 bool TPakPasswordList::ParseLine(std::string line, const std::string& defaultPassword, TPakPassword& entry) {
-  line = TrimBlanksAndControls(line);
+  line = TrimControls(line);
   if (line.empty() || line[0] == '1') return false;
   entry = TPakPassword{};
   if (line.find('|') == std::string::npos) {

@@ -30,6 +30,7 @@
 
 #include "core/BitmapOps.h"
 #include "core/ByteOrder.h"
+#include "core/LibraryLimits.h"
 #include "core/PixelConvert.h"
 #include "core/StringUtil.h"
 #include "formats/BlockCodec.h"
@@ -439,8 +440,7 @@ std::unique_ptr<TImageData> TQuilbrent::EncodeImage(TDIB& source, int32_t x, int
   auto empty = std::make_unique<TImageData>();
   empty->boCompression = btEncr0 != 0;
   if (int64_t(source.Width()) * source.Height() <= 4) return empty;
-  if (source.Width() > std::numeric_limits<int16_t>::max() || source.Height() > std::numeric_limits<int16_t>::max())
-    return nullptr;
+  if (!FitsImageHeader(source)) return nullptr;
 
   if (m_bfType != 0) {
     const bool withAlpha = alpha && alpha->BitCount() == 8 && alpha->Width() == source.Width() &&
@@ -607,9 +607,7 @@ std::vector<int32_t> TQuilbrent::WriteIndex(TFileStream& out, int64_t position) 
   for (size_t i = 0; i < m_Images.size(); ++i) {
     const TImageData& record = *m_Images[i];
     if (record.DataSize <= 0 || !record.Image) continue;
-    if (p > std::numeric_limits<int32_t>::max())
-      throw EFileError("the package \"" + FFileName + "\" would pass 2 GB, the largest size its index can address");
-    positions[i] = int32_t(p);
+    positions[i] = CheckedFilePosition(p, FFileName);
     PutI32(&index[i * entrySize], int32_t(p));
     if (!newer) PutI32(&index[i * entrySize + 4], record.DataSize - record.HeaderSize);
     p += record.DataSize;
@@ -630,9 +628,7 @@ std::vector<int32_t> TQuilbrent::WriteImageBlocks(TFileStream& out, int64_t posi
   for (size_t i = 0; i < m_Images.size(); ++i) {
     const TImageData& record = *m_Images[i];
     if (record.DataSize <= 0 || !record.Image) continue;
-    if (writer.Position() > std::numeric_limits<int32_t>::max())
-      throw EFileError("the package \"" + FFileName + "\" would pass 2 GB, the largest size its index can address");
-    positions[i] = int32_t(writer.Position());
+    positions[i] = CheckedFilePosition(writer.Position(), FFileName);
     writer.Write(record.Image.get(), size_t(record.DataSize));
   }
   writer.Flush();

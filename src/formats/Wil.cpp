@@ -24,6 +24,7 @@
 #include "core/BitmapOps.h"
 #include "core/ByteOrder.h"
 #include "core/DefaultPalette.h"
+#include "core/LibraryLimits.h"
 #include "core/PixelConvert.h"
 #include "core/StringUtil.h"
 
@@ -274,8 +275,7 @@ std::unique_ptr<TImageData> TWil::EncodeImage(TDIB& source, int32_t x, int32_t y
   if (source.BitCount() != FBitCount && !ConvertBitmapDepth(source, FBitCount)) return nullptr;
   // The image header holds width and height as 16-bit numbers: a larger
   // picture cannot be stored without corrupting its entry.
-  if (source.Width() > std::numeric_limits<int16_t>::max() || source.Height() > std::numeric_limits<int16_t>::max())
-    return nullptr;
+  if (!FitsImageHeader(source)) return nullptr;
   const int64_t dataSize = FImageHeaderSize + int64_t(source.BitsSize());
   if (dataSize > std::numeric_limits<int32_t>::max()) return nullptr;
   auto record = TImageData::Allocate(FImageHeaderSize, int32_t(dataSize));
@@ -313,10 +313,7 @@ bool TWil::EndUpdate() {
     PutI16(blank.data(), 1);
     PutI16(blank.data() + 2, 1);
     for (const auto& record : m_Images) {
-      const int64_t position = out.Position();
-      if (position > std::numeric_limits<int32_t>::max())
-        throw EFileError("the library \"" + FFileName + "\" would pass 2 GB, the largest size its index can address");
-      positions.push_back(int32_t(position));
+      positions.push_back(CheckedFilePosition(out.Position(), FFileName));
       if (!record->IsEmptySlot()) {
         out.Write(record->Image.get(), size_t(record->DataSize));
       } else {

@@ -22,6 +22,7 @@
 
 #include "core/BitmapOps.h"
 #include "core/ByteOrder.h"
+#include "core/LibraryLimits.h"
 #include "core/StringUtil.h"
 #include "formats/BlockCodec.h"
 #include "formats/FormatCode.h"
@@ -332,8 +333,7 @@ std::unique_ptr<TImageData> TWzl::EncodeImage(TDIB& source, int32_t x, int32_t y
   empty->boCompression = btEncr0 != 0;
   if (int64_t(source.Width()) * source.Height() <= 4) return empty;
   // Width and height are stored as 16-bit numbers.
-  if (source.Width() > std::numeric_limits<int16_t>::max() || source.Height() > std::numeric_limits<int16_t>::max())
-    return nullptr;
+  if (!FitsImageHeader(source)) return nullptr;
   const bool withAlpha = alpha && alpha->BitCount() == 8 && alpha->Width() == source.Width() &&
                          alpha->Height() == source.Height();
   const std::vector<uint8_t> plane = withAlpha ? EncodeWzlAlphaPlane(*alpha) : std::vector<uint8_t>();
@@ -385,10 +385,7 @@ bool TWzl::EndUpdate() {
         entries.push_back(0);
         continue;
       }
-      const int64_t position = out.Position();
-      if (position > std::numeric_limits<int32_t>::max())
-        throw EFileError("the library \"" + FFileName + "\" would pass 2 GB, the largest size its index can address");
-      entries.push_back(int32_t(position));
+      entries.push_back(CheckedFilePosition(out.Position(), FFileName));
       out.Write(record->Image.get(), size_t(record->DataSize));
     }
     out.Flush();
