@@ -119,6 +119,12 @@ int64_t TGameImages::StoredSize(int32_t index) const {
   return record ? record->DataSize : 0;
 }
 
+std::string TGameImages::StorageOf(int32_t index) const {
+  const TImageData* record = Record(index);
+  if (!record || record->IsEmptySlot()) return {};
+  return record->boCompression ? "zlib" : "none";
+}
+
 std::string TGameImages::FormatName() const {
   switch (FImageType) {
     case t_Wil: return "WIL";

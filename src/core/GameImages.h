@@ -101,6 +101,9 @@ public:
   virtual bool KeepsPictureDepth() const { return false; }
   // Bytes the image takes in the data file (header and pixel data).
   virtual int64_t StoredSize(int32_t index) const;
+  // How the image's pixels are stored: "none", "rle" or "zlib"; "" for an
+  // empty slot or an invalid index.
+  virtual std::string StorageOf(int32_t index) const;
   // A short name of the format for display ("WIL", "WIS", ...).
   virtual std::string FormatName() const;
 

@@ -411,6 +411,14 @@ void TQuilbrent::SetPoint(int32_t index, const TPoint& value) {
   m_FileStream->WriteAt(record.OffSet, record.Image.get(), size_t(record.HeaderSize));
 }
 
+std::string TQuilbrent::StorageOf(int32_t index) const {
+  const TImageData* record = Record(index);
+  if (!record || record->IsEmptySlot() || record->HeaderSize < kOlderHeaderSize) return {};
+  if (record->HeaderSize == kNewerHeaderSize) return record->boCompression ? "zlib" : "none";
+  const uint8_t blockType = DecipheredHeader(*record)[0];
+  return blockType == 1 ? "rle" : blockType == 2 ? "zlib" : "none";
+}
+
 std::optional<std::vector<uint8_t>> TQuilbrent::GetImageInfo(int32_t index) const {
   if (!FInitialized || FDenyReadWrite || !ValidRecordIndex(index)) return std::nullopt;
   const TImageData& record = *m_Images[size_t(index)];

@@ -86,6 +86,7 @@ public:
   void AutoChangeAll() override {}
 
   bool IsWritable() const override;
+  std::string StorageOf(int32_t index) const override;
   bool KeepsPictureDepth() const override { return m_bfType != 0; }
 
   // The deciphered image header of image index (16 bytes in the newer layout,

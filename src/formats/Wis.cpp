@@ -179,6 +179,12 @@ int64_t TWis::StoredSize(int32_t index) const {
   return kImageHeaderSize + int64_t(m_IndexList[size_t(index)].Length);
 }
 
+std::string TWis::StorageOf(int32_t index) const {
+  uint8_t header[kImageHeaderSize];
+  if (!ReadImageHeader(index, header)) return {};
+  return header[0] == 1 ? "rle" : "none";
+}
+
 void TWis::Finalize() {
   if (FInitialized) {
     FInitialized = false;

@@ -36,6 +36,7 @@ public:
   std::unique_ptr<TDIB> Get(int32_t index, int32_t& px, int32_t& py) override;
 
   int64_t StoredSize(int32_t index) const override;
+  std::string StorageOf(int32_t index) const override;
   int32_t IndexOffset() const { return FIndexOffset; }
   const TWisFileHeaderArray& IndexEntries() const { return m_IndexList; }
 

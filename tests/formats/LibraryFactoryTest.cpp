@@ -173,3 +173,49 @@ TEST(Settings, OtherSecretsOpenOnlyTheirOwnPackages) {
 
 }  // namespace
 }  // namespace ombrelia
+
+namespace ombrelia {
+namespace {
+
+TEST(OpenLibrary, StorageOfEachImage) {
+  TempDir dir;
+  test::WilFixture wil;
+  wil.images = {test::WilImage{4, 4, 0, 0, Bytes(16, 1)}};
+  WriteWilFixture(dir.File("a.wil"), wil);
+  test::WriteWisFixture(dir.File("b.wis"), {{true, 4, 1, 0, 0, {4, 9}}, {false, 4, 1, 0, 0, {1, 2, 3, 4}}});
+  test::WzlBlock empty;
+  empty.empty = true;
+  test::WriteWzlFixture(dir.File("c.wzl"), {test::ZlibBlock(3, 4, 4, Bytes(16, 2)), empty});
+  test::PakFixture pak;
+  pak.signature = "D3DM2";
+  pak.newerLayout = false;
+  pak.password = "torvelink";
+  test::PakImage runs;
+  runs.blockType = 1;
+  runs.width = 4;
+  runs.height = 4;
+  runs.block = {0x8F, 3};
+  test::PakImage zlib = runs;
+  zlib.blockType = 2;
+  zlib.block = test::Zlib(Bytes(16, 3));
+  pak.images = {runs, zlib};
+  test::WritePakFixture(dir.File("d.pak"), pak);
+
+  struct Case {
+    std::string file;
+    std::vector<std::string> storage;
+  };
+  for (const Case& c : {Case{"a.wil", {"none"}}, Case{"b.wis", {"rle", "none"}}, Case{"c.wzl", {"zlib", ""}},
+                        Case{"d.pak", {"rle", "zlib"}}}) {
+    ScriptedPrompt prompt({""});
+    TOpenOptions options;
+    options.prompt = &prompt;
+    auto library = OpenLibrary(dir.File(c.file), options);
+    ASSERT_NE(library, nullptr) << c.file;
+    for (size_t i = 0; i < c.storage.size(); ++i) EXPECT_EQ(library->StorageOf(int32_t(i)), c.storage[i]) << c.file;
+    EXPECT_EQ(library->StorageOf(99), "");
+  }
+}
+
+}  // namespace
+}  // namespace ombrelia
