@@ -1,5 +1,7 @@
 #include "cli/LibraryAccess.h"
 
+#include "cli/PasswordPrompt.h"
+
 #include <filesystem>
 
 #include "core/AppDir.h"
@@ -14,18 +16,28 @@ std::string ValueOf(const Args& args, size_t& i) {
   return args[++i];
 }
 
-// Answers the first question with the password given (or "" for the default
-// password) and gives up when a password is refused: no prompt loop.
-class OnePasswordSource : public IPasswordSource {
+// The password of a package: the one given with --password, else (when the
+// password list has none) asked on the terminal without echo, else the
+// default password. A refused password is asked again on a terminal, at most
+// a few times; without a terminal, or with --password, it is an error.
+class CliPasswordSource : public IPasswordSource {
 public:
-  explicit OnePasswordSource(std::string password) : m_Password(std::move(password)) {}
-  std::optional<std::string> AskPassword(const std::string&, const std::string&, bool retry) override {
-    if (retry) return std::nullopt;
-    return m_Password;
+  explicit CliPasswordSource(std::optional<std::string> given) : m_Given(std::move(given)) {}
+  std::optional<std::string> AskPassword(const std::string& fileName, const std::string&, bool retry) override {
+    if (m_Given) {
+      if (retry) return std::nullopt;
+      return m_Given;
+    }
+    if (!CanPrompt()) return retry ? std::nullopt : std::optional<std::string>("");
+    if (retry && ++m_nRetries > kMaxRetries) return std::nullopt;
+    return PromptPassword((retry ? "Wrong password. " : "") + std::string("Password for ") + fileName +
+                          (retry ? ": " : " (empty: the default password): "));
   }
 
 private:
-  std::string m_Password;
+  static constexpr int kMaxRetries = 3;
+  std::optional<std::string> m_Given;
+  int m_nRetries = 0;
 };
 
 }  // namespace
@@ -60,7 +72,7 @@ std::unique_ptr<TGameImages> OpenForReading(const std::string& file, const Packa
   TOpenOptions open;
   open.settings = options.Settings();
   TPakPasswordList list(ProgramFolder(), open.settings.Secrets.DefaultPassword, open.settings.CodePage);
-  OnePasswordSource source(options.password.value_or(""));
+  CliPasswordSource source(options.password);
   open.prompt = &source;
   std::unique_ptr<TGameImages> library;
   try {

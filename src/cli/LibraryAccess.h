@@ -28,7 +28,8 @@ struct PackageOptions {
 const char* PackageOptionsHelp();
 
 // Opens a library of any format for reading. A package's password comes from
-// --password, else the password list, else the default password. Raises
+// --password, else the password list, else a prompt on the terminal (without
+// echo), else the default password. Raises
 // CommandError naming the file and the cause (missing, unreadable, wrong
 // password).
 std::unique_ptr<TGameImages> OpenForReading(const std::string& file, const PackageOptions& options);
