@@ -1,0 +1,45 @@
+// Libraries of every format for the transfer tests, written by the fixture
+// writers of tests/support, and helpers to compare images.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/GameImages.h"
+#include "support/TempDir.h"
+
+namespace ombrelia::test {
+
+inline constexpr const char* kPakPassword = "secret";
+
+struct TestImage {
+  int16_t width = 1, height = 1, x = 0, y = 0;
+  std::function<uint32_t(int, int)> pixel;  // raw value at the library's depth, y from the top
+  std::function<uint8_t(int, int)> alpha;   // an alpha plane (WZL and packages only)
+  bool empty = false;                       // an empty slot (a 1 x 1 blank in WIL)
+};
+
+// A library of the type at bitCount holding the images: WIL (old header
+// form), WIS (8 bits, raw), WZL (each image at bitCount) or a package of the
+// newer layout with the password kPakPassword. Returns the data file's path.
+std::string WriteTestLibrary(const TempDir& dir, const std::string& name, TImageType type, int bitCount,
+                             const std::vector<TestImage>& images);
+
+// Opens a library of any format (a package with kPakPassword).
+std::unique_ptr<TGameImages> OpenTestLibrary(const std::string& path);
+
+// count images of bitCount, numbered so that each differs from the next in
+// size, offset and pixels; no pixel value is 0 except on a transparent
+// border column, and 32-bit pixels have 0 in their fourth bytes.
+std::vector<TestImage> SampleImages(int count, int bitCount);
+
+// The raw pixels of a bitmap as bytes.
+std::vector<uint8_t> RawBits(const TDIB& bitmap);
+
+// Runs f while files may grow to at most limit bytes (writes beyond fail).
+void WithFileSizeLimit(uint64_t limit, const std::function<void()>& f);
+
+}  // namespace ombrelia::test
