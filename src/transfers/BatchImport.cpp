@@ -1,0 +1,126 @@
+#include "transfers/BatchImport.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "core/StringUtil.h"
+#include "pictures/ImageFormat.h"
+#include "transfers/Placements.h"
+
+namespace ombrelia {
+
+std::vector<std::filesystem::path> ListPictureFiles(const std::string& folder) {
+  std::vector<std::filesystem::path> files;
+  if (folder.empty()) return files;
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    if (it->is_directory(ec)) continue;
+    const std::string ext = ExtractFileExt(it->path().filename().string());
+    if (SameText(ext, ".bmp") || SameText(ext, ".png") || SameText(ext, ".tga")) files.push_back(it->path());
+  }
+  std::sort(files.begin(), files.end(),
+            [](const std::filesystem::path& a, const std::filesystem::path& b) { return a.string() < b.string(); });
+  return files;
+}
+
+TBatchImportPlan PlanBatchImport(const TBatchImportOptions& o, int32_t imageCount, int32_t pictureCount) {
+  const int64_t N = imageCount, L = pictureCount;
+  int64_t s = o.first, e = o.last;
+  TBatchImportPlan plan;
+  plan.mode = o.mode;
+  int64_t n = 0;
+  switch (o.mode) {
+    case bmAppend:
+      n = o.content == bcBlank ? s : L;
+      break;
+    case bmInsert:
+      s = std::min(s, N - 1);
+      if (s < 0) plan.mode = bmAppend;
+      n = o.content == bcBlank ? e : L;
+      break;
+    case bmOverwrite:
+      if (e < s) std::swap(s, e);
+      s = std::min(s, N - 1);
+      e = std::min(e, N - 1);
+      if (s < 0 || e < 0) {
+        n = 0;
+      } else if (o.content == bcBlank) {
+        n = e - s + 1;
+      } else if (o.content == bcOffsets) {
+        n = 0;
+      } else {
+        e = std::min(L + s - 1, e);
+        n = std::min(e - s + 1, N);
+      }
+      break;
+  }
+  if (o.content == bcOffsets) n = 0;
+  plan.start = plan.mode == bmAppend ? 0 : int32_t(std::max<int64_t>(s, 0));
+  plan.count = int32_t(std::clamp<int64_t>(n, 0, INT32_MAX));
+  return plan;
+}
+
+TTransferResult BatchImport(TGameImages& library, const TBatchImportOptions& o, ITransferProgress* progress) {
+  TTransferResult r;
+  if (!library.IsWritable()) {
+    r.message = msg::kImportFailed;
+    r.error = NotWritableError(library);
+    return r;
+  }
+  const bool pictures = o.content == bcPicturesAndOffsets || o.content == bcPictures;
+  const std::vector<std::filesystem::path> files = pictures ? ListPictureFiles(o.folder)
+                                                            : std::vector<std::filesystem::path>();
+  const TPoint same = ParseSameOffset(o.sameOffset);
+  const TBatchImportPlan plan = PlanBatchImport(o, library.ImageCount(), int32_t(files.size()));
+  const bool fromFiles = o.content == bcPicturesAndOffsets && o.offsetsFromFiles;
+
+  try {
+    if (plan.count > 0) {
+      if (progress) progress->Begin(plan.count);
+      TEditBracket bracket(library, plan.mode == bmAppend ? -1 : plan.start);
+      for (int32_t j = 0; j < plan.count; ++j) {
+        std::unique_ptr<TDIB> picture, alpha;
+        TPoint offset = same;
+        if (o.content == bcBlank) {
+          picture = library.FillDIB();
+          if (!picture) picture = std::make_unique<TDIB>(1, 1, 8);
+        } else {
+          LoadImportPicture(files[size_t(j)], library, picture, alpha);
+          if (fromFiles) offset = ReadOffsetFile(OffsetFileName(files[size_t(j)]));
+        }
+        // Insert and Replace go where the cursor of the bracket stands and
+        // move it on by one.
+        bool stored = false;
+        switch (plan.mode) {
+          case bmAppend: stored = library.Add(*picture, offset.X, offset.Y, o.btEncr0, alpha.get()); break;
+          case bmInsert: stored = library.Insert(-1, *picture, offset.X, offset.Y, o.btEncr0, alpha.get()); break;
+          case bmOverwrite: stored = library.Replace(-1, *picture, offset.X, offset.Y, o.btEncr0, alpha.get()); break;
+        }
+        if (stored) {
+          ++r.done;
+          r.unsaved = true;
+        } else {
+          ++r.skipped;
+        }
+        if (progress) progress->Step(j + 1, plan.count);
+      }
+      if (r.done > 0) {
+        if (!bracket.Write()) {
+          r.message = msg::kImportFailed;
+          r.error = NotWritableError(library);
+          return r;
+        }
+        r.unsaved = false;
+      }
+    }
+  } catch (const std::exception& e) {
+    r.message = msg::kImportFailed;
+    r.error = library.FileName() + ": " + e.what();
+    return r;
+  }
+  r.ok = true;
+  r.message = msg::kImportOk;
+  return r;
+}
+
+}  // namespace ombrelia
