@@ -1,0 +1,206 @@
+// The batch export: how a range is split among workers and handed over, every
+// image written exactly once by several workers for every library format,
+// the formats, failures and stopping.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "TransferFixtures.h"
+#include "pictures/ImageFormat.h"
+#include "support/Bytes.h"
+#include "transfers/BatchExport.h"
+#include "transfers/Placements.h"
+
+namespace ombrelia {
+namespace {
+
+using test::TempDir;
+namespace fs = std::filesystem;
+
+std::vector<int64_t> Sizes(const std::vector<TExportRange>& ranges) {
+  std::vector<int64_t> sizes;
+  for (const TExportRange& r : ranges) sizes.push_back(r.Count());
+  return sizes;
+}
+
+TEST(ExportSplit, WorkersBySizeOfTheRange) {
+  const struct {
+    int32_t s, e;
+    int processors;
+    std::vector<int64_t> sizes;
+  } cases[] = {
+      {0, 99, 8, {100}},
+      {10, 110, 8, {51, 50}},
+      {0, 499, 2, {251, 249}},
+      {5, 1004, 8, {251, 251, 251, 247}},
+      {0, 1999, 4, {223, 223, 223, 223, 223, 223, 223, 223, 216}},
+      {0, 1000, 1, {334, 334, 333}},
+  };
+  for (const auto& c : cases) {
+    const auto ranges = SplitExportRange(c.s, c.e, c.processors);
+    EXPECT_EQ(Sizes(ranges), c.sizes) << c.s << ".." << c.e;
+    ASSERT_FALSE(ranges.empty());
+    EXPECT_EQ(ranges.front().first, c.s);
+    EXPECT_EQ(ranges.back().last, c.e);
+    for (size_t i = 1; i < ranges.size(); ++i) EXPECT_EQ(ranges[i].first, ranges[i - 1].last + 1);
+  }
+  EXPECT_TRUE(SplitExportRange(5, 4, 8).empty());
+}
+
+TEST(ExportSplit, HandOver) {
+  // A worker of 1200 images on 8 processors hands its 501st image and all
+  // after it to five new workers: four of 101 images and one of 296.
+  EXPECT_FALSE(ShouldHandOver(500, 1, 8));
+  EXPECT_TRUE(ShouldHandOver(501, 8, 8));
+  EXPECT_FALSE(ShouldHandOver(501, 9, 8));   // enough workers run
+  EXPECT_FALSE(ShouldHandOver(900, 0, 1));   // one processor: one new worker would gain nothing
+  const auto ranges = HandOverRanges(500, 1199, 501, 8);
+  EXPECT_EQ(Sizes(ranges), (std::vector<int64_t>{101, 101, 101, 101, 296}));
+  EXPECT_EQ(ranges.front().first, 500);
+  EXPECT_EQ(ranges.back().last, 1199);
+}
+
+// Every picture of the export against the library image it comes from.
+void ExpectExported(TGameImages& library, const fs::path& folder, int32_t first, int32_t last) {
+  int pictures = 0;
+  for (const auto& entry : fs::directory_iterator(folder))
+    if (entry.is_regular_file()) ++pictures;
+  EXPECT_EQ(pictures, last - first + 1);
+  for (int32_t i = first; i <= last; ++i) {
+    int32_t x = 0, y = 0;
+    const auto g = library.Get(i, x, y);
+    ASSERT_NE(g, nullptr);
+    const fs::path file = folder / (ImageNumberText(i) + (AsAlphaGraphic(g.get()) ? ".PNG" : ".BMP"));
+    TDIB read;
+    ASSERT_TRUE(LoadImageFile(file, read, ifAuto)) << file;
+    ASSERT_EQ(read.Width(), g->Width()) << file;
+    ASSERT_EQ(read.Height(), g->Height()) << file;
+    for (int py = 0; py < g->Height(); ++py)
+      for (int px = 0; px < g->Width(); ++px) ASSERT_EQ(read.Color(px, py), g->Color(px, py)) << file;
+    EXPECT_EQ(ReadOffsetFile(ExportOffsetName(folder, i)), (TPoint{x, y})) << i;
+  }
+}
+
+// The workers' ranges cover the export without gaps or overlaps.
+void ExpectPartition(std::vector<TExportRange> ranges, int32_t first, int32_t last) {
+  ranges.erase(std::remove_if(ranges.begin(), ranges.end(), [](const TExportRange& r) { return r.Count() == 0; }),
+               ranges.end());
+  std::sort(ranges.begin(), ranges.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  ASSERT_FALSE(ranges.empty());
+  EXPECT_EQ(ranges.front().first, first);
+  EXPECT_EQ(ranges.back().last, last);
+  for (size_t i = 1; i < ranges.size(); ++i) EXPECT_EQ(ranges[i].first, ranges[i - 1].last + 1);
+}
+
+TEST(BatchExport, EveryImageOnceForEveryFormat) {
+  // WIL with four workers; the other formats with two, which is enough for
+  // workers to read the library at the same time.
+  const struct {
+    TImageType type;
+    int bits;
+    int32_t first, last;
+    int workers;
+  } libraries[] = {{t_Wil, 16, 50, 649, 4}, {t_Wis, 8, 10, 169, 2}, {t_Wzl, 32, 10, 169, 2},
+                   {t_Quilbrent, 24, 10, 169, 2}};
+  for (const auto& l : libraries) {
+    SCOPED_TRACE(int(l.type));
+    TempDir dir;
+    std::vector<test::TestImage> images = test::SampleImages(l.last + 5, l.bits);
+    if (l.type == t_Wzl || l.type == t_Quilbrent) {
+      images[12].empty = true;  // a blank picture with the offset (0, 0)
+      for (size_t i = 0; i < images.size(); i += 7) images[i].alpha = [](int, int) { return uint8_t(200); };
+    }
+    auto library = test::OpenTestLibrary(test::WriteTestLibrary(dir, "lib", l.type, l.bits, images));
+    ASSERT_EQ(library->ImageCount(), int32_t(images.size()));
+    const fs::path out = dir.Path() / "out";
+    TBatchExport batch(*library, out, ifAuto, 2);
+    ASSERT_TRUE(batch.Start(l.first, l.last));
+    const int64_t count = l.last - l.first + 1;
+    EXPECT_EQ(batch.Total(), count);
+    const TTransferResult r = batch.Finish();
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.message, "图片导出成功 ！！！");
+    EXPECT_EQ(r.done, count);
+    EXPECT_EQ(batch.Handled(), count);
+    EXPECT_FALSE(batch.Running());
+    EXPECT_EQ(batch.WorkerCount(), l.workers);
+    ExpectPartition(batch.HandledRanges(), l.first, l.last);
+    ExpectExported(*library, out, l.first, l.last);
+  }
+}
+
+TEST(BatchExport, LongRangeIsHandedOverToNewWorkers) {
+  TempDir dir;
+  auto library = test::OpenTestLibrary(test::WriteTestLibrary(dir, "lib", t_Wil, 8, test::SampleImages(1200, 8)));
+  const fs::path out = dir.Path() / "out";
+  TBatchExport batch(*library, out, ifBMP, 8);
+  ASSERT_TRUE(batch.StartWorkers({{0, 1199}}));
+  const TTransferResult r = batch.Finish();
+  ASSERT_TRUE(r.ok) << r.error;
+  EXPECT_EQ(batch.HandledRanges(), (std::vector<TExportRange>{
+                                       {0, 499}, {500, 600}, {601, 701}, {702, 802}, {803, 903}, {904, 1199}}));
+  EXPECT_EQ(r.done, 1200);
+  ExpectExported(*library, out, 0, 1199);
+}
+
+TEST(BatchExport, RangeOutsideTheLibraryExportsNothing) {
+  TempDir dir;
+  auto library = test::OpenTestLibrary(test::WriteTestLibrary(dir, "lib", t_Wil, 8, test::SampleImages(10, 8)));
+  for (auto [s, e] : {std::pair{5, 4}, std::pair{-1, 3}, std::pair{0, 10}}) {
+    TBatchExport batch(*library, dir.Path() / "out", ifPNG);
+    std::string error;
+    EXPECT_FALSE(batch.Start(s, e, &error)) << s << ".." << e;
+    EXPECT_EQ(error, "");
+    EXPECT_FALSE(batch.Running());
+  }
+  EXPECT_FALSE(fs::exists(dir.Path() / "out"));
+}
+
+TEST(BatchExport, FolderThatCannotBeMade) {
+  TempDir dir;
+  const std::string path = test::WriteTestLibrary(dir, "lib", t_Wil, 8, test::SampleImages(3, 8));
+  auto library = test::OpenTestLibrary(path);
+  TBatchExport batch(*library, fs::path(path) / "out", ifPNG);
+  std::string error;
+  EXPECT_FALSE(batch.Start(0, 2, &error));
+  EXPECT_NE(error.find("Placements"), std::string::npos) << error;
+}
+
+TEST(BatchExport, FailedWritesAreCountedAndReported) {
+  TempDir dir;
+  auto library = test::OpenTestLibrary(test::WriteTestLibrary(dir, "lib", t_Wil, 16, test::SampleImages(8, 16)));
+  const fs::path out = dir.Path() / "out";
+  fs::create_directories(out / "00003.PNG");  // a folder where a picture should go
+  fs::create_directories(out / "Placements" / "00006.txt");
+  TBatchExport batch(*library, out, ifPNG);
+  ASSERT_TRUE(batch.Start(0, 7));
+  const TTransferResult r = batch.Finish();
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.message, "图片导出失败 ！！！");
+  EXPECT_EQ(r.done, 6);
+  EXPECT_EQ(r.failed, 2);
+  EXPECT_NE(r.error.find("0000"), std::string::npos) << r.error;
+  EXPECT_TRUE(fs::is_regular_file(out / "00007.PNG"));
+  EXPECT_FALSE(fs::exists(out / "00006.PNG"));  // its offset file failed first
+}
+
+TEST(BatchExport, StopEndsInOrder) {
+  TempDir dir;
+  auto library = test::OpenTestLibrary(test::WriteTestLibrary(dir, "lib", t_Wil, 8, test::SampleImages(400, 8)));
+  const fs::path out = dir.Path() / "out";
+  TBatchExport batch(*library, out, ifBMP, 1);
+  ASSERT_TRUE(batch.StartWorkers({{0, 399}}));
+  batch.Stop();
+  const TTransferResult r = batch.Finish();
+  // However far the worker came: what it handled is written, nothing else.
+  const TExportRange handled = batch.HandledRanges().at(0);
+  EXPECT_EQ(r.done, handled.Count());
+  EXPECT_EQ(r.ok, handled.Count() == 400);
+  if (!r.ok) EXPECT_EQ(r.message, "");
+  for (int32_t i = 0; i < 400; ++i)
+    EXPECT_EQ(fs::exists(ExportPictureName(out, i, ifBMP)), i <= handled.last) << i;
+}
+
+}  // namespace
+}  // namespace ombrelia
