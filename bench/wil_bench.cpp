@@ -33,15 +33,9 @@
 //
 // It is a benchmark, not a test: it prints the figures and their targets and
 // exits 0 whatever they are.
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <sys/resource.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -52,23 +46,17 @@
 #include <string>
 #include <vector>
 
-#include "core/ByteOrder.h"
+#include "BenchLibrary.h"
+#include "BenchSupport.h"
 #include "core/Dib.h"
 #include "formats/Wil.h"
 
 namespace fs = std::filesystem;
 using ombrelia::TDIB;
 using ombrelia::TWil;
+using namespace ombrelia::bench;
 
 namespace {
-
-constexpr uint64_t kSeed = 0x0B5E'2024'57A1'7E5Dull;
-constexpr int kBitCount = 16;
-constexpr int kFileHeaderSize = 56;   // a new library is of the 56-byte form
-constexpr int kIndexHeaderSize = 48;
-constexpr int kImageHeaderSize = 8;
-constexpr int kPaletteBytes = 1024;
-constexpr size_t kIoBuffer = size_t(1) << 20;
 
 struct TOptions {
   fs::path folder;
@@ -78,232 +66,6 @@ struct TOptions {
   int64_t minBytes = int64_t(400) << 20;
   int reps = 5;
 };
-
-// splitmix64: small, fast, and the same sequence on every platform and
-// standard library (the distributions of <random> are not).
-class TRandom {
-public:
-  explicit TRandom(uint64_t seed) : m_State(seed) {}
-  uint64_t Next() {
-    uint64_t z = (m_State += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-  }
-  // 0 <= result < n.
-  uint32_t Below(uint32_t n) { return uint32_t((Next() >> 32) * n >> 32); }
-  // lo <= result <= hi.
-  int Between(int lo, int hi) { return lo + int(Below(uint32_t(hi - lo + 1))); }
-  double Unit() { return double(Next() >> 11) * (1.0 / 9007199254740992.0); }
-
-private:
-  uint64_t m_State;
-};
-
-struct TShape {
-  int width, height, x, y;
-};
-
-int64_t StoredBytes(const TShape& s) { return kImageHeaderSize + TDIB::RowBytesFor(s.width, kBitCount) * s.height; }
-
-struct TPlan {
-  std::vector<TShape> shapes;
-  int64_t wilBytes = 0;
-  int64_t wixBytes = 0;
-};
-
-// The sizes and offsets of every image, drawn from their own stream so that
-// the plan is known without generating pixels. Most sprites are 40-250 pixels
-// on a side, smaller ones more often; about one in fifty is larger (a building,
-// a big monster, an effect sheet).
-TPlan MakePlan(const TOptions& o) {
-  TPlan plan;
-  TRandom random(kSeed);
-  plan.wilBytes = kFileHeaderSize + kPaletteBytes;
-  while (int(plan.shapes.size()) < o.minImages || plan.wilBytes < o.minBytes) {
-    TShape s{};
-    if (random.Below(50) == 0) {
-      s.width = random.Between(260, 640);
-      s.height = random.Between(260, 640);
-    } else {
-      const double u = random.Unit(), v = random.Unit();
-      s.width = 40 + int(210.0 * u * u + 0.5);
-      s.height = 40 + int(210.0 * v * v + 0.5);
-    }
-    s.x = -s.width / 2 + random.Between(-16, 16);
-    s.y = -s.height + random.Between(-8, 24);
-    plan.wilBytes += StoredBytes(s);
-    plan.shapes.push_back(s);
-  }
-  plan.wixBytes = kIndexHeaderSize + 4 * int64_t(plan.shapes.size());
-  return plan;
-}
-
-// One sprite: a rounded body of noisy colour on a transparent background (raw
-// value 0), with transparent margins, a ragged outline and a few holes, so
-// that rows hold runs of 0 as real sprites do. Pixels come from a stream of
-// their own per image, so that any image can be made again alone.
-TDIB MakeSprite(const TShape& s, uint32_t index) {
-  TRandom random(kSeed ^ (uint64_t(index + 1) * 0xD1B54A32D192ED03ull));
-  TDIB dib(s.width, s.height, kBitCount);
-  const double cx = s.width / 2.0, cy = s.height / 2.0;
-  const double rx = cx * (0.75 + 0.25 * random.Unit()), ry = cy * (0.75 + 0.25 * random.Unit());
-  const uint16_t base = uint16_t((random.Below(32) << 11) | (random.Below(64) << 5) | random.Below(32));
-  for (int y = 0; y < s.height; ++y) {
-    uint8_t* row = dib.ScanLine(y);
-    const double dy = (y + 0.5 - cy) / ry;
-    if (dy * dy >= 1.0) continue;  // transparent margin above and below
-    const double half = rx * std::sqrt(1.0 - dy * dy) * (0.85 + 0.15 * random.Unit());
-    const int left = std::max(0, int(cx - half)), right = std::min(s.width, int(cx + half));
-    int hole = 0;
-    uint64_t bits = 0;
-    for (int x = left; x < right; ++x) {
-      if ((x & 3) == 0 || bits == 0) bits = random.Next();
-      const uint16_t noise = uint16_t(bits & 0x18E3);  // low bits of each channel
-      bits >>= 16;
-      if (hole > 0) {
-        --hole;
-        continue;
-      }
-      if ((noise & 0xFF) == 0x03) hole = int(noise >> 11) + 1;  // a run of 0 inside the body
-      const uint16_t v = uint16_t((base ^ noise) | 1);          // never 0: visible
-      ombrelia::PutU16(row + size_t(x) * 2, v);
-    }
-  }
-  return dib;
-}
-
-double Seconds(std::chrono::steady_clock::time_point a, std::chrono::steady_clock::time_point b) {
-  return std::chrono::duration<double>(b - a).count();
-}
-
-// One timed run: wall-clock seconds, and the processor seconds (user and
-// system) this process spent in it. On a busy machine the wall time also
-// holds the time spent waiting for a processor; the processor time does not.
-struct TSample {
-  double wall = 0, cpu = 0;
-};
-
-double CpuSeconds() {
-  struct rusage u {};
-  ::getrusage(RUSAGE_SELF, &u);
-  return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
-
-class TStopwatch {
-public:
-  TStopwatch() : m_Wall(std::chrono::steady_clock::now()), m_Cpu(CpuSeconds()) {}
-  TSample Stop() const { return {Seconds(m_Wall, std::chrono::steady_clock::now()), CpuSeconds() - m_Cpu}; }
-
-private:
-  std::chrono::steady_clock::time_point m_Wall;
-  double m_Cpu;
-};
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  const size_t n = v.size();
-  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
-// The runs of one measurement.
-struct TSeries {
-  std::vector<TSample> runs;
-  void Add(const TSample& s) { runs.push_back(s); }
-  std::vector<double> Walls() const {
-    std::vector<double> v;
-    for (const auto& r : runs) v.push_back(r.wall);
-    return v;
-  }
-  double Wall() const { return Median(Walls()); }
-  double Cpu() const {
-    std::vector<double> v;
-    for (const auto& r : runs) v.push_back(r.cpu);
-    return Median(v);
-  }
-  double Min() const {
-    const auto v = Walls();
-    return *std::min_element(v.begin(), v.end());
-  }
-  double Max() const {
-    const auto v = Walls();
-    return *std::max_element(v.begin(), v.end());
-  }
-};
-
-[[noreturn]] void Die(const std::string& what) {
-  std::fprintf(stderr, "wil_bench: %s: %s\n", what.c_str(), std::strerror(errno));
-  std::exit(2);
-}
-
-int64_t FileSize(const fs::path& p) {
-  std::error_code ec;
-  const auto n = fs::file_size(p, ec);
-  return ec ? -1 : int64_t(n);
-}
-
-// Writes the file's dirty pages and asks the kernel to drop it from the page
-// cache. Whether it did is checked separately (ResidentFraction).
-void Evict(const fs::path& p) {
-  const int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
-  ::close(fd);
-}
-
-// The part of the file's pages that are in the page cache, 0..1.
-double ResidentFraction(const fs::path& p) {
-  const int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return 1;
-  struct stat st {};
-  ::fstat(fd, &st);
-  double fraction = 1;
-  if (st.st_size > 0) {
-    void* map = ::mmap(nullptr, size_t(st.st_size), PROT_READ, MAP_SHARED, fd, 0);
-    if (map != MAP_FAILED) {
-      const long page = ::sysconf(_SC_PAGESIZE);
-      const size_t pages = (size_t(st.st_size) + size_t(page) - 1) / size_t(page);
-      std::vector<unsigned char> in(pages);
-      if (::mincore(map, size_t(st.st_size), in.data()) == 0) {
-        size_t resident = 0;
-        for (unsigned char c : in) resident += c & 1;
-        fraction = double(resident) / double(pages);
-      }
-      ::munmap(map, size_t(st.st_size));
-    }
-  }
-  ::close(fd);
-  return fraction;
-}
-
-void SyncFolder(const fs::path& folder) {
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::syncfs(fd);
-  ::close(fd);
-}
-
-// The baseline of opening: the data file read once, start to end, with large
-// reads into one reused buffer and the sequential hint that `cat` gives.
-TSample TimeRead(const fs::path& p, std::vector<uint8_t>& buffer) {
-  const TStopwatch watch;
-  const int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) Die("cannot open " + p.string());
-  ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
-  int64_t total = 0;
-  for (;;) {
-    const ssize_t got = ::read(fd, buffer.data(), buffer.size());
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) Die("cannot read " + p.string());
-    if (got == 0) break;
-    total += got;
-  }
-  ::close(fd);
-  const TSample sample = watch.Stop();
-  if (total != FileSize(p)) Die("short read of " + p.string());
-  return sample;
-}
 
 // Opening: a fresh library object reads the header, the index and every
 // image into memory. Freeing the library afterwards is not timed.
@@ -345,46 +107,6 @@ TSample TimeTouch(const std::vector<TShape>& shapes) {
   return sample;
 }
 
-// The baseline of rewriting: the data file copied into a new file beside it
-// with read() and write() through one buffer, no sync (as `cp` does).
-TSample TimeCopy(const fs::path& from, const fs::path& to, std::vector<uint8_t>& buffer) {
-  ::unlink(to.c_str());
-  const TStopwatch watch;
-  const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
-  if (in < 0) Die("cannot open " + from.string());
-  const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (out < 0) Die("cannot create " + to.string());
-  ::posix_fadvise(in, 0, 0, POSIX_FADV_SEQUENTIAL);
-  for (;;) {
-    ssize_t got = ::read(in, buffer.data(), buffer.size());
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) Die("cannot read " + from.string());
-    if (got == 0) break;
-    for (ssize_t done = 0; done < got;) {
-      const ssize_t put = ::write(out, buffer.data() + done, size_t(got - done));
-      if (put < 0 && errno == EINTR) continue;
-      if (put < 0) Die("cannot write " + to.string());
-      done += put;
-    }
-  }
-  ::close(in);
-  ::close(out);
-  return watch.Stop();
-}
-
-// The peak resident memory of this process so far (VmHWM), in bytes.
-int64_t PeakRss() {
-  FILE* f = std::fopen("/proc/self/status", "r");
-  if (!f) return -1;
-  char line[256];
-  long long kb = -1;
-  while (std::fgets(line, sizeof line, f)) {
-    if (std::sscanf(line, "VmHWM: %lld kB", &kb) == 1) break;
-  }
-  std::fclose(f);
-  return kb < 0 ? -1 : int64_t(kb) * 1024;
-}
-
 // Runs this program again in a child process in the given mode and returns
 // the peak resident memory the child reports. The child measures itself
 // after exec: the rusage of a forked child would also count the parent's
@@ -420,32 +142,6 @@ int64_t ChildPeakRss(const char* mode, const fs::path& library) {
     return -1;
   }
   return std::strtoll(reply.c_str(), nullptr, 10);
-}
-
-bool LibraryIsThere(const fs::path& wil, const fs::path& wix, const TPlan& plan) {
-  if (FileSize(wil) != plan.wilBytes || FileSize(wix) != plan.wixBytes) return false;
-  TWil probe(wil.string());
-  probe.Initialize();
-  return probe.Initialized() && probe.BitCount() == kBitCount && size_t(probe.RecordCount()) == plan.shapes.size();
-}
-
-void Generate(const fs::path& wil, const TPlan& plan) {
-  std::printf("generating %zu images, %.1f MB ...\n", plan.shapes.size(), double(plan.wilBytes) / 1e6);
-  std::fflush(stdout);
-  const auto t0 = std::chrono::steady_clock::now();
-  TWil lib(wil.string());
-  if (!lib.CreateFile(kBitCount, "")) Die("cannot create " + wil.string());
-  lib.Initialize();
-  if (!lib.Initialized()) Die("cannot open the new library " + wil.string());
-  lib.BeginUpdate(-1);
-  for (size_t i = 0; i < plan.shapes.size(); ++i) {
-    const TShape& s = plan.shapes[i];
-    TDIB sprite = MakeSprite(s, uint32_t(i));
-    if (!lib.Add(sprite, s.x, s.y, 0, nullptr)) Die("cannot add image " + std::to_string(i));
-  }
-  if (!lib.EndUpdate()) Die("cannot write " + wil.string());
-  const auto t1 = std::chrono::steady_clock::now();
-  std::printf("generated in %.1f s\n", Seconds(t0, t1));
 }
 
 void Usage() {
@@ -485,6 +181,7 @@ void PrintRatio(const char* name, double value, double target) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  gProgramName = "wil_bench";
   // Child modes of the memory measurement.
   if (argc == 3 && std::strcmp(argv[1], "--child-idle") == 0) {
     std::printf("%lld\n", static_cast<long long>(PeakRss()));
@@ -512,15 +209,11 @@ int main(int argc, char** argv) {
   const fs::path wix = o.folder / "bench.WIX";
   const fs::path copy = o.folder / "copy.bin";
 
-  const TPlan plan = MakePlan(o);
+  const TPlan plan = MakePlan(o.minImages, o.minBytes);
   const size_t count = plan.shapes.size();
   std::printf("library: %s (%zu images, %d bits, %.1f MB, seed %016llx)\n", wil.c_str(), count, kBitCount,
               double(plan.wilBytes) / 1e6, static_cast<unsigned long long>(kSeed));
-  if (LibraryIsThere(wil, wix, plan)) {
-    std::printf("reusing the library already there\n");
-  } else {
-    Generate(wil, plan);
-  }
+  ProvideLibrary(wil, wix, plan);
   const double mb = double(FileSize(wil)) / 1e6;
   std::vector<uint8_t> buffer(kIoBuffer);
 

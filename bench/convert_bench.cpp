@@ -1,0 +1,457 @@
+// Benchmark of converting a whole WIL library into WZL and into a package,
+// raw and compressed, each measured as a ratio against a plain operation on
+// the same bytes in the same run.
+//
+//   convert_bench [FOLDER] [--images N] [--megabytes M] [--reps R] [--keep]
+//
+// FOLDER holds (or receives) bench.wil and bench.WIX, the 16-bit library that
+// wil_bench generates from the same seed (by default at least 20000 images and
+// 400 MiB); a library already there with the expected sizes is reused. Without
+// FOLDER a new folder under /tmp is made and removed at the end (unless --keep
+// is given). The targets are written into FOLDER and removed after each run.
+//
+// Figures (ConvertFile, as the convert command runs it):
+//   wil-wzl raw  / copy             WIL to WZL, btEncr0 0
+//   wil-pak raw  / copy             WIL to package, btEncr0 0
+//   wil-wzl zlib / zlib same bytes  WIL to WZL, btEncr0 1
+//   wil-pak zlib / zlib same bytes  WIL to package, btEncr0 1
+// Baselines:
+//   copy             the data file copied into a new file with 1 MB read() and
+//                    write() calls (what `cp` does)
+//   zlib same bytes  the data file read image by image, each image's pixel
+//                    bytes compressed with compress2 at level 6 (zlib's
+//                    default, the level the conversion uses) into one reused
+//                    buffer, and the compressed blocks written to a new file:
+//                    the reading, compressing and writing a compressed
+//                    conversion cannot avoid, in one process
+//   gzip -6          `gzip -6 -c FILE > /dev/null` on the data file, a second
+//                    baseline from outside
+// Every run but gzip happens in a child process forked for it, so that each
+// starts with the same fresh heap, as one convert command does. Each time is
+// the median of --reps runs (default 3); the output also gives the spread,
+// the processor time (steadier than the wall time on a busy machine) and the
+// peak memory of each run.
+//
+// Page cache: as in the rewrite/copy part of wil_bench, every run starts with
+// the source in the page cache (read once before it, and checked with
+// mincore) and the disk synced; no run syncs what it writes.
+//
+// It is a benchmark, not a test: it prints the figures and exits 0 whatever
+// they are (2 only when it cannot run at all: bad arguments, no library).
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <filesystem>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "BenchLibrary.h"
+#include "BenchSupport.h"
+#include "formats/Wzl.h"
+#include "transfers/ConvertLibrary.h"
+
+namespace fs = std::filesystem;
+using namespace ombrelia::bench;
+
+namespace {
+
+constexpr int kZlibLevel = 6;  // Z_DEFAULT_COMPRESSION, as DeflateBlock uses
+constexpr int kWzlFileHeader = 64, kWzlImageHeader = 16, kWzxHeader = 48;
+constexpr int kPakDataStart = 269, kPakImageHeader = 16;
+
+struct TOptions {
+  fs::path folder;
+  bool folderGiven = false;
+  bool keep = false;
+  int minImages = 20000;
+  int64_t minBytes = int64_t(400) << 20;
+  int reps = 3;
+};
+
+// What a child reports of its run.
+struct TChildReport {
+  int ok = 0;
+  double wall = 0, cpu = 0;
+  int64_t peak = -1;
+  int64_t bytes = -1;  // what the run wrote
+  int64_t extra = -1;  // the zlib baseline: the size a compressed WZL data file should have
+  char error[200] = {};
+};
+
+// Runs work in a forked child, which times it and reports. The child leaves
+// with _exit: nothing of the parent's is flushed or destroyed twice.
+TChildReport RunInChild(const std::function<void(TChildReport&)>& work) {
+  int fds[2];
+  if (::pipe(fds) != 0) Die("pipe");
+  std::fflush(nullptr);
+  const pid_t pid = ::fork();
+  if (pid < 0) Die("fork");
+  if (pid == 0) {
+    ::close(fds[0]);
+    TChildReport report;
+    try {
+      const TStopwatch watch;
+      work(report);
+      const TSample sample = watch.Stop();
+      report.wall = sample.wall;
+      report.cpu = sample.cpu;
+      report.peak = PeakRss();
+      report.ok = 1;
+    } catch (const std::exception& e) {
+      std::snprintf(report.error, sizeof report.error, "%s", e.what());
+    }
+    const char* p = reinterpret_cast<const char*>(&report);
+    for (size_t done = 0; done < sizeof report;) {
+      const ssize_t put = ::write(fds[1], p + done, sizeof report - done);
+      if (put < 0 && errno == EINTR) continue;
+      if (put < 0) break;
+      done += size_t(put);
+    }
+    ::_exit(0);
+  }
+  ::close(fds[1]);
+  TChildReport report;
+  char* p = reinterpret_cast<char*>(&report);
+  size_t got = 0;
+  while (got < sizeof report) {
+    const ssize_t n = ::read(fds[0], p + got, sizeof report - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += size_t(n);
+  }
+  ::close(fds[0]);
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0) {
+    if (errno != EINTR) Die("waitpid");
+  }
+  if (got != sizeof report) {
+    report = TChildReport();
+    std::snprintf(report.error, sizeof report.error, "the child ended without a report (status %d)", status);
+  }
+  return report;
+}
+
+// The target's files: a package is one file, a WZL library two.
+std::vector<fs::path> TargetFiles(const fs::path& target, ombrelia::TConvertKind kind) {
+  if (ombrelia::IsPackageKind(kind)) return {target};
+  return {target, fs::path(ombrelia::TWzl(target.string()).IndexFileName(true))};
+}
+
+void RemoveFiles(const std::vector<fs::path>& files) {
+  std::error_code ec;
+  for (const fs::path& f : files) fs::remove(f, ec);
+}
+
+// The baseline of compressed conversions: the data file read image by image
+// (each image's 8-byte header and rows, in file order), the rows compressed
+// with compress2 at the conversion's level into one reused buffer, and the
+// compressed blocks written to a new file. Reports the bytes written and the
+// size that the data file of a WZL library of the same blocks has (a block is
+// kept compressed when that makes it shorter).
+void ZlibSameBytes(const fs::path& wil, const fs::path& out, const TPlan& plan, TChildReport& report) {
+  int64_t largest = 0;
+  for (const TShape& s : plan.shapes) largest = std::max(largest, StoredBytes(s));
+  std::vector<uint8_t> image(size_t(largest) + kFirstImage);
+  std::vector<uint8_t> packed(compressBound(uLong(largest)));
+  const int in = ::open(wil.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) throw std::runtime_error("cannot open " + wil.string());
+  const int fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) throw std::runtime_error("cannot create " + out.string());
+  ::posix_fadvise(in, 0, 0, POSIX_FADV_SEQUENTIAL);
+  auto readFully = [&](uint8_t* to, size_t n) {
+    for (size_t done = 0; done < n;) {
+      const ssize_t got = ::read(in, to + done, n - done);
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) throw std::runtime_error("cannot read " + wil.string());
+      done += size_t(got);
+    }
+  };
+  readFully(image.data(), size_t(kFirstImage));
+  int64_t written = 0, wzlBytes = kWzlFileHeader;
+  for (const TShape& s : plan.shapes) {
+    const size_t stored = size_t(StoredBytes(s)), pixels = size_t(PixelBytes(s));
+    readFully(image.data(), stored);
+    uLongf length = uLongf(packed.size());
+    const int rc = compress2(packed.data(), &length, image.data() + kImageHeaderSize, uLong(pixels), kZlibLevel);
+    if (rc != Z_OK) throw std::runtime_error("compress2 failed");
+    WriteAll(fd, packed.data(), size_t(length), out);
+    written += int64_t(length);
+    wzlBytes += kWzlImageHeader + int64_t(std::min<size_t>(length, pixels));
+  }
+  ::close(in);
+  ::close(fd);
+  report.bytes = written;
+  report.extra = wzlBytes;
+}
+
+// gzip -6 -c FILE > /dev/null: wall time in this process, processor time
+// from the child's rusage.
+TChildReport TimeGzip(const fs::path& file) {
+  TChildReport report;
+  std::fflush(nullptr);
+  const auto t0 = std::chrono::steady_clock::now();
+  const pid_t pid = ::fork();
+  if (pid < 0) Die("fork");
+  if (pid == 0) {
+    const int null = ::open("/dev/null", O_WRONLY);
+    if (null < 0) ::_exit(126);
+    ::dup2(null, STDOUT_FILENO);
+    ::close(null);
+    ::execlp("gzip", "gzip", "-6", "-c", file.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  int status = 0;
+  struct rusage usage {};
+  while (::wait4(pid, &status, 0, &usage) < 0) {
+    if (errno != EINTR) Die("wait4");
+  }
+  const auto t1 = std::chrono::steady_clock::now();
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    std::snprintf(report.error, sizeof report.error, "gzip failed (status %d)", status);
+    return report;
+  }
+  report.ok = 1;
+  report.wall = Seconds(t0, t1);
+  report.cpu = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+               double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+  report.peak = int64_t(usage.ru_maxrss) * 1024;
+  return report;
+}
+
+// One measured line: its runs, the peak memory and the bytes written.
+struct TLine {
+  std::string name;
+  TSeries series;
+  std::vector<double> peaks;
+  int64_t bytes = -1, extra = -1;
+  bool sizesVary = false;
+  std::string error;
+  bool Ok() const { return !series.runs.empty(); }
+  void Add(const TChildReport& r) {
+    if (!r.ok) {
+      if (error.empty()) error = r.error[0] ? r.error : "failed";
+      return;
+    }
+    series.Add({r.wall, r.cpu});
+    if (r.peak >= 0) peaks.push_back(double(r.peak));
+    if (bytes >= 0 && r.bytes != bytes) sizesVary = true;
+    bytes = r.bytes;
+    extra = r.extra;
+  }
+};
+
+void Usage() {
+  std::fprintf(stderr, "usage: convert_bench [FOLDER] [--images N] [--megabytes M] [--reps R] [--keep]\n");
+  std::exit(2);
+}
+
+TOptions ParseOptions(int argc, char** argv) {
+  TOptions o;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    auto value = [&]() -> long {
+      if (i + 1 >= argc) Usage();
+      char* end = nullptr;
+      const long v = std::strtol(argv[++i], &end, 10);
+      if (!end || *end || v <= 0) Usage();
+      return v;
+    };
+    if (a == "--images") o.minImages = int(value());
+    else if (a == "--megabytes") o.minBytes = int64_t(value()) << 20;
+    else if (a == "--reps") o.reps = int(value());
+    else if (a == "--keep") o.keep = true;
+    else if (!a.empty() && a[0] == '-') Usage();
+    else if (o.folderGiven) Usage();
+    else {
+      o.folder = a;
+      o.folderGiven = true;
+    }
+  }
+  return o;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  gProgramName = "convert_bench";
+  TOptions o = ParseOptions(argc, argv);
+  if (!o.folderGiven) {
+    char pattern[] = "/tmp/ombrelia-convert-bench-XXXXXX";
+    if (!::mkdtemp(pattern)) Die("cannot make a folder under /tmp");
+    o.folder = pattern;
+  } else {
+    std::error_code ec;
+    fs::create_directories(o.folder, ec);
+    if (ec) Die("cannot make " + o.folder.string());
+  }
+  const fs::path wil = o.folder / "bench.wil";
+  const fs::path wix = o.folder / "bench.WIX";
+  const fs::path copy = o.folder / "copy.bin";
+  const fs::path packed = o.folder / "zlib.bin";
+  const fs::path wzl = o.folder / "bench.Wzl";
+  const fs::path pak = o.folder / "bench.Pak";
+
+  const TPlan plan = MakePlan(o.minImages, o.minBytes);
+  const size_t count = plan.shapes.size();
+  std::printf("library: %s (%zu images, %d bits, %.1f MB, seed %016llx)\n", wil.c_str(), count, kBitCount,
+              double(plan.wilBytes) / 1e6, static_cast<unsigned long long>(kSeed));
+  ProvideLibrary(wil, wix, plan);
+  const double mb = double(FileSize(wil)) / 1e6;
+  std::vector<uint8_t> buffer(kIoBuffer);
+
+  // Every image is 40 pixels or more on a side, so none becomes an empty
+  // slot, and the raw targets' sizes follow from the plan.
+  int64_t pixelBytes = 0;
+  for (const TShape& s : plan.shapes) pixelBytes += PixelBytes(s);
+  const int64_t n = int64_t(count);
+  const int64_t wzxBytes = kWzxHeader + 4 * n;
+  const int64_t rawWzl = kWzlFileHeader + n * kWzlImageHeader + pixelBytes + wzxBytes;
+  const int64_t rawPak = kPakDataStart + n * (4 + kPakImageHeader) + pixelBytes;
+
+  enum TTask { tCopy, tWzlRaw, tPakRaw, tZlib, tGzip, tWzlZlib, tPakZlib, tTaskCount };
+  std::vector<TLine> lines(tTaskCount);
+  lines[tCopy].name = "copy";
+  lines[tWzlRaw].name = "wil-wzl raw";
+  lines[tPakRaw].name = "wil-pak raw";
+  lines[tZlib].name = "zlib same bytes";
+  lines[tGzip].name = "gzip -6";
+  lines[tWzlZlib].name = "wil-wzl zlib";
+  lines[tPakZlib].name = "wil-pak zlib";
+
+  auto warm = [&]() {
+    TimeRead(wil, buffer);
+    TimeRead(wix, buffer);
+    SyncFolder(o.folder);
+  };
+  warm();
+  const double resident = ResidentFraction(wil);
+  std::printf("\npage cache: warm: before each run the source is read once (%.0f%% of it resident after that\n"
+              "read) and the disk is synced; no run syncs what it writes, and each run's output\n"
+              "is removed after it\n",
+              resident * 100);
+  std::printf("each run but gzip in a child process forked for it; %d runs of each, in turns\n", o.reps);
+  std::fflush(stdout);
+
+  auto convert = [&](ombrelia::TConvertKind kind, uint8_t btEncr0) {
+    const fs::path target = ombrelia::IsPackageKind(kind) ? pak : wzl;
+    const auto files = TargetFiles(target, kind);
+    RemoveFiles(files);
+    TChildReport r = RunInChild([&](TChildReport&) {
+      if (!ombrelia::ConvertFile(wil.string(), target.string(), "", kind, btEncr0))
+        throw std::runtime_error("ConvertFile found no source");
+    });
+    r.bytes = 0;
+    for (const fs::path& f : files) r.bytes += std::max<int64_t>(0, FileSize(f));
+    RemoveFiles(files);
+    return r;
+  };
+  auto run = [&](int task) -> TChildReport {
+    switch (task) {
+      case tCopy: {
+        TChildReport r = RunInChild([&](TChildReport&) { TimeCopy(wil, copy, buffer); });
+        r.bytes = FileSize(copy);
+        ::unlink(copy.c_str());
+        return r;
+      }
+      case tWzlRaw: return convert(ombrelia::ckWilToWzl, 0);
+      case tPakRaw: return convert(ombrelia::ckWilToPak, 0);
+      case tWzlZlib: return convert(ombrelia::ckWilToWzl, 1);
+      case tPakZlib: return convert(ombrelia::ckWilToPak, 1);
+      case tZlib: {
+        TChildReport r = RunInChild([&](TChildReport& report) { ZlibSameBytes(wil, packed, plan, report); });
+        ::unlink(packed.c_str());
+        return r;
+      }
+      default: {
+        TChildReport r = TimeGzip(wil);
+        r.bytes = 0;
+        return r;
+      }
+    }
+  };
+
+  for (int rep = 0; rep < o.reps; ++rep) {
+    // The order turns from one round to the next, so that no task always
+    // follows the same one.
+    for (int k = 0; k < tTaskCount; ++k) {
+      const int task = (k + rep * 3) % tTaskCount;
+      warm();
+      const TChildReport r = run(task);
+      lines[size_t(task)].Add(r);
+      std::printf("  run %d %-16s %s\n", rep + 1, lines[size_t(task)].name.c_str(),
+                  r.ok ? (std::to_string(int(r.wall * 1000 + 0.5)) + " ms").c_str() : r.error);
+      std::fflush(stdout);
+    }
+  }
+
+  std::printf("\nmedians of %d runs (wall min-max); source %.1f MB, %zu images\n", o.reps, mb, count);
+  for (const TLine& l : lines) {
+    if (!l.Ok()) {
+      std::printf("%-18s failed: %s\n", l.name.c_str(), l.error.c_str());
+      continue;
+    }
+    const TSeries& s = l.series;
+    std::printf("%-18s %9.1f ms  %6.0f MB/s  (%.1f-%.1f ms)  cpu %9.1f ms  peak %6.0f MB  wrote %8.1f MB\n",
+                l.name.c_str(), s.Wall() * 1000, mb / s.Wall(), s.Min() * 1000, s.Max() * 1000, s.Cpu() * 1000,
+                l.peaks.empty() ? std::nan("") : Median(l.peaks) / 1e6, double(l.bytes) / 1e6);
+  }
+
+  // The outputs: raw targets of the planned sizes; compressed ones of the
+  // sizes the baseline's blocks give (the same level gives the same blocks).
+  std::printf("\noutputs:\n");
+  auto check = [&](const TLine& l, int64_t expected) {
+    if (!l.Ok()) return;
+    std::printf("  %-16s %12lld bytes, expected %12lld: %s%s\n", l.name.c_str(), static_cast<long long>(l.bytes),
+                static_cast<long long>(expected), l.bytes == expected ? "same" : "DIFFERENT",
+                l.sizesVary ? " (runs differ)" : "");
+  };
+  check(lines[tCopy], plan.wilBytes);
+  check(lines[tWzlRaw], rawWzl);
+  check(lines[tPakRaw], rawPak);
+  if (lines[tZlib].Ok()) {
+    const int64_t zlibWzl = lines[tZlib].extra + wzxBytes;
+    const int64_t zlibPak = lines[tZlib].extra - kWzlFileHeader + kPakDataStart + 4 * n;
+    std::printf("  %-16s %12lld bytes of blocks, %.1f%% of the pixel bytes\n", lines[tZlib].name.c_str(),
+                static_cast<long long>(lines[tZlib].bytes), 100.0 * double(lines[tZlib].bytes) / double(pixelBytes));
+    check(lines[tWzlZlib], zlibWzl);
+    check(lines[tPakZlib], zlibPak);
+  }
+
+  std::printf("\nratios of the medians (wall; processor time in brackets):\n");
+  auto ratio = [&](int a, int b) {
+    const TLine &x = lines[size_t(a)], &y = lines[size_t(b)];
+    const std::string name = x.name + " / " + y.name + ":";
+    if (!x.Ok() || !y.Ok()) {
+      std::printf("  %-34s n/a\n", name.c_str());
+      return;
+    }
+    std::printf("  %-34s %.2f  (cpu %.2f)\n", name.c_str(), x.series.Wall() / y.series.Wall(),
+                x.series.Cpu() / y.series.Cpu());
+  };
+  ratio(tWzlRaw, tCopy);
+  ratio(tWzlZlib, tZlib);
+  ratio(tPakRaw, tCopy);
+  ratio(tPakZlib, tZlib);
+  ratio(tWzlZlib, tGzip);
+  ratio(tPakZlib, tGzip);
+  std::printf("for information:\n");
+  ratio(tZlib, tGzip);
+
+  if (!o.folderGiven && !o.keep) {
+    std::error_code ec;
+    fs::remove_all(o.folder, ec);
+  }
+  return 0;
+}
