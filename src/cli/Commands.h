@@ -11,5 +11,18 @@ int RunInfo(const Args& args);
 void PrintInfoHelp();
 int RunConvert(const Args& args);
 void PrintConvertHelp();
+int RunExport(const Args& args);
+void PrintExportHelp();
+int RunImport(const Args& args);
+void PrintImportHelp();
+int RunDelete(const Args& args);
+int RunBlank(const Args& args);
+void PrintDeleteHelp();
+int RunOffset(const Args& args);
+void PrintOffsetHelp();
+int RunTrim(const Args& args);
+void PrintTrimHelp();
+int RunNew(const Args& args);
+void PrintNewHelp();
 
 }  // namespace ombrelia::cli

@@ -149,6 +149,13 @@ TTransferResult SetImageOffset(TGameImages& library, int32_t index, TPoint offse
     return Failure(msg::kOffsetFailed, library.FileName() + ": an offset must lie within -32768 and 32767");
   }
   try {
+    // WIL, WZL and packages store an image of at most 4 pixels as a blank
+    // image, which they read back at (0, 0) whatever its header holds.
+    int32_t px = 0, py = 0;
+    const auto graphic = library.Get(index, px, py);
+    if (library.ImageType() != t_Wis && graphic && int64_t(graphic->Width()) * graphic->Height() <= 4)
+      return Failure(msg::kOffsetFailed,
+                     library.FileName() + ": image " + std::to_string(index) + " is blank and has no offset");
     library.SetPoint(index, offset);
   } catch (const std::exception& e) {
     return Failure(msg::kOffsetFailed, library.FileName() + ": " + e.what());

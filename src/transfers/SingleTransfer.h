@@ -59,8 +59,9 @@ TTransferResult ExportOneImage(TGameImages& library, int32_t index, const std::f
 std::optional<TPoint> GetImageOffset(TGameImages& library, int32_t index);
 
 // Sets the offset of image index, written to the library file at once. Fails
-// when the library does not take it (an index outside the library, an empty
-// slot, a value outside the 16-bit range the formats store, a failed write).
+// when the library does not take it (an index outside the library, a blank
+// image or empty slot, a value outside the 16-bit range the formats store, a
+// failed write).
 TTransferResult SetImageOffset(TGameImages& library, int32_t index, TPoint offset);
 
 }  // namespace ombrelia

@@ -36,6 +36,7 @@ TTransferResult TrimImage(TGameImages& library, int32_t index) {
   try {
     TEditBracket bracket(library, index);
     if (!library.AutoChange(index)) {
+      r.skipped = 1;
       r.error = library.FileName() + ": image " + std::to_string(index) + " was not trimmed";
       return r;
     }
@@ -67,6 +68,7 @@ TTransferResult TrimAllImages(TGameImages& library, ITransferProgress* progress)
       if (progress) progress->Step(j + 1, count);
     }
     r.shown = j;
+    r.skipped = count - r.done;
     if (r.done == 0) {
       r.error = library.FileName() + ": no image was trimmed";
       return r;

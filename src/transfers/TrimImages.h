@@ -11,12 +11,14 @@
 namespace ombrelia {
 
 // Trims image index and writes the library when it changed. "优化成功 ！！！"
-// when it changed, else "优化失败 ！！！"; shown is index.
+// when it changed, else "优化失败 ！！！"; shown is index. skipped is 1 when
+// the image was left as it was (nothing to trim, or the format does not trim).
 TTransferResult TrimImage(TGameImages& library, int32_t index);
 
 // Trims every image and writes the library once when any changed. done
-// counts the images changed: "优化成功(done)！！！", or "优化失败 ！！！" when
-// none changed. shown is the number of images gone through.
+// counts the images changed, skipped those left as they were:
+// "优化成功(done)！！！", or "优化失败 ！！！" when none changed. shown is the
+// number of images gone through.
 TTransferResult TrimAllImages(TGameImages& library, ITransferProgress* progress = nullptr);
 
 // "优化成功(7)！！！".

@@ -197,7 +197,9 @@ TEST(BatchExport, StopEndsInOrder) {
   const TExportRange handled = batch.HandledRanges().at(0);
   EXPECT_EQ(r.done, handled.Count());
   EXPECT_EQ(r.ok, handled.Count() == 400);
-  if (!r.ok) EXPECT_EQ(r.message, "");
+  if (!r.ok) {
+    EXPECT_EQ(r.message, "");
+  }
   for (int32_t i = 0; i < 400; ++i)
     EXPECT_EQ(fs::exists(ExportPictureName(out, i, ifBMP)), i <= handled.last) << i;
 }

@@ -69,7 +69,9 @@ TEST(BatchImport, CountRule) {
                              std::to_string(int(c.mode)) + " content " + std::to_string(int(c.content));
     EXPECT_EQ(plan.mode, c.plannedMode) << what;
     EXPECT_EQ(plan.count, c.count) << what;
-    if (c.count > 0 && plan.mode != bmAppend) EXPECT_EQ(plan.start, c.start) << what;
+    if (c.count > 0 && plan.mode != bmAppend) {
+      EXPECT_EQ(plan.start, c.start) << what;
+    }
   }
 }
 

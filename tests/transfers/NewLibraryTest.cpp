@@ -34,7 +34,9 @@ TEST(NewLibrary, EachKind) {
     auto library = test::OpenTestLibrary(dir.File(c.name));
     EXPECT_TRUE(library->IsWritable()) << c.name;
     EXPECT_EQ(library->ImageCount(), 0);
-    if (c.kind == nkWil) EXPECT_EQ(library->BitCount(), c.expectedBits);
+    if (c.kind == nkWil) {
+      EXPECT_EQ(library->BitCount(), c.expectedBits);
+    }
   }
 }
 

@@ -61,7 +61,9 @@ TEST(SingleImport, ReplaceInsertAppend) {
     EXPECT_EQ(stored->Width(), 6);
     EXPECT_EQ(stored->BitCount(), 16);  // brought to the library's depth
     EXPECT_EQ((TPoint{x, y}), (TPoint{-7, 9}));
-    if (c.oldMoved >= 0) EXPECT_EQ(test::RawBits(*reread->Get(c.oldMoved, x, y)), test::RawBits(*old));
+    if (c.oldMoved >= 0) {
+      EXPECT_EQ(test::RawBits(*reread->Get(c.oldMoved, x, y)), test::RawBits(*old));
+    }
   }
 }
 
@@ -214,6 +216,12 @@ TEST(Offset, RefusedChanges) {
     EXPECT_EQ(r.message, "图片坐标修改失败 ！！！");
   }
   EXPECT_EQ(library->GetPoint(0), (TPoint{-7, 20}));
+  // A WIL blank image keeps a header, but it is read back at (0, 0).
+  std::vector<test::TestImage> wilImages = test::SampleImages(1, 8);
+  wilImages.push_back({});
+  wilImages.back().empty = true;
+  auto wil = test::OpenTestLibrary(test::WriteTestLibrary(dir, "b", t_Wil, 8, wilImages));
+  EXPECT_FALSE(SetImageOffset(*wil, 1, {3, 4}).ok);
 }
 
 }  // namespace

@@ -12,8 +12,8 @@ using test::TempDir;
 
 // Image 0 has an empty border of two pixels all round; image 1 has none.
 std::vector<test::TestImage> Images() {
-  test::TestImage bordered{12, 10, 5, 6, [](int x, int y) { return uint32_t(x >= 2 && x < 10 && y >= 2 && y < 8); }};
-  test::TestImage full{8, 8, 0, 0, [](int, int) { return 7u; }};
+  test::TestImage bordered{12, 10, 5, 6, [](int x, int y) { return uint32_t(x >= 2 && x < 10 && y >= 2 && y < 8); }, {}, false};
+  test::TestImage full{8, 8, 0, 0, [](int, int) { return 7u; }, {}, false};
   return {bordered, full};
 }
 

@@ -1,0 +1,116 @@
+// ombrelia-cli export LIBRARY FOLDER [--range R] [--format F]: images of a
+// library as numbered picture files with their offset files, written by the
+// batch export's workers.
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <thread>
+
+#include "cli/Commands.h"
+#include "cli/TransferArgs.h"
+#include "transfers/BatchExport.h"
+
+namespace ombrelia::cli {
+namespace {
+
+struct ExportOptions {
+  std::string library, folder;
+  ImageRange range{0, -1, true};
+  TImageFormat format = ifAuto;
+  PackageOptions package;
+};
+
+TImageFormat ParseFormat(const std::string& text) {
+  if (text == "png") return ifPNG;
+  if (text == "bmp") return ifBMP;
+  if (text == "tga") return ifTGA;
+  if (text == "auto") return ifAuto;
+  throw UsageError("export: --format must be png, bmp, tga or auto, not \"" + text + "\"");
+}
+
+const char* FormatText(TImageFormat format) {
+  switch (format) {
+    case ifPNG: return "PNG";
+    case ifBMP: return "BMP";
+    case ifTGA: return "TGA";
+    default: return "PNG or BMP";
+  }
+}
+
+ExportOptions ParseExport(const Args& args) {
+  ExportOptions o;
+  std::vector<std::string> paths;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (arg == "--range" || arg == "--format") {
+      if (i + 1 >= args.size()) throw UsageError("export: " + arg + " needs a value");
+      const std::string& value = args[++i];
+      if (arg == "--range")
+        o.range = ParseRange(value, "export: --range");
+      else
+        o.format = ParseFormat(value);
+    } else if (o.package.Take(args, i)) {
+    } else if (!arg.empty() && arg[0] == '-') {
+      throw UsageError("export: unknown option " + arg);
+    } else {
+      paths.push_back(arg);
+    }
+  }
+  if (paths.size() != 2) throw UsageError("export: give LIBRARY and FOLDER");
+  o.library = paths[0];
+  o.folder = paths[1];
+  return o;
+}
+
+std::atomic<bool> g_boInterrupted{false};
+void OnInterrupt(int) { g_boInterrupted = true; }
+
+}  // namespace
+
+void PrintExportHelp() {
+  std::printf(
+      "usage: ombrelia-cli export LIBRARY FOLDER [--range R] [--format F]\n"
+      "\n"
+      "Writes images of the library into FOLDER (made when missing) as picture files\n"
+      "named by image number (00012.PNG), each with its offset file\n"
+      "Placements/00012.txt (two lines: X and Y).\n"
+      "  --range R          12, 12-40 or 12- (to the last image); default: every image\n"
+      "  --format F         png, bmp, tga, or auto (default): PNG for images with an\n"
+      "                     alpha plane, BMP for the others\n"
+      "%s",
+      PackageOptionsHelp());
+}
+
+int RunExport(const Args& args) {
+  const ExportOptions o = ParseExport(args);
+  auto library = OpenForReading(o.library, o.package);
+  const ImageRange range = ResolveRange(o.range, library->ImageCount(), o.library);
+
+  TBatchExport batch(*library, o.folder, o.format);
+  std::string error;
+  if (!batch.Start(range.first, range.last, &error)) throw CommandError(error);
+  // Ctrl-C lets the workers finish the image they are on.
+  g_boInterrupted = false;
+  auto oldInt = std::signal(SIGINT, OnInterrupt);
+  auto oldTerm = std::signal(SIGTERM, OnInterrupt);
+  ProgressBar bar;
+  while (batch.Running()) {
+    if (g_boInterrupted) batch.Stop();
+    bar.Update("export", batch.Handled(), batch.Total());
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  const TTransferResult r = batch.Finish();
+  std::signal(SIGINT, oldInt);
+  std::signal(SIGTERM, oldTerm);
+  bar.Update("export", batch.Handled(), batch.Total());
+  bar.Finish();
+
+  std::printf("%d images written to %s as %s\n", r.done, o.folder.c_str(), FormatText(o.format));
+  if (r.skipped > 0) std::fprintf(stderr, "%s: %d images could not be read\n", o.library.c_str(), r.skipped);
+  if (r.failed > 0) std::fprintf(stderr, "%d images could not be written\n", r.failed);
+  ThrowUnlessOk(r, o.folder + ": the export was stopped");
+  return kExitOk;
+}
+
+}  // namespace ombrelia::cli
