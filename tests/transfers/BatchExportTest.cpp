@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "TransferFixtures.h"
+#include "support/TestLibraries.h"
 #include "pictures/ImageFormat.h"
 #include "support/Bytes.h"
 #include "transfers/BatchExport.h"

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "TransferFixtures.h"
+#include "support/TestLibraries.h"
 #include "pictures/ImageFormat.h"
 #include "support/Bytes.h"
 #include "transfers/BatchImport.h"

@@ -1,7 +1,7 @@
 // Removing and blanking a range of images.
 #include <gtest/gtest.h>
 
-#include "TransferFixtures.h"
+#include "support/TestLibraries.h"
 #include "support/Bytes.h"
 #include "transfers/DeleteImages.h"
 

@@ -7,7 +7,7 @@
 
 #include <filesystem>
 
-#include "TransferFixtures.h"
+#include "support/TestLibraries.h"
 #include "transfers/BatchExport.h"
 #include "transfers/BatchImport.h"
 #include "transfers/NewLibrary.h"

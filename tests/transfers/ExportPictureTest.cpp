@@ -6,7 +6,7 @@
 #include "pictures/BmpCodec.h"
 #include "pictures/PngCodec.h"
 #include "pictures/TgaCodec.h"
-#include "TransferFixtures.h"
+#include "support/TestLibraries.h"
 #include "transfers/ExportPicture.h"
 
 namespace ombrelia {

@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "TransferFixtures.h"
+#include "support/TestLibraries.h"
 #include "formats/Quilbrent.h"
 #include "pictures/BmpCodec.h"
 #include "pictures/ImageFormat.h"

@@ -1,7 +1,7 @@
 // Trimming one image and every image.
 #include <gtest/gtest.h>
 
-#include "TransferFixtures.h"
+#include "support/TestLibraries.h"
 #include "support/Bytes.h"
 #include "transfers/TrimImages.h"
 

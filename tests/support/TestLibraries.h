@@ -1,5 +1,5 @@
-// Libraries of every format for the transfer tests, written by the fixture
-// writers of tests/support, and helpers to compare images.
+// Libraries of every format for the transfer and command-line tests, written
+// by the fixture writers of tests/support, and helpers to compare images.
 #pragma once
 
 #include <cstdint>

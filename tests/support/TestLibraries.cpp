@@ -1,4 +1,4 @@
-#include "TransferFixtures.h"
+#include "support/TestLibraries.h"
 
 #include <csignal>
 #include <sys/resource.h>
