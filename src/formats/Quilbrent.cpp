@@ -45,6 +45,8 @@ constexpr int kNewerHeaderSize = 16;
 constexpr int kOlderHeaderSize = 12;
 constexpr uint32_t kMaxNewerCount = 1u << 29;
 constexpr uint32_t kMaxOlderCount = 1u << 28;
+// Zeros a package may take for block bytes past the end of its file, in all
+// its blocks together; a block that would need more keeps only its header.
 constexpr int64_t kMaxMissingBlockBytes = int64_t(16) << 20;
 constexpr int64_t kMaxExpansion = 1100;  // more than zlib or run-length coding can give
 
@@ -264,15 +266,16 @@ void TQuilbrent::Initialize() {
     DecipherBytes(index.data(), index.data(), index.size(), TPackageKey{FHeader.KeyData, FHeader.Chain});
   }
   const int32_t start = DataStart();
+  int64_t missingBudget = kMaxMissingBlockBytes;
   m_Images.reserve(index.size() / entrySize);
   for (size_t i = 0; i + entrySize <= index.size(); i += entrySize) {
     FireEvent(FOnRead);
     const int32_t position = GetI32(&index[i]);
     std::unique_ptr<TImageData> record;
-    if (newer && position >= start) record = ReadRecord(position, -1, fileSize);
+    if (newer && position >= start) record = ReadRecord(position, -1, fileSize, missingBudget);
     if (!newer) {
       const int32_t length = GetI32(&index[i + 4]);
-      if (length > 0) record = ReadRecord(position, length, fileSize);
+      if (length > 0) record = ReadRecord(position, length, fileSize, missingBudget);
     }
     m_Images.push_back(record ? std::move(record) : std::make_unique<TImageData>());
   }
@@ -282,7 +285,8 @@ void TQuilbrent::Initialize() {
 }
 
 // pixelBlockLength < 0: a newer-layout block whose length its header tells.
-std::unique_ptr<TImageData> TQuilbrent::ReadRecord(int32_t position, int32_t pixelBlockLength, int64_t fileSize) {
+std::unique_ptr<TImageData> TQuilbrent::ReadRecord(int32_t position, int32_t pixelBlockLength, int64_t fileSize,
+                                                   int64_t& missingBudget) {
   const bool newer = pixelBlockLength < 0;
   const int headerSize = newer ? kNewerHeaderSize : kOlderHeaderSize;
   uint8_t header[kNewerHeaderSize] = {};
@@ -298,8 +302,11 @@ std::unique_ptr<TImageData> TQuilbrent::ReadRecord(int32_t position, int32_t pix
   }
   int64_t dataSize = headerSize + length;
   const int64_t inFile = std::max<int64_t>(0, fileSize - position);
-  if (dataSize > std::numeric_limits<int32_t>::max() || dataSize - inFile > kMaxMissingBlockBytes)
+  if (dataSize > std::numeric_limits<int32_t>::max() || dataSize - inFile > missingBudget) {
     dataSize = headerSize;  // damaged: only the header is kept
+  } else {
+    missingBudget -= std::max<int64_t>(0, dataSize - inFile);
+  }
   auto record = TImageData::Allocate(headerSize, int32_t(dataSize));
   record->OffSet = position;
   record->boCompression = compressed;

@@ -105,7 +105,10 @@ private:
   struct TDecoded;
   TDecoded Decode(const TImageData& record) const;
   std::vector<uint8_t> DecipheredHeader(const TImageData& record) const;
-  std::unique_ptr<TImageData> ReadRecord(int32_t position, int32_t pixelBlockLength, int64_t fileSize);
+  // missingBudget: the zeros the package may still take for bytes past the
+  // end of the file; what this block takes is subtracted.
+  std::unique_ptr<TImageData> ReadRecord(int32_t position, int32_t pixelBlockLength, int64_t fileSize,
+                                         int64_t& missingBudget);
   std::unique_ptr<TImageData> MakeNewerRecord(const uint8_t* header16, const std::vector<uint8_t>& content,
                                               bool compress) const;
   // Writes the whole package into out, in the order of its layout, and

@@ -38,8 +38,9 @@ constexpr char kWriterSignature[] = "Torvelink Interactive Co.";
 static_assert(sizeof(kWriterSignature) - 1 == 25);
 
 // An image whose bytes reach past the end of the file keeps zeros for what is
-// missing, but only up to this much: a header claiming a picture far larger
-// than the file holds is damage, and reading it as blank keeps a bad file
+// missing, but only up to this much in the whole library: a header claiming a
+// picture far larger than the file holds is damage, and reading it as blank
+// keeps a bad file (also one whose many images each claim a little less)
 // from making the program allocate gigabytes.
 constexpr int64_t kMaxMissingImageBytes = int64_t(16) << 20;
 
@@ -182,16 +183,17 @@ void TWil::ReadIndex() {
     entries.resize(m_IndexStream->ReadAt(FIndexHeaderSize, entries.data(), entries.size()) / 4 * 4);
 
     const int64_t fileSize = m_FileStream->Size();
+    int64_t missingBudget = kMaxMissingImageBytes;
     m_Images.reserve(entries.size() / 4);
     for (size_t i = 0; i + 4 <= entries.size(); i += 4) {
       FireEvent(FOnRead);
-      m_Images.push_back(ReadImage(GetI32(entries.data() + i), fileSize));
+      m_Images.push_back(ReadImage(GetI32(entries.data() + i), fileSize, missingBudget));
     }
   }
   FireEvent(FOnEndRead);
 }
 
-std::unique_ptr<TImageData> TWil::ReadImage(int32_t position, int64_t fileSize) {
+std::unique_ptr<TImageData> TWil::ReadImage(int32_t position, int64_t fileSize, int64_t& missingBudget) {
   uint8_t header[16] = {};
   m_FileStream->ReadAt(position, header, size_t(FImageHeaderSize));
   const TImageGeometry g = GeometryOf(header);
@@ -204,9 +206,11 @@ std::unique_ptr<TImageData> TWil::ReadImage(int32_t position, int64_t fileSize) 
     const int32_t rowBytes = ((g.width * FBitCount + 31) / 32) * 4;
     dataSize = FImageHeaderSize + int64_t(rowBytes) * g.height;
     const int64_t inFile = std::max<int64_t>(0, fileSize - position);
-    if (dataSize > std::numeric_limits<int32_t>::max() || dataSize - inFile > kMaxMissingImageBytes) {
+    if (dataSize > std::numeric_limits<int32_t>::max() || dataSize - inFile > missingBudget) {
       blank = true;
       dataSize = FImageHeaderSize;
+    } else {
+      missingBudget -= std::max<int64_t>(0, dataSize - inFile);
     }
   }
 

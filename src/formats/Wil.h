@@ -52,7 +52,9 @@ public:
 
 private:
   void ReadIndex();
-  std::unique_ptr<TImageData> ReadImage(int32_t position, int64_t fileSize);
+  // missingBudget: the zeros the library may still take for bytes past the
+  // end of the file; what this image takes is subtracted.
+  std::unique_ptr<TImageData> ReadImage(int32_t position, int64_t fileSize, int64_t& missingBudget);
   std::unique_ptr<TDIB> DecodeRecord(const TImageData& record) const;
 
   uint8_t btVersion = 0;

@@ -36,8 +36,8 @@ constexpr int kImageHeaderSize = 16;
 constexpr char kPublisherAddress[] = "www.torvelink.games";
 static_assert(sizeof(kPublisherAddress) - 1 == 19);
 // A block whose bytes reach past the end of the file keeps zeros for what is
-// missing, up to this much; beyond it the block is damage and only its header
-// is kept.
+// missing, up to this much in the whole library; beyond it the block is damage
+// and only its header is kept.
 constexpr int64_t kMaxMissingBlockBytes = int64_t(16) << 20;
 // zlib expands at most about 1032 to 1; a stream that claims to describe far
 // more pixels than that is damage and is not decoded.
@@ -219,11 +219,13 @@ void TWzl::Initialize() {
     std::vector<uint8_t> entries(size_t(count) * 4);
     entries.resize(m_IndexStream->ReadAt(kIndexHeaderSize, entries.data(), entries.size()) / 4 * 4);
     const int64_t fileSize = m_FileStream->Size();
+    int64_t missingBudget = kMaxMissingBlockBytes;
     m_Images.reserve(entries.size() / 4);
     for (size_t i = 0; i + 4 <= entries.size(); i += 4) {
       FireEvent(FOnRead);
       const int32_t entry = GetI32(entries.data() + i);
-      m_Images.push_back(entry < kFileHeaderSize ? std::make_unique<TImageData>() : ReadRecord(entry, fileSize));
+      m_Images.push_back(entry < kFileHeaderSize ? std::make_unique<TImageData>()
+                                                 : ReadRecord(entry, fileSize, missingBudget));
     }
   }
   FireEvent(FOnEndRead);
@@ -231,14 +233,17 @@ void TWzl::Initialize() {
   FInitialized = true;
 }
 
-std::unique_ptr<TImageData> TWzl::ReadRecord(int32_t position, int64_t fileSize) {
+std::unique_ptr<TImageData> TWzl::ReadRecord(int32_t position, int64_t fileSize, int64_t& missingBudget) {
   uint8_t header[kImageHeaderSize] = {};
   m_FileStream->ReadAt(position, header, sizeof header);
   const TBlockHeader h = ParseBlockHeader(header);
   int64_t dataSize = kImageHeaderSize + (h.storedLength > 0 ? int64_t(h.storedLength) : RawLength(h));
   const int64_t inFile = std::max<int64_t>(0, fileSize - position);
-  if (dataSize > std::numeric_limits<int32_t>::max() || dataSize - inFile > kMaxMissingBlockBytes)
+  if (dataSize > std::numeric_limits<int32_t>::max() || dataSize - inFile > missingBudget) {
     dataSize = kImageHeaderSize;  // damaged: only the header is kept
+  } else {
+    missingBudget -= std::max<int64_t>(0, dataSize - inFile);
+  }
   auto record = TImageData::Allocate(kImageHeaderSize, int32_t(dataSize));
   record->OffSet = position;
   record->boCompression = h.storedLength > 0;

@@ -57,7 +57,9 @@ private:
   // Decodes a record's block into a colour bitmap and, when it carries one,
   // an alpha bitmap. Raises EZDecompressionError for a damaged zlib stream.
   TDecoded Decode(const TImageData& record) const;
-  std::unique_ptr<TImageData> ReadRecord(int32_t position, int64_t fileSize);
+  // missingBudget: the zeros the library may still take for bytes past the
+  // end of the file; what this block takes is subtracted.
+  std::unique_ptr<TImageData> ReadRecord(int32_t position, int64_t fileSize, int64_t& missingBudget);
 
   TWzlImageHeader FHeader;
   std::unique_ptr<TFileStream> m_IndexStream;

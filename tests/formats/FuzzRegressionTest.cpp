@@ -1,0 +1,81 @@
+// Inputs the fuzz targets found harmful, kept as small fixtures: each must be
+// read safely, with the result its format gives damaged files.
+#include <gtest/gtest.h>
+
+#include "formats/Quilbrent.h"
+#include "formats/Wil.h"
+#include "formats/Wzl.h"
+#include "support/LibraryFixtures.h"
+#include "support/PackageFixtures.h"
+#include "support/TempDir.h"
+
+namespace ombrelia {
+namespace {
+
+using test::Bytes;
+using test::TempDir;
+
+// What a library may hold beyond its files' bytes: the zeros that stand for
+// the missing end of a cut image (16 MB in the whole library) and some slack.
+constexpr int64_t kMissingAllowance = int64_t(17) << 20;
+
+int64_t BytesInMemory(const TGameImages& library) {
+  int64_t total = 0;
+  for (int32_t i = 0; i < library.RecordCount(); ++i) total += library.Record(i)->DataSize;
+  return total;
+}
+
+// Forty images of 4000 x 4000 pixels at 8 bits whose pixels the file does
+// not hold: each alone is within the bound of a cut image, together they made
+// a few kilobytes of file take 640 MB.
+constexpr int kClaimingImages = 40;
+constexpr int16_t kClaimedSide = 4000;
+
+TEST(FuzzRegression, ImagesClaimingBytesPastTheEndShareOneBound) {
+  TempDir dir;
+  {
+    test::WilFixture f;
+    for (int i = 0; i < kClaimingImages; ++i) f.images.push_back({kClaimedSide, kClaimedSide, 0, 0, Bytes(100, 7)});
+    test::WriteWilFixture(dir.File("a.wil"), f);
+    TWil wil(dir.File("a.wil"));
+    wil.Initialize();
+    ASSERT_EQ(wil.RecordCount(), kClaimingImages);
+    EXPECT_LE(BytesInMemory(wil), kMissingAllowance);
+    int px = 0, py = 0;
+    const auto first = wil.Get(0, px, py);  // the first is read as a cut image
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->Width(), kClaimedSide);
+    EXPECT_EQ(first->Pixel(0, kClaimedSide - 1), 7u);
+    const auto last = wil.Get(kClaimingImages - 1, px, py);  // the rest as blank
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->Width(), 1);
+  }
+  {
+    std::vector<test::WzlBlock> blocks(kClaimingImages);
+    for (test::WzlBlock& b : blocks) b = {false, 3, kClaimedSide, kClaimedSide, 0, 0, 0, Bytes(100, 7)};
+    test::WriteWzlFixture(dir.File("a.wzl"), blocks);
+    TWzl wzl(dir.File("a.wzl"));
+    wzl.Initialize();
+    ASSERT_EQ(wzl.RecordCount(), kClaimingImages);
+    EXPECT_LE(BytesInMemory(wzl), kMissingAllowance);
+  }
+  {
+    test::PakFixture f;
+    test::PakImage image;
+    image.code = 3;
+    image.width = kClaimedSide;
+    image.height = kClaimedSide;
+    image.block = Bytes(100, 7);
+    f.images.assign(kClaimingImages, image);
+    test::WritePakFixture(dir.File("a.pak"), f);
+    TQuilbrent pak(dir.File("a.pak"));
+    pak.InputPassWord("secret");
+    ASSERT_TRUE(pak.CheckPassword());
+    pak.Initialize();
+    ASSERT_EQ(pak.RecordCount(), kClaimingImages);
+    EXPECT_LE(BytesInMemory(pak), kMissingAllowance);
+  }
+}
+
+}  // namespace
+}  // namespace ombrelia
