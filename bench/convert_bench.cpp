@@ -26,11 +26,16 @@
 //                    conversion cannot avoid, in one process
 //   gzip -6          `gzip -6 -c FILE > /dev/null` on the data file, a second
 //                    baseline from outside
+// For information, "fresh memory": one buffer per image of its size in the
+// source and one of its size in the target, allocated and written once, no
+// file involved; what keeping both libraries in memory costs the memory
+// system alone, which the copy does not pay.
 // Every run but gzip happens in a child process forked for it, so that each
 // starts with the same fresh heap, as one convert command does. Each time is
-// the median of --reps runs (default 3); the output also gives the spread,
-// the processor time (steadier than the wall time on a busy machine) and the
-// peak memory of each run.
+// the median of --reps runs (default 3), the lines taking turns in an order
+// shuffled anew for each round; the output also gives the spread, the
+// processor time (steadier than the wall time on a busy machine) and the peak
+// memory of each run.
 //
 // Page cache: as in the rewrite/copy part of wil_bench, every run starts with
 // the source in the page cache (read once before it, and checked with
@@ -53,6 +58,7 @@
 #include <exception>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -196,6 +202,28 @@ void ZlibSameBytes(const fs::path& wil, const fs::path& out, const TPlan& plan, 
   report.extra = wzlBytes;
 }
 
+// What holding a source and a target library in memory costs the memory
+// system alone: for every image a buffer of its record's size in the source
+// (8-byte header and rows) and one of its size in the target (16-byte header
+// and rows), allocated and written once, then all freed; no file involved.
+// Fresh memory costs a page fault per page, which a conversion that keeps
+// both libraries in memory pays and the copy, through one reused buffer,
+// does not.
+void TouchFreshMemory(const TPlan& plan) {
+  std::vector<std::unique_ptr<uint8_t[]>> buffers;
+  buffers.reserve(2 * plan.shapes.size());
+  for (const TShape& s : plan.shapes) {
+    const size_t n = size_t(StoredBytes(s));
+    buffers.push_back(std::make_unique_for_overwrite<uint8_t[]>(n));
+    std::memset(buffers.back().get(), 1, n);
+  }
+  for (const TShape& s : plan.shapes) {
+    const size_t n = size_t(PixelBytes(s)) + kWzlImageHeader;
+    buffers.push_back(std::make_unique_for_overwrite<uint8_t[]>(n));
+    std::memset(buffers.back().get(), 2, n);
+  }
+}
+
 // gzip -6 -c FILE > /dev/null: wall time in this process, processor time
 // from the child's rusage.
 TChildReport TimeGzip(const fs::path& file) {
@@ -320,13 +348,14 @@ int main(int argc, char** argv) {
   const int64_t rawWzl = kWzlFileHeader + n * kWzlImageHeader + pixelBytes + wzxBytes;
   const int64_t rawPak = kPakDataStart + n * (4 + kPakImageHeader) + pixelBytes;
 
-  enum TTask { tCopy, tWzlRaw, tPakRaw, tZlib, tGzip, tWzlZlib, tPakZlib, tTaskCount };
+  enum TTask { tCopy, tWzlRaw, tPakRaw, tZlib, tGzip, tWzlZlib, tPakZlib, tTouch, tTaskCount };
   std::vector<TLine> lines(tTaskCount);
   lines[tCopy].name = "copy";
   lines[tWzlRaw].name = "wil-wzl raw";
   lines[tPakRaw].name = "wil-pak raw";
   lines[tZlib].name = "zlib same bytes";
   lines[tGzip].name = "gzip -6";
+  lines[tTouch].name = "  fresh memory";
   lines[tWzlZlib].name = "wil-wzl zlib";
   lines[tPakZlib].name = "wil-pak zlib";
 
@@ -369,6 +398,7 @@ int main(int argc, char** argv) {
       case tPakRaw: return convert(ombrelia::ckWilToPak, 0);
       case tWzlZlib: return convert(ombrelia::ckWilToWzl, 1);
       case tPakZlib: return convert(ombrelia::ckWilToPak, 1);
+      case tTouch: return RunInChild([&](TChildReport&) { TouchFreshMemory(plan); });
       case tZlib: {
         TChildReport r = RunInChild([&](TChildReport& report) { ZlibSameBytes(wil, packed, plan, report); });
         ::unlink(packed.c_str());
@@ -383,10 +413,14 @@ int main(int argc, char** argv) {
   };
 
   for (int rep = 0; rep < o.reps; ++rep) {
-    // The order turns from one round to the next, so that no task always
-    // follows the same one.
-    for (int k = 0; k < tTaskCount; ++k) {
-      const int task = (k + rep * 3) % tTaskCount;
+    // Each round in its own order, drawn from a fixed seed, so that no line
+    // always follows the same one (a run may pay for what the one before it
+    // left behind: pages to free, write-back in progress).
+    std::vector<int> order(tTaskCount);
+    for (int k = 0; k < tTaskCount; ++k) order[size_t(k)] = k;
+    TRandom shuffle(kSeed + uint64_t(rep));
+    for (int k = tTaskCount - 1; k > 0; --k) std::swap(order[size_t(k)], order[shuffle.Below(uint32_t(k + 1))]);
+    for (const int task : order) {
       warm();
       const TChildReport r = run(task);
       lines[size_t(task)].Add(r);
@@ -403,9 +437,11 @@ int main(int argc, char** argv) {
       continue;
     }
     const TSeries& s = l.series;
-    std::printf("%-18s %9.1f ms  %6.0f MB/s  (%.1f-%.1f ms)  cpu %9.1f ms  peak %6.0f MB  wrote %8.1f MB\n",
-                l.name.c_str(), s.Wall() * 1000, mb / s.Wall(), s.Min() * 1000, s.Max() * 1000, s.Cpu() * 1000,
-                l.peaks.empty() ? std::nan("") : Median(l.peaks) / 1e6, double(l.bytes) / 1e6);
+    char wrote[32] = "";
+    if (l.bytes > 0) std::snprintf(wrote, sizeof wrote, "  wrote %8.1f MB", double(l.bytes) / 1e6);
+    std::printf("%-18s %9.1f ms  %6.0f MB/s  (%.1f-%.1f ms)  cpu %9.1f ms  peak %6.0f MB%s\n", l.name.c_str(),
+                s.Wall() * 1000, mb / s.Wall(), s.Min() * 1000, s.Max() * 1000, s.Cpu() * 1000,
+                l.peaks.empty() ? std::nan("") : Median(l.peaks) / 1e6, wrote);
   }
 
   // The outputs: raw targets of the planned sizes; compressed ones of the
@@ -448,6 +484,12 @@ int main(int argc, char** argv) {
   ratio(tPakZlib, tGzip);
   std::printf("for information:\n");
   ratio(tZlib, tGzip);
+  if (lines[tCopy].Ok() && lines[tTouch].Ok()) {
+    const double floor = lines[tCopy].series.Cpu() + lines[tTouch].series.Cpu();
+    std::printf("  %-34s %.2f  (cpu %.2f)\n", "copy + fresh memory / copy:",
+                (lines[tCopy].series.Wall() + lines[tTouch].series.Wall()) / lines[tCopy].series.Wall(),
+                floor / lines[tCopy].series.Cpu());
+  }
 
   if (!o.folderGiven && !o.keep) {
     std::error_code ec;
