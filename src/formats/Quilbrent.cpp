@@ -301,7 +301,8 @@ std::unique_ptr<TImageData> TQuilbrent::ReadRecord(int32_t position, int32_t pix
     length = compressed ? int64_t(h.compressedSize) : l.color + l.alpha;
   }
   int64_t dataSize = headerSize + length;
-  const int64_t inFile = std::max<int64_t>(0, fileSize - position);
+  // Nothing is read at a negative position: all of such a block is missing.
+  const int64_t inFile = position < 0 ? 0 : std::max<int64_t>(0, fileSize - position);
   if (dataSize > std::numeric_limits<int32_t>::max() || dataSize - inFile > missingBudget) {
     dataSize = headerSize;  // damaged: only the header is kept
   } else {

@@ -2,6 +2,8 @@
 // read safely, with the result its format gives damaged files.
 #include <gtest/gtest.h>
 
+#include "core/ByteOrder.h"
+#include "formats/PackageCipher.h"
 #include "formats/Quilbrent.h"
 #include "formats/Wil.h"
 #include "formats/Wzl.h"
@@ -75,6 +77,38 @@ TEST(FuzzRegression, ImagesClaimingBytesPastTheEndShareOneBound) {
     ASSERT_EQ(pak.RecordCount(), kClaimingImages);
     EXPECT_LE(BytesInMemory(pak), kMissingAllowance);
   }
+}
+
+// An older-layout index entry at a negative position whose block claims a
+// gigabyte: nothing of it can be read, so it is all missing, not all present.
+TEST(FuzzRegression, OlderPackageBlockAtNegativePositionIsNotRead) {
+  TempDir dir;
+  test::PakFixture f;
+  f.signature = "D3DM2";
+  f.newerLayout = false;
+  test::PakImage image;
+  image.width = 4;
+  image.height = 2;
+  image.block = Bytes(8, 1);
+  f.images = {image};
+  Bytes file = test::WritePakFixture(dir.File("a.pak"), f);
+  // The index is the last 8 bytes before the closing byte.
+  const TPackageKey key = PasswordKey("secret", TPackageSecrets{});
+  uint8_t* entry = file.data() + file.size() - 9;
+  DecipherBytes(entry, entry, 8, key);
+  PutI32(entry, -1635162303);
+  PutI32(entry + 4, 1126821476);
+  EncipherBytes(entry, entry, 8, key);
+  test::WriteFile(dir.File("a.pak"), file);
+
+  TQuilbrent pak(dir.File("a.pak"));
+  pak.InputPassWord("secret");
+  ASSERT_TRUE(pak.CheckPassword());
+  pak.Initialize();
+  ASSERT_EQ(pak.RecordCount(), 1);
+  EXPECT_LE(pak.Record(0)->DataSize, 12);
+  int px = 0, py = 0;
+  EXPECT_NE(pak.Get(0, px, py), nullptr);
 }
 
 }  // namespace
