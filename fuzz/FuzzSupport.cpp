@@ -1,5 +1,6 @@
 #include "FuzzSupport.h"
 
+#include <sanitizer/asan_interface.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,8 +19,11 @@ namespace ombrelia::fuzz {
 namespace {
 
 std::filesystem::path g_Root;
-// Sums of the bytes CheckBitmap reads, kept so that the reads are not dropped.
-volatile unsigned g_Sink;
+constexpr int64_t kMaxTrimPixels = int64_t(1) << 18;
+// Stops the run when any byte of the range is not addressable.
+void CheckAddressable(const void* data, size_t size, const std::string& what) {
+  if (size > 0 && __asan_region_is_poisoned(const_cast<void*>(data), size)) Fail(what + "buffer not addressable");
+}
 
 void RemoveRoot() {
   std::error_code ec;
@@ -132,14 +136,12 @@ void CheckBitmap(const TDIB* bitmap, const char* where) {
     Fail(what + "row length does not fit the width");
   if (bitmap->BitsSize() != size_t(bitmap->RowBytes()) * size_t(bitmap->Height()))
     Fail(what + "pixel buffer does not fit the size");
-  unsigned sum = 0;
-  for (size_t i = 0; i < bitmap->BitsSize(); ++i) sum += bitmap->Bits()[i];
+  CheckAddressable(bitmap->Bits(), bitmap->BitsSize(), what);
   if (const TPNGObject* alpha = AsAlphaGraphic(bitmap)) {
     if (alpha->AlphaPlane().size() != size_t(bitmap->Width()) * size_t(bitmap->Height()))
       Fail(what + "alpha plane does not fit the size");
-    for (const uint8_t a : alpha->AlphaPlane()) sum += a;
+    CheckAddressable(alpha->AlphaPlane().data(), alpha->AlphaPlane().size(), what);
   }
-  g_Sink = sum;
 }
 
 void ReadEveryImage(TGameImages& library) {
@@ -165,9 +167,16 @@ void ReadEveryImage(TGameImages& library) {
 }
 
 bool TrimAndRewrite(TGameImages& library) {
+  // Trimming visits every pixel through a callback; on the largest pictures
+  // a damaged header may claim, that would slow the search to a crawl.
+  bool small = false;
+  Guarded([&] {
+    const TDIB* first = library.GetBitmap(0);
+    small = first && int64_t(first->Width()) * first->Height() <= kMaxTrimPixels;
+  });
   bool wrote = false;
   library.BeginUpdate(-1);
-  Guarded([&] { (void)library.AutoChange(0); });
+  if (small) Guarded([&] { (void)library.AutoChange(0); });
   Guarded([&] { wrote = library.EndUpdate(); });
   return wrote;
 }

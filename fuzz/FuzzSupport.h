@@ -49,8 +49,8 @@ void Guarded(F&& f) {
 }
 
 // Stops the run when a bitmap handed out by a reader is inconsistent: a depth
-// it cannot have, a pixel buffer or an alpha plane of the wrong size. Reads
-// every byte, so that a buffer made too short shows up under the sanitizer.
+// it cannot have, a pixel buffer or an alpha plane of the wrong size, or one
+// that is not wholly addressable under the address sanitizer.
 void CheckBitmap(const TDIB* bitmap, const char* where);
 [[noreturn]] void Fail(const std::string& message);
 

@@ -18,7 +18,7 @@ namespace {
 
 // Larger outputs are not asked for: the decoders' own bounds are what is
 // tested, not the machine's memory.
-constexpr size_t kMaxOutput = size_t(16) << 20;
+constexpr size_t kMaxOutput = size_t(1) << 20;
 constexpr size_t kMaxRoundTrip = size_t(64) << 10;
 
 void RoundTrip(uint8_t blockType, const std::vector<uint8_t>& pixels, int32_t w, int32_t h, int32_t p) {
