@@ -154,7 +154,65 @@ struct TPngWriteJob {
   png_colorp Palette;  // 256 entries for indexed output
   bool Bgr;
   png_bytepp Rows;
+  int Filter;      // PNG_FILTER_NONE or PNG_FILTER_PAETH
+  int WindowBits;  // deflate window, 9 to 15
 };
+
+// Pictures of at most this many colours are like indexed ones: their rows
+// compress best unfiltered.
+constexpr size_t kFewColours = 256;
+
+// Whether a truecolour picture has at most kFewColours colours (the fourth
+// byte of 32-bit pixels counts).
+bool HasFewColours(const TDIB& picture) {
+  const int bpp = picture.BytesPerPixel();
+  if (bpp == 2) {
+    std::vector<bool> seen(65536);
+    size_t count = 0;
+    for (int y = 0; y < picture.Height(); ++y) {
+      const uint8_t* row = picture.ScanLine(y);
+      for (int x = 0; x < picture.Width(); ++x) {
+        const uint16_t v = uint16_t(row[2 * x] | (row[2 * x + 1] << 8));
+        if (!seen[v]) {
+          seen[v] = true;
+          if (++count > kFewColours) return false;
+        }
+      }
+    }
+    return true;
+  }
+  // An open-addressed set of up to kFewColours + 1 values.
+  constexpr size_t kSlots = 1024;
+  uint32_t slots[kSlots];
+  bool used[kSlots] = {};
+  size_t count = 0;
+  for (int y = 0; y < picture.Height(); ++y) {
+    const uint8_t* p = picture.ScanLine(y);
+    for (int x = 0; x < picture.Width(); ++x, p += bpp) {
+      uint32_t v = uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16);
+      if (bpp == 4) v |= uint32_t(p[3]) << 24;
+      size_t i = size_t((v * 2654435761u) >> 22);
+      while (used[i] && slots[i] != v) i = (i + 1) % kSlots;
+      if (!used[i]) {
+        used[i] = true;
+        slots[i] = v;
+        if (++count > kFewColours) return false;
+      }
+    }
+  }
+  return true;
+}
+
+// The deflate window: the smallest one that reaches two rows back (matches
+// in sprites come from the pixels just before and the row just above), at
+// most the 32 KB of the format. A smaller window makes zlib's level-9 search
+// shorter, which on sprites of a few colours halves the time for a few
+// percent more bytes; the stream stays a level-9 stream.
+int WindowBitsFor(size_t rowBytes) {
+  int bits = 9;
+  while (bits < 15 && (size_t(1) << bits) < 2 * rowBytes) ++bits;
+  return bits;
+}
 
 bool WriteImage(png_structp png, png_infop info, const TPngWriteJob& job) {
   if (setjmp(png_jmpbuf(png))) return false;
@@ -162,11 +220,8 @@ bool WriteImage(png_structp png, png_infop info, const TPngWriteJob& job) {
                PNG_FILTER_TYPE_DEFAULT);
   if (job.ColorType == PNG_COLOR_TYPE_PALETTE) png_set_PLTE(png, info, job.Palette, 256);
   png_set_compression_level(png, 9);
-  // Indexed rows are stored unfiltered (filters rarely help palette indices);
-  // truecolour rows always take the Paeth filter, which on pictures of this
-  // kind compresses as well as trying every filter per row and costs less.
-  png_set_filter(png, PNG_FILTER_TYPE_BASE,
-                 job.ColorType == PNG_COLOR_TYPE_PALETTE ? PNG_FILTER_NONE : PNG_FILTER_PAETH);
+  png_set_compression_window_bits(png, job.WindowBits);
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, job.Filter);
   png_write_info(png, info);
   if (job.Bgr) png_set_bgr(png);
   png_write_image(png, job.Rows);
@@ -234,7 +289,7 @@ bool EncodePng(const TDIB& picture, std::vector<uint8_t>& out) {
   if (picture.Empty() || !TDIB::IsValidBitCount(picture.BitCount())) return false;
   const int width = picture.Width(), height = picture.Height();
 
-  TPngWriteJob job{png_uint_32(width), png_uint_32(height), 0, nullptr, false, nullptr};
+  TPngWriteJob job{png_uint_32(width), png_uint_32(height), 0, nullptr, false, nullptr, PNG_FILTER_NONE, 15};
   std::vector<png_color> palette;
   std::vector<uint8_t> converted;  // 16-bit pictures are widened to 8 bits per channel
   std::vector<png_bytep> rows(static_cast<size_t>(height));
@@ -251,14 +306,19 @@ bool EncodePng(const TDIB& picture, std::vector<uint8_t>& out) {
     }
     case 16: {
       job.ColorType = PNG_COLOR_TYPE_RGB;
+      // 5 and 6 bits widened to 8 by repeating the high bits, as TDIB::Color does.
+      uint8_t five[32], six[64];
+      for (uint32_t v = 0; v < 32; ++v) five[v] = uint8_t((v << 3) | (v >> 2));
+      for (uint32_t v = 0; v < 64; ++v) six[v] = uint8_t((v << 2) | (v >> 4));
       converted.resize(size_t(width) * 3 * size_t(height));
       for (int y = 0; y < height; ++y) {
+        const uint8_t* in = picture.ScanLine(y);
         uint8_t* row = converted.data() + size_t(y) * size_t(width) * 3;
         for (int x = 0; x < width; ++x) {
-          const TRGB c = picture.Color(x, y);
-          row[3 * x] = c.r;
-          row[3 * x + 1] = c.g;
-          row[3 * x + 2] = c.b;
+          const uint32_t v = uint32_t(in[2 * x] | (in[2 * x + 1] << 8));
+          row[3 * x] = five[v >> 11];
+          row[3 * x + 1] = six[(v >> 5) & 0x3F];
+          row[3 * x + 2] = five[v & 0x1F];
         }
         rows[size_t(y)] = row;
       }
@@ -278,6 +338,14 @@ bool EncodePng(const TDIB& picture, std::vector<uint8_t>& out) {
     for (int y = 0; y < height; ++y) rows[size_t(y)] = const_cast<uint8_t*>(picture.ScanLine(y));
   }
   job.Rows = rows.data();
+  // Indexed rows and truecolour rows of few colours (sprites drawn from a
+  // small palette) are stored unfiltered, which on them compresses better
+  // and faster than any filter; other truecolour rows take the Paeth filter,
+  // which on pictures of this kind compresses as well as trying every filter
+  // per row and costs less.
+  job.Filter = job.ColorType == PNG_COLOR_TYPE_PALETTE || HasFewColours(picture) ? PNG_FILTER_NONE : PNG_FILTER_PAETH;
+  const int channels = job.ColorType == PNG_COLOR_TYPE_PALETTE ? 1 : job.ColorType == PNG_COLOR_TYPE_RGB ? 3 : 4;
+  job.WindowBits = WindowBitsFor(size_t(width) * size_t(channels));
 
   TWriteStruct ws;
   if (!ws.png || !ws.info) return false;
