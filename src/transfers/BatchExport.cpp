@@ -47,16 +47,21 @@ std::vector<TExportRange> HandOverRanges(int32_t i, int32_t max, int64_t a, int 
 }
 
 void TSaveToImageFile::Execute() {
-  std::vector<uint8_t> buffer;
-  for (int64_t i = m_nMin; i <= m_nMax; ++i) {
-    if (m_boTerminated.load(std::memory_order_relaxed) || m_Owner.m_boStop.load(std::memory_order_relaxed)) break;
-    const int64_t a = i - m_nMin + 1;
-    if (a > kHandOverAfter && m_Owner.TryHandOver(*this, int32_t(i), a)) break;
-    m_Owner.ExportImage(int32_t(i), buffer);
-    m_nLast.store(int32_t(i), std::memory_order_release);
-    const int32_t count = m_nCount.fetch_add(1, std::memory_order_relaxed) + 1;
-    // A short rest now and then keeps the machine responsive.
-    if (count % 100 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  try {
+    std::vector<uint8_t> buffer;
+    for (int64_t i = m_nMin; i <= m_nMax; ++i) {
+      if (m_boTerminated.load(std::memory_order_relaxed) || m_Owner.m_boStop.load(std::memory_order_relaxed)) break;
+      const int64_t a = i - m_nMin + 1;
+      if (a > kHandOverAfter && m_Owner.TryHandOver(*this, int32_t(i), a)) break;
+      m_Owner.ExportImage(int32_t(i), buffer);
+      m_nLast.store(int32_t(i), std::memory_order_release);
+      const int32_t count = m_nCount.fetch_add(1, std::memory_order_relaxed) + 1;
+      // A short rest now and then keeps the machine responsive.
+      if (count % 100 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  } catch (const std::exception& e) {
+    // Out of memory: the rest of this range is not exported, and says so.
+    m_Owner.RecordFailure(e.what());
   }
   m_Owner.WorkerEnded();
 }
