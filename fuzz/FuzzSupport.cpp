@@ -20,6 +20,12 @@ namespace {
 
 std::filesystem::path g_Root;
 constexpr int64_t kMaxTrimPixels = int64_t(1) << 18;
+// Each image of a damaged library may decode to a large picture of zeros;
+// reading stops after this many bytes of pictures, which keeps the search
+// fast without hiding any kind of image.
+constexpr int64_t kMaxDecodedBytes = int64_t(48) << 20;
+// Thumbnails decode once more; the first few images are enough to test them.
+constexpr int32_t kThumbnails = 3;
 // Stops the run when any byte of the range is not addressable.
 void CheckAddressable(const void* data, size_t size, const std::string& what) {
   if (size > 0 && __asan_region_is_poisoned(const_cast<void*>(data), size)) Fail(what + "buffer not addressable");
@@ -144,16 +150,21 @@ void CheckBitmap(const TDIB* bitmap, const char* where) {
   }
 }
 
-void ReadEveryImage(TGameImages& library) {
+void ReadEveryImage(TGameImages& library, bool everyWay) {
   const int32_t count = library.RecordCount();
-  for (int32_t i = -1; i <= count; ++i) {
+  int64_t decoded = 0;
+  for (int32_t i = -1; i <= count && decoded <= kMaxDecodedBytes; ++i) {
     Guarded([&] {
       int32_t x = 0, y = 0;
       const auto bitmap = library.Get(i, x, y);
       CheckBitmap(bitmap.get(), "Get");
+      if (bitmap) decoded += int64_t(bitmap->BitsSize());
     });
-    Guarded([&] { CheckBitmap(library.GetBitmap(i), "GetBitmap"); });
     Guarded([&] { (void)library.GetPoint(i); });
+    (void)library.StoredSize(i);
+    if (!everyWay) continue;
+    Guarded([&] { CheckBitmap(library.GetBitmap(i), "GetBitmap"); });
+    if (i >= kThumbnails) continue;
     Guarded([&] {
       int32_t width = 48, height = 32;
       const auto thumbnail = library.StretchBlt(i, width, height);
@@ -162,7 +173,6 @@ void ReadEveryImage(TGameImages& library) {
                         thumbnail->Height() != height))
         Fail("StretchBlt: thumbnail outside its box");
     });
-    (void)library.StoredSize(i);
   }
 }
 

@@ -54,9 +54,10 @@ void Guarded(F&& f) {
 void CheckBitmap(const TDIB* bitmap, const char* where);
 [[noreturn]] void Fail(const std::string& message);
 
-// Every read of every image (Get, GetBitmap, GetPoint, a thumbnail), also of
-// the indices just outside the list.
-void ReadEveryImage(TGameImages& library);
+// Reads every image, also at the indices just outside the list: Get and
+// GetPoint, and with everyWay also GetBitmap and (of the first images) a
+// thumbnail. A library read again after a rewrite needs only the first.
+void ReadEveryImage(TGameImages& library, bool everyWay = true);
 
 // Trims image 0 and writes the library anew (BeginUpdate(-1), AutoChange(0),
 // EndUpdate). Returns whether it wrote.

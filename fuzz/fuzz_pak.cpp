@@ -51,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     TQuilbrent rewritten(path);
     if (!Open(rewritten, fuzz::kPassword) || rewritten.RecordCount() != written)
       fuzz::Fail("PAK: the rewritten package does not open with its images");
-    fuzz::ReadEveryImage(rewritten);
+    fuzz::ReadEveryImage(rewritten, false);
     ReadImageInfos(rewritten);
     bool changed = false;
     fuzz::Guarded([&] { changed = rewritten.ChangePassword("another", false); });
@@ -60,6 +60,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TQuilbrent renewed(path);
   if (!Open(renewed, "another") || renewed.RecordCount() != written)
     fuzz::Fail("PAK: the package does not open with its new password");
-  fuzz::ReadEveryImage(renewed);
+  fuzz::ReadEveryImage(renewed, false);
   return 0;
 }

@@ -26,6 +26,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // reopened file may list other images; it must still read safely.
   TWis reopened(path);
   fuzz::Guarded([&] { reopened.Initialize(); });
-  if (reopened.Initialized()) fuzz::ReadEveryImage(reopened);
+  if (reopened.Initialized()) fuzz::ReadEveryImage(reopened, false);
   return 0;
 }

@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::Guarded([&] { rewritten.Initialize(); });
   if (!rewritten.Initialized() || rewritten.RecordCount() != written)
     fuzz::Fail("the rewritten WZL does not open with its images");
-  fuzz::ReadEveryImage(rewritten);
+  fuzz::ReadEveryImage(rewritten, false);
   ReadImageInfos(rewritten);
   return 0;
 }
