@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <thread>
 
 #include "support/TestLibraries.h"
 #include "pictures/ImageFormat.h"
@@ -118,6 +119,12 @@ TEST(BatchExport, EveryImageOnceForEveryFormat) {
     ASSERT_TRUE(batch.Start(l.first, l.last));
     const int64_t count = l.last - l.first + 1;
     EXPECT_EQ(batch.Total(), count);
+    // Watched as the editor's timer does, while the workers run.
+    for (int64_t seen = 0; batch.Running(); std::this_thread::yield()) {
+      const int64_t handled = batch.Handled();
+      EXPECT_GE(handled, seen);
+      seen = handled;
+    }
     const TTransferResult r = batch.Finish();
     ASSERT_TRUE(r.ok) << r.error;
     EXPECT_EQ(r.message, "图片导出成功 ！！！");
