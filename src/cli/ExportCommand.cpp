@@ -108,7 +108,9 @@ int RunExport(const Args& args) {
 
   std::printf("%d images written to %s as %s\n", r.done, o.folder.c_str(), FormatText(o.format));
   if (r.skipped > 0) std::fprintf(stderr, "%s: %d images could not be read\n", o.library.c_str(), r.skipped);
-  if (r.failed > 0) std::fprintf(stderr, "%d images could not be written\n", r.failed);
+  if (r.failed > 0)
+    throw CommandError(r.error + " (" + std::to_string(r.failed) + " of " + std::to_string(batch.Total()) +
+                       " images not written)");
   ThrowUnlessOk(r, o.folder + ": the export was stopped");
   return kExitOk;
 }

@@ -77,6 +77,8 @@ TEST(CliExport, FailedWriteFails) {
   const RunResult r = RunCli("export " + Quote(lib) + " " + Quote(dir.File("out")), dir);
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_NE(r.err.find("00001.BMP"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("(1 of 3 images not written)"), std::string::npos) << r.err;
+  EXPECT_EQ(test::Lines(r.err).size(), 1u) << r.err;
   EXPECT_NE(r.out.find("2 images written"), std::string::npos) << r.out;
 }
 
