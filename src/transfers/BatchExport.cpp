@@ -169,7 +169,7 @@ void TBatchExport::ExportImage(int32_t index, std::vector<uint8_t>& buffer) {
       RecordFailure(picture.string() + ": the picture cannot be encoded");
       return;
     }
-    WritePictureFile(picture, buffer);
+    WriteWholeFile(picture, buffer);
   } catch (const std::exception& e) {
     RecordFailure(e.what());
     return;

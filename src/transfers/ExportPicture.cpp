@@ -1,5 +1,9 @@
 #include "transfers/ExportPicture.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
 
 #include "core/FileStream.h"
 #include "core/PixelConvert.h"
@@ -98,19 +102,20 @@ bool EncodeExportPicture(const TDIB& graphic, TImageFormat format, std::vector<u
   }
 }
 
-void WritePictureFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
-  bool created = false;
-  try {
-    TFileStream file(path, TOpenMode::OpenOrCreate);
-    created = true;
-    file.Truncate(0);
-    file.WriteAt(0, bytes.data(), bytes.size());
-  } catch (const EFileError&) {
-    // An incomplete picture must not look like an exported one.
-    std::error_code ec;
-    if (created) std::filesystem::remove(path, ec);
-    throw;
-  }
+void WriteWholeFile(const std::filesystem::path& path, const uint8_t* bytes, size_t size) {
+  // One open that empties the file, one write for the small files of an
+  // export, and the error of the close checked too.
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file) throw EFileError("cannot open \"" + path.string() + "\": " + std::strerror(errno));
+  const bool written = std::fwrite(bytes, 1, size, file) == size;
+  const int writeError = errno;
+  const bool closed = std::fclose(file) == 0;
+  if (written && closed) return;
+  const int err = written ? errno : writeError;
+  // An incomplete picture must not look like an exported one.
+  std::error_code ec;
+  std::filesystem::remove(path, ec);
+  throw EFileError("cannot write \"" + path.string() + "\": " + std::strerror(err));
 }
 
 }  // namespace ombrelia

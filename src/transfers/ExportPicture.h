@@ -38,6 +38,9 @@ bool EncodeExportPicture(const TDIB& graphic, TImageFormat format, std::vector<u
 
 // Writes bytes as the whole content of path (created or emptied first).
 // Raises EFileError; a file left incomplete by a failed write is removed.
-void WritePictureFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes);
+void WriteWholeFile(const std::filesystem::path& path, const uint8_t* bytes, size_t size);
+inline void WriteWholeFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
+  WriteWholeFile(path, bytes.data(), bytes.size());
+}
 
 }  // namespace ombrelia

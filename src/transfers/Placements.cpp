@@ -6,6 +6,7 @@
 
 #include "core/FileStream.h"
 #include "core/StringUtil.h"
+#include "transfers/ExportPicture.h"
 
 namespace ombrelia {
 namespace {
@@ -76,9 +77,7 @@ TPoint ReadOffsetFile(const std::filesystem::path& path) {
 void WriteOffsetFile(const std::filesystem::path& path, TPoint offset) {
   char text[32];
   const int n = std::snprintf(text, sizeof text, "%d\r\n%d\r\n", offset.X, offset.Y);
-  TFileStream file(path, TOpenMode::OpenOrCreate);
-  file.Truncate(0);
-  file.WriteAt(0, text, size_t(n));
+  WriteWholeFile(path, reinterpret_cast<const uint8_t*>(text), size_t(n));
 }
 
 TPoint ParseSameOffset(const std::string& text) {

@@ -120,7 +120,7 @@ TTransferResult ExportOneImage(TGameImages& library, int32_t index, const std::f
   std::vector<uint8_t> bytes;
   if (!EncodeExportPicture(*graphic, format, bytes)) return Failure(msg::kExportFailed, r.path + ": cannot encode");
   try {
-    WritePictureFile(r.path, bytes);
+    WriteWholeFile(r.path, bytes);
   } catch (const std::exception& e) {
     TTransferResult failure = Failure(msg::kExportFailed, e.what());
     failure.path = r.path;

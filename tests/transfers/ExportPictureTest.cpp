@@ -2,7 +2,10 @@
 // read back with the decoders.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "core/DefaultPalette.h"
+#include "core/FileStream.h"
 #include "pictures/BmpCodec.h"
 #include "pictures/PngCodec.h"
 #include "pictures/TgaCodec.h"
@@ -112,6 +115,18 @@ TEST(ExportPicture, GraphicWithoutPixelsIsTheBlankPicture) {
     EXPECT_EQ(out.Height(), 1);
     EXPECT_EQ(out.Color(0, 0), TRGB{});
   }
+}
+
+// A picture that cannot be written whole leaves no file that looks exported.
+TEST(ExportPicture, IncompleteFileIsRemoved) {
+  test::TempDir dir;
+  const std::filesystem::path path = dir.Path() / "00001.PNG";
+  const std::vector<uint8_t> bytes(100000, 7);
+  test::WithFileSizeLimit(4096, [&] { EXPECT_THROW(WriteWholeFile(path, bytes), EFileError); });
+  EXPECT_FALSE(std::filesystem::exists(path));
+  EXPECT_THROW(WriteWholeFile(dir.Path() / "no" / "x.PNG", bytes), EFileError);
+  WriteWholeFile(path, bytes);
+  EXPECT_EQ(std::filesystem::file_size(path), bytes.size());
 }
 
 }  // namespace
