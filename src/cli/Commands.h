@@ -9,6 +9,14 @@ namespace ombrelia::cli {
 
 int RunInfo(const Args& args);
 void PrintInfoHelp();
+int RunList(const Args& args);
+void PrintListHelp();
+int RunDiff(const Args& args);
+void PrintDiffHelp();
+int RunPasswd(const Args& args);
+void PrintPasswdHelp();
+int RunPasswords(const Args& args);
+void PrintPasswordsHelp();
 int RunConvert(const Args& args);
 void PrintConvertHelp();
 int RunExport(const Args& args);

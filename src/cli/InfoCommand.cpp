@@ -8,7 +8,7 @@
 #include <string>
 
 #include "cli/Commands.h"
-#include "core/Crc32.h"
+#include "cli/ImageRows.h"
 #include "cli/LibraryAccess.h"
 
 namespace ombrelia::cli {
@@ -55,7 +55,7 @@ void PrintInfoHelp() {
 int RunInfo(const Args& args) {
   const InfoOptions options = ParseInfo(args);
   auto library = OpenForReading(options.file, options.package);
-  const int32_t count = library->RecordCount() > 0 ? library->RecordCount() : library->ImageCount();
+  const int32_t count = ImagesOf(*library);
   if (options.json) {
     std::printf("{\"file\":%s,\"format\":\"%s\",\"depth\":%d,\"images\":%d}\n", JsonString(options.file).c_str(),
                 library->FormatName().c_str(), library->BitCount(), count);
@@ -65,20 +65,15 @@ int RunInfo(const Args& args) {
     std::printf("%6s %6s %6s %7s %7s %10s %8s\n", "index", "width", "height", "x", "y", "bytes", "crc32");
   }
   for (int32_t i = 0; i < count; ++i) {
-    int32_t px = 0, py = 0;
-    const auto bitmap = library->Get(i, px, py);
-    const TPoint offset = library->GetPoint(i);
-    const int width = bitmap ? bitmap->Width() : 0;
-    const int height = bitmap ? bitmap->Height() : 0;
-    const uint32_t crc = bitmap ? Crc32(bitmap->Bits(), bitmap->BitsSize()) : 0;
-    const long long bytes = static_cast<long long>(library->StoredSize(i));
+    const ImageRow row = DescribeImage(*library, i);
     if (options.json) {
       std::printf(
           "{\"index\":%d,\"width\":%d,\"height\":%d,\"x\":%d,\"y\":%d,\"bytes\":%lld,\"crc32\":\"%08x\"%s}\n", i,
-          width, height, offset.X, offset.Y, bytes, crc, bitmap ? "" : ",\"unreadable\":true");
+          row.width, row.height, row.offset.X, row.offset.Y, row.bytes, row.crc,
+          row.readable ? "" : ",\"unreadable\":true");
     } else {
-      std::printf("%6d %6d %6d %7d %7d %10lld %08x%s\n", i, width, height, offset.X, offset.Y, bytes, crc,
-                  bitmap ? "" : "  unreadable");
+      std::printf("%6d %6d %6d %7d %7d %10lld %08x%s\n", i, row.width, row.height, row.offset.X, row.offset.Y,
+                  row.bytes, row.crc, row.readable ? "" : "  unreadable");
     }
   }
   return kExitOk;

@@ -57,11 +57,20 @@ bool PackageOptions::Take(const Args& args, size_t& i) {
 }
 
 TOmbreliaSettings PackageOptions::Settings() const {
-  return LoadSettings(settingsFile.empty() ? ProgramFolder() / kSettingsFileName : std::filesystem::path(settingsFile));
+  if (settingsFile.empty()) return LoadSettings(ProgramFolder() / kSettingsFileName);
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(settingsFile, ec))
+    throw CommandError(settingsFile + ": no such settings file");
+  return LoadSettings(settingsFile);
+}
+
+std::filesystem::path PackageOptions::PakListPath() const {
+  return pakList.empty() ? ProgramFolder() / kPakListFileName : std::filesystem::path(pakList);
 }
 
 const char* PackageOptionsHelp() {
-  return "  --password P       the package password (else the password list, else the default)\n"
+  return "  --password P       the package password (else the password list, else asked on\n"
+         "                     the terminal without echo, else the default password)\n"
          "  --pak-list FILE    the password list to use instead of Pak.txt in the program's folder\n"
          "  --settings FILE    the settings file to use instead of Settings.ini in the program's folder\n";
 }

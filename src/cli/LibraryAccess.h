@@ -2,6 +2,7 @@
 // list and the package password options shared by every command.
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,7 +22,11 @@ struct PackageOptions {
   // Takes the option at args[i] (and its value) when it is one of these;
   // returns false for any other argument.
   bool Take(const Args& args, size_t& i);
+  // The settings of --settings (CommandError when that file does not exist),
+  // else of Settings.ini in the program's folder (defaults when it is missing).
   TOmbreliaSettings Settings() const;
+  // --pak-list, else Pak.txt in the program's folder.
+  std::filesystem::path PakListPath() const;
 };
 
 // The help text of the package options.

@@ -29,4 +29,17 @@ std::optional<std::string> PromptPassword(const std::string& prompt) {
   return line;
 }
 
+std::optional<std::string> PromptNewPassword(const std::string& prompt, bool& mismatch) {
+  mismatch = false;
+  const auto first = PromptPassword(prompt);
+  if (!first) return std::nullopt;
+  const auto second = PromptPassword("Type it again: ");
+  if (!second) return std::nullopt;
+  if (*first != *second) {
+    mismatch = true;
+    return std::nullopt;
+  }
+  return first;
+}
+
 }  // namespace ombrelia::cli

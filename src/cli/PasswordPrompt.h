@@ -11,5 +11,8 @@ bool CanPrompt();
 // Shows the prompt on standard error and reads one line from the terminal
 // with echo off. Nothing at the end of input.
 std::optional<std::string> PromptPassword(const std::string& prompt);
+// Asks for a new password twice; nothing at the end of input or when the two
+// answers differ (mismatch tells which).
+std::optional<std::string> PromptNewPassword(const std::string& prompt, bool& mismatch);
 
 }  // namespace ombrelia::cli

@@ -18,10 +18,18 @@ void ProgressBar::Update(const std::string& label, long long done, long long tot
   m_sLastLabel = label;
   constexpr int kWidth = 30;
   const int filled = permille * kWidth / 1000;
-  std::fprintf(stderr, "\r%-32.32s [%.*s%*s] %lld/%lld", label.c_str(), filled,
-               "##############################", kWidth - filled, "", done, total);
+  m_nLength = std::fprintf(stderr, "\r%-32.32s [%.*s%*s] %lld/%lld", label.c_str(), filled,
+                       "##############################", kWidth - filled, "", done, total);
   std::fflush(stderr);
   m_boOpen = true;
+}
+
+void ProgressBar::Clear() {
+  if (!m_boOpen) return;
+  std::fprintf(stderr, "\r%*s\r", m_nLength, "");
+  std::fflush(stderr);
+  m_boOpen = false;
+  m_nLastPermille = -1;
 }
 
 void ProgressBar::Finish() {

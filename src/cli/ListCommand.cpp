@@ -1,0 +1,86 @@
+// ombrelia-cli list FILE [RANGE] [--json]: one row per image with what a
+// script needs to check a library: size, offset, stored bytes, storage,
+// alpha plane and the CRC-32 of the decoded pixels.
+#include <cstdio>
+#include <optional>
+#include <string>
+
+#include "cli/Commands.h"
+#include "cli/ImageRows.h"
+#include "cli/TransferArgs.h"
+
+namespace ombrelia::cli {
+namespace {
+
+struct ListOptions {
+  std::string file;
+  std::optional<ImageRange> range;
+  bool json = false;
+  PackageOptions package;
+};
+
+ListOptions ParseList(const Args& args) {
+  ListOptions o;
+  std::vector<std::string> paths;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (o.package.Take(args, i)) continue;
+    if (arg == "--json") {
+      o.json = true;
+    } else if (!arg.empty() && arg[0] == '-') {
+      throw UsageError("list: unknown option " + arg);
+    } else {
+      paths.push_back(arg);
+    }
+  }
+  if (paths.empty()) throw UsageError("list: FILE is missing");
+  if (paths.size() > 2) throw UsageError("list: give FILE and at most one RANGE");
+  o.file = paths[0];
+  if (paths.size() == 2) o.range = ParseRange(paths[1], "list: RANGE");
+  return o;
+}
+
+}  // namespace
+
+void PrintListHelp() {
+  std::printf(
+      "usage: ombrelia-cli list FILE [RANGE] [--json]\n"
+      "\n"
+      "Prints one row per image: number, width, height, x, y, stored bytes, storage\n"
+      "(none, rle, zlib; - for an empty slot), alpha (yes when the decoded image has\n"
+      "an alpha plane) and the CRC-32 of the decoded pixels (the bitmap's raw buffer:\n"
+      "bottom-up rows padded to 4 bytes, as info prints it). An image that cannot be\n"
+      "decoded is marked unreadable.\n"
+      "  RANGE              12, 12-40 or 12- (to the last image); default: every image\n"
+      "  --json             one JSON object per image and line (storage \"\" for an\n"
+      "                     empty slot, alpha true or false)\n"
+      "%s",
+      PackageOptionsHelp());
+}
+
+int RunList(const Args& args) {
+  const ListOptions o = ParseList(args);
+  auto library = OpenForReading(o.file, o.package);
+  const int32_t count = ImagesOf(*library);
+  ImageRange range{0, count - 1, false};
+  if (o.range) range = ResolveRange(*o.range, count, o.file);
+  if (!o.json) std::printf("%6s %6s %6s %7s %7s %10s %-7s %-5s %8s\n", "index", "width", "height", "x", "y", "bytes",
+                           "storage", "alpha", "crc32");
+  for (int32_t i = range.first; i <= range.last; ++i) {
+    const ImageRow row = DescribeImage(*library, i);
+    if (o.json) {
+      std::printf(
+          "{\"index\":%d,\"width\":%d,\"height\":%d,\"x\":%d,\"y\":%d,\"bytes\":%lld,\"storage\":\"%s\","
+          "\"alpha\":%s,\"crc32\":\"%08x\"%s}\n",
+          i, row.width, row.height, row.offset.X, row.offset.Y, row.bytes, row.storage.c_str(),
+          row.alpha ? "true" : "false", row.crc, row.readable ? "" : ",\"unreadable\":true");
+    } else {
+      std::printf("%6d %6d %6d %7d %7d %10lld %-7s %-5s %08x%s\n", i, row.width, row.height, row.offset.X,
+                  row.offset.Y, row.bytes, row.storage.empty() ? "-" : row.storage.c_str(), row.alpha ? "yes" : "no",
+                  row.crc, row.readable ? "" : "  unreadable");
+    }
+  }
+  return kExitOk;
+}
+
+}  // namespace ombrelia::cli
