@@ -98,9 +98,13 @@ int RunConvert(const Args& args) {
     const auto& [source, target] = jobs[i];
     const std::string counter = std::to_string(i + 1) + "/" + std::to_string(jobs.size()) + " ";
     try {
-      if (ConvertFile(source, target, password, o.kind, btEncr0, settings,
-                      [&](const std::string& name, int done, int total) { bar.Update(counter + name, done, total); }))
-        ++converted;
+      if (!ConvertFile(source, target, password, o.kind, btEncr0, settings,
+                       [&](const std::string& name, int done, int total) { bar.Update(counter + name, done, total); }))
+        throw CommandError(source + ": no such library file");
+      ++converted;
+    } catch (const CommandError&) {
+      bar.Finish();
+      throw;
     } catch (const std::exception& e) {
       bar.Finish();
       throw CommandError(source + ": " + e.what());
@@ -108,7 +112,7 @@ int RunConvert(const Args& args) {
     bar.Finish();
     std::printf("%s -> %s\n", source.c_str(), target.c_str());
   }
-  std::fprintf(stderr, "%zu of %zu files converted\n", converted, jobs.size());
+  std::printf("%zu of %zu files converted\n", converted, jobs.size());
   return kExitOk;
 }
 

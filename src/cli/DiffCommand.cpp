@@ -143,11 +143,13 @@ void PrintDiffHelp() {
       "Pixels are compared as decoded: byte for byte at the same depth, else by the\n"
       "colour each pixel shows (at 5-6-5 precision when one side has 16 bits) and\n"
       "whether it is transparent; alpha planes count, a missing one as opaque.\n"
-      "Nothing is printed when the libraries hold the same images; a summary line\n"
-      "goes to standard error. The exit code is 0 either way (1 only when a library\n"
-      "cannot be read), so a script tests the output: [ -z \"$(ombrelia-cli diff A B)\" ].\n"
-      "  --json             one JSON object per differing number:\n"
+      "A last line counts the numbers that differ (0 of 120 image numbers differ).\n"
+      "The exit code is 0 whether or not they differ (1 only when a library cannot be\n"
+      "read); a script tests the output of --json, which is empty for the same images:\n"
+      "  [ -z \"$(ombrelia-cli diff --json A B)\" ] && echo same\n"
+      "  --json             one JSON object per differing number and nothing else:\n"
       "                     {\"index\":3,\"differs\":[\"size\"],\"a\":{...},\"b\":{...}}\n"
+      "                     (a or b is null where the image is missing or unreadable)\n"
       "%s"
       "The password options apply to both libraries.\n",
       PackageOptionsHelp());
@@ -181,7 +183,7 @@ int RunDiff(const Args& args) {
     std::fflush(stdout);
   }
   bar.Clear();
-  std::fprintf(stderr, "%s and %s: %d of %d image numbers differ\n", o.a.c_str(), o.b.c_str(), differing, count);
+  if (!o.json) std::printf("%d of %d image numbers differ\n", differing, count);
   return kExitOk;
 }
 

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "cli/Commands.h"
+#include "cli/ImageRows.h"
 #include "cli/TransferArgs.h"
 #include "transfers/BatchExport.h"
 
@@ -85,7 +86,7 @@ void PrintExportHelp() {
 int RunExport(const Args& args) {
   const ExportOptions o = ParseExport(args);
   auto library = OpenForReading(o.library, o.package);
-  const ImageRange range = ResolveRange(o.range, library->ImageCount(), o.library);
+  const ImageRange range = ResolveRange(o.range, ImagesOf(*library), o.library);
 
   TBatchExport batch(*library, o.folder, o.format);
   std::string error;

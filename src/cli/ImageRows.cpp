@@ -1,11 +1,18 @@
 #include "cli/ImageRows.h"
 
+#include <cstdio>
+
 #include "core/Crc32.h"
 
 namespace ombrelia::cli {
 
 int32_t ImagesOf(const TGameImages& library) {
-  return library.RecordCount() > 0 ? library.RecordCount() : library.ImageCount();
+  if (library.ImageType() == t_Wis) return library.ImageCount();
+  const int32_t records = library.RecordCount();
+  if (records != library.ImageCount())
+    std::fprintf(stderr, "%s: the header counts %d images but the index holds %d; going by the index\n",
+                 library.FileName().c_str(), library.ImageCount(), records);
+  return records;
 }
 
 ImageRow DescribeImage(TGameImages& library, int32_t index, std::unique_ptr<TDIB>* bitmapOut) {

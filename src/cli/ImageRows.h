@@ -22,7 +22,10 @@ struct ImageRow {
   bool readable = false;
 };
 
-// The number of images the commands go through.
+// The number of images the commands go through: the records read through the
+// index (WIS: the images found in the file), not the count a damaged header
+// may claim. When the two differ, a warning naming the file goes to standard
+// error.
 int32_t ImagesOf(const TGameImages& library);
 
 // Decodes image index and describes it; the bitmap, when wanted, is handed

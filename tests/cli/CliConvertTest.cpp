@@ -35,7 +35,7 @@ TEST(CliConvert, OneFileAndAFolder) {
   EXPECT_TRUE(fs::exists(dir.File("out/x.Pak")));
   EXPECT_TRUE(fs::exists(dir.File("out/y.Pak")));
   EXPECT_EQ(std::distance(fs::directory_iterator(dir.File("out")), {}), 2);
-  EXPECT_NE(r.err.find("2 of 2 files converted"), std::string::npos) << r.err;
+  EXPECT_NE(r.out.find("2 of 2 files converted"), std::string::npos) << r.out;
   TQuilbrent pak(dir.File("out/y.Pak"));
   pak.InputPassWord("pw");
   ASSERT_TRUE(pak.CheckPassword());

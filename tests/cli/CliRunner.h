@@ -28,10 +28,12 @@ inline std::string Quote(const std::string& s) {
 }
 
 // Runs the tool with the (shell-quoted) arguments; standard error goes
-// through a file in dir.
+// through a file in dir. Standard input is empty, never a terminal, so that
+// no password is ever asked for.
 inline RunResult RunCli(const std::string& arguments, const TempDir& dir) {
   const std::string errFile = dir.File("stderr.txt");
-  const std::string command = std::string(OMBRELIA_CLI_PATH) + " " + arguments + " 2>" + Quote(errFile);
+  const std::string command =
+      std::string(OMBRELIA_CLI_PATH) + " " + arguments + " 2>" + Quote(errFile) + " </dev/null";
   RunResult result;
   FILE* pipe = ::popen(command.c_str(), "r");
   if (!pipe) return result;
