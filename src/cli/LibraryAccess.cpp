@@ -30,11 +30,16 @@ public:
     }
     if (!CanPrompt()) return retry ? std::nullopt : std::optional<std::string>("");
     if (retry && ++m_nRetries > kMaxRetries) return std::nullopt;
-    return PromptPassword((retry ? "Wrong password. " : "") + std::string("Password for ") + fileName +
-                          (retry ? ": " : " (empty: the default password): "));
+    auto answer = PromptPassword((retry ? "Wrong password. " : "") + std::string("Password for ") + fileName +
+                                 (retry ? ": " : " (empty: the default password): "));
+    if (!answer) m_boCancelled = true;
+    return answer;
   }
+  // The input ended at a prompt.
+  bool Cancelled() const { return m_boCancelled; }
 
 private:
+  bool m_boCancelled = false;
   static constexpr int kMaxRetries = 3;
   std::optional<std::string> m_Given;
   int m_nRetries = 0;
@@ -97,7 +102,8 @@ std::unique_ptr<TGameImages> OpenForReading(const std::string& file, const Packa
   } catch (const std::exception& e) {
     throw CommandError(file + ": " + e.what());
   }
-  if (!library) throw CommandError(file + ": wrong package password");
+  if (!library)
+    throw CommandError(file + (source.Cancelled() ? ": no password given" : ": wrong package password"));
   if (!library->Initialized()) throw CommandError(file + ": not a readable " + library->FormatName() + " library");
   return library;
 }
