@@ -108,6 +108,7 @@ TEST(CliConventions, ProgressOnlyOnATerminal) {
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.out, "3 blank images imported as images 3-5\n");
+  if (!test::TerminalAvailable()) GTEST_SKIP() << "no pseudo-terminals here";
   const auto t = test::RunCliOnTerminal({"delete", lib, "0-"}, {});
   ASSERT_EQ(t.exitCode, 0) << t.screen;
   EXPECT_NE(t.screen.find("[##############################] 6/6"), std::string::npos) << t.screen;

@@ -152,6 +152,7 @@ TEST(CliPasswd, AFailedWriteChangesNothing) {
 }
 
 TEST(CliPasswd, AsksOnTheTerminalWithoutEcho) {
+  if (!test::TerminalAvailable()) GTEST_SKIP() << "no pseudo-terminals here";
   TempDir dir;
   const std::string pak = test::WriteTestLibrary(dir, "p", t_Quilbrent, 8, test::SampleImages(2, 8));
   test::WriteFile(dir.File("empty.txt"), {});

@@ -81,6 +81,7 @@ TEST(CliPasswords, FailuresLeaveTheListAsItWas) {
 }
 
 TEST(CliPasswords, AddAsksOnTheTerminalWithoutEcho) {
+  if (!test::TerminalAvailable()) GTEST_SKIP() << "no pseudo-terminals here";
   TempDir dir;
   const std::string list = dir.File("list.txt");
   const auto t = test::RunCliOnTerminal({"passwords", "add", "c.Pak", "--pak-list", list},

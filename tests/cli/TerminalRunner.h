@@ -7,7 +7,9 @@
 #include <vector>
 
 #include <csignal>
+#include <fcntl.h>
 #include <poll.h>
+#include <stdlib.h>
 #include <pty.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -24,6 +26,14 @@ struct TerminalResult {
   std::string screen;  // everything the terminal showed
   size_t answered = 0; // the exchanges whose prompt appeared
 };
+
+// Whether this system hands out pseudo-terminals (a container may not).
+inline bool TerminalAvailable() {
+  const int fd = ::posix_openpt(O_RDWR | O_NOCTTY);
+  if (fd < 0) return false;
+  ::close(fd);
+  return true;
+}
 
 // Runs the tool with the arguments (not shell-quoted). A run that shows
 // nothing for a long time (a prompt that never came) is killed.
