@@ -31,7 +31,7 @@ TEST(CliConventions, HelpOfTheToolAndOfEveryCommand) {
       EXPECT_NE(r.out.find("\n  " + command + " "), std::string::npos) << command << " missing in\n" << r.out;
   }
   for (const std::string& command : kCommands) {
-    for (const std::string args : {command + " --help", command + " some-file -h"}) {
+    for (const std::string& args : {command + " --help", command + " some-file -h"}) {
       const RunResult r = RunCli(args, dir);
       EXPECT_EQ(r.exitCode, 0) << args;
       EXPECT_EQ(r.out.rfind("usage: ombrelia-cli ", 0), 0u) << args << ":\n" << r.out;
