@@ -698,16 +698,18 @@ bool TQuilbrent::ChangePassword(const std::string& sNewPassword, bool boBack) {
   const std::string password = sNewPassword.empty() ? m_Secrets.DefaultPassword : sNewPassword;
   if (boBack) {
     try {
+      // The copy is written beside an existing backup and replaces it only
+      // when complete, so a failed copy never leaves half a backup.
       const std::string backup = FFileName + ".bak";
       MakeWritable(backup);
-      TFileStream copy(backup, TOpenMode::OpenOrCreate);
+      TReplacementFile copy(backup);
       std::vector<uint8_t> buffer(size_t(1) << 20);
       int64_t position = 0;
       for (size_t got; (got = m_FileStream->ReadAt(position, buffer.data(), buffer.size())) > 0;) {
-        copy.WriteAt(position, buffer.data(), got);
+        copy.Stream().WriteAt(position, buffer.data(), got);
         position += int64_t(got);
       }
-      copy.Truncate(position);
+      copy.Commit();
     } catch (const EFileError&) {
       return false;  // no backup, no change
     }
