@@ -207,4 +207,46 @@ inline int64_t PeakRss() {
   return kb < 0 ? -1 : int64_t(kb) * 1024;
 }
 
+// The options the library benchmarks share:
+//   PROGRAM [FOLDER] [--images N] [--megabytes M] [--reps R] [--keep]
+struct TOptions {
+  fs::path folder;
+  bool folderGiven = false;
+  bool keep = false;
+  int minImages = 20000;
+  int64_t minBytes = int64_t(400) << 20;
+  int reps = 3;
+};
+
+[[noreturn]] inline void Usage(const char* program) {
+  std::fprintf(stderr, "usage: %s [FOLDER] [--images N] [--megabytes M] [--reps R] [--keep]\n", program);
+  std::exit(2);
+}
+
+inline TOptions ParseOptions(int argc, char** argv, const char* program, int defaultReps) {
+  TOptions o;
+  o.reps = defaultReps;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    auto value = [&]() -> long {
+      if (i + 1 >= argc) Usage(program);
+      char* end = nullptr;
+      const long v = std::strtol(argv[++i], &end, 10);
+      if (!end || *end || v <= 0) Usage(program);
+      return v;
+    };
+    if (a == "--images") o.minImages = int(value());
+    else if (a == "--megabytes") o.minBytes = int64_t(value()) << 20;
+    else if (a == "--reps") o.reps = int(value());
+    else if (a == "--keep") o.keep = true;
+    else if (!a.empty() && a[0] == '-') Usage(program);
+    else if (o.folderGiven) Usage(program);
+    else {
+      o.folder = a;
+      o.folderGiven = true;
+    }
+  }
+  return o;
+}
+
 }  // namespace ombrelia::bench

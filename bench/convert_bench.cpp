@@ -77,15 +77,6 @@ constexpr int kZlibLevel = 6;  // Z_DEFAULT_COMPRESSION, as DeflateBlock uses
 constexpr int kWzlFileHeader = 64, kWzlImageHeader = 16, kWzxHeader = 48;
 constexpr int kPakDataStart = 269, kPakImageHeader = 16;
 
-struct TOptions {
-  fs::path folder;
-  bool folderGiven = false;
-  bool keep = false;
-  int minImages = 20000;
-  int64_t minBytes = int64_t(400) << 20;
-  int reps = 3;
-};
-
 // What a child reports of its run.
 struct TChildReport {
   int ok = 0;
@@ -280,41 +271,12 @@ struct TLine {
   }
 };
 
-void Usage() {
-  std::fprintf(stderr, "usage: convert_bench [FOLDER] [--images N] [--megabytes M] [--reps R] [--keep]\n");
-  std::exit(2);
-}
-
-TOptions ParseOptions(int argc, char** argv) {
-  TOptions o;
-  for (int i = 1; i < argc; ++i) {
-    const std::string a = argv[i];
-    auto value = [&]() -> long {
-      if (i + 1 >= argc) Usage();
-      char* end = nullptr;
-      const long v = std::strtol(argv[++i], &end, 10);
-      if (!end || *end || v <= 0) Usage();
-      return v;
-    };
-    if (a == "--images") o.minImages = int(value());
-    else if (a == "--megabytes") o.minBytes = int64_t(value()) << 20;
-    else if (a == "--reps") o.reps = int(value());
-    else if (a == "--keep") o.keep = true;
-    else if (!a.empty() && a[0] == '-') Usage();
-    else if (o.folderGiven) Usage();
-    else {
-      o.folder = a;
-      o.folderGiven = true;
-    }
-  }
-  return o;
-}
 
 }  // namespace
 
 int main(int argc, char** argv) {
   gProgramName = "convert_bench";
-  TOptions o = ParseOptions(argc, argv);
+  TOptions o = ParseOptions(argc, argv, "convert_bench", 3);
   if (!o.folderGiven) {
     char pattern[] = "/tmp/ombrelia-convert-bench-XXXXXX";
     if (!::mkdtemp(pattern)) Die("cannot make a folder under /tmp");

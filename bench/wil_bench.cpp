@@ -58,15 +58,6 @@ using namespace ombrelia::bench;
 
 namespace {
 
-struct TOptions {
-  fs::path folder;
-  bool folderGiven = false;
-  bool keep = false;
-  int minImages = 20000;
-  int64_t minBytes = int64_t(400) << 20;
-  int reps = 5;
-};
-
 // Opening: a fresh library object reads the header, the index and every
 // image into memory. Freeing the library afterwards is not timed.
 TSample TimeOpen(const fs::path& p, size_t expectedImages) {
@@ -144,35 +135,6 @@ int64_t ChildPeakRss(const char* mode, const fs::path& library) {
   return std::strtoll(reply.c_str(), nullptr, 10);
 }
 
-void Usage() {
-  std::fprintf(stderr, "usage: wil_bench [FOLDER] [--images N] [--megabytes M] [--reps R] [--keep]\n");
-  std::exit(2);
-}
-
-TOptions ParseOptions(int argc, char** argv) {
-  TOptions o;
-  for (int i = 1; i < argc; ++i) {
-    const std::string a = argv[i];
-    auto value = [&]() -> long {
-      if (i + 1 >= argc) Usage();
-      char* end = nullptr;
-      const long v = std::strtol(argv[++i], &end, 10);
-      if (!end || *end || v <= 0) Usage();
-      return v;
-    };
-    if (a == "--images") o.minImages = int(value());
-    else if (a == "--megabytes") o.minBytes = int64_t(value()) << 20;
-    else if (a == "--reps") o.reps = int(value());
-    else if (a == "--keep") o.keep = true;
-    else if (!a.empty() && a[0] == '-') Usage();
-    else if (o.folderGiven) Usage();
-    else {
-      o.folder = a;
-      o.folderGiven = true;
-    }
-  }
-  return o;
-}
 
 void PrintRatio(const char* name, double value, double target) {
   std::printf("%-30s %.2f (target <= %.1f)%s\n", name, value, target, value <= target ? "" : "  missed");
@@ -195,7 +157,7 @@ int main(int argc, char** argv) {
     return 0;
   }
 
-  TOptions o = ParseOptions(argc, argv);
+  TOptions o = ParseOptions(argc, argv, "wil_bench", 5);
   if (!o.folderGiven) {
     char pattern[] = "/tmp/ombrelia-wil-bench-XXXXXX";
     if (!::mkdtemp(pattern)) Die("cannot make a folder under /tmp");
