@@ -268,6 +268,14 @@ void PakListSeeds() {
        text("[Package]\r\nDefaultPassword=abc\r\nHeaderKey0=12\r\nCheckText1=Check\r\nChainFill=0x5A\r\n[Text]\r\nCodePage=BIG5\r\n"));
 }
 
+void OffsetSeeds() {
+  auto text = [](const std::string& s) { return std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(s.data()), s.size()); };
+  Seed("offset", "crlf.txt", text("12\r\n-4\r\n"));
+  Seed("offset", "lf.txt", text("-2147483648\n2147483647\n"));
+  Seed("offset", "cr.txt", text("+7\r 3x\r"));
+  Seed("offset", "typed.txt", text(" 12, -4 "));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -283,6 +291,7 @@ int main(int argc, char** argv) {
   BlockSeeds();
   PictureSeeds();
   PakListSeeds();
+  OffsetSeeds();
   fs::remove_all(g_Scratch);
   std::printf("make_seeds: %d seeds in %s\n", g_Count, g_Out.string().c_str());
   return 0;
