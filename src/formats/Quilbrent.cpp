@@ -342,6 +342,7 @@ TQuilbrent::TDecoded TQuilbrent::Decode(const TImageData& record) const {
     const int bits = DecodableBitCount(h.code);
     if (bits == 0 || h.width <= 0 || h.height <= 0) return out;
     const TNewerLengths l = NewerLengths(h);
+    if (l.color > kMaxBitmapBytes) return out;  // larger than any bitmap may be
     std::vector<uint8_t> inflated;
     const uint8_t* pixels = block;
     size_t pixelBytes = available;
@@ -373,6 +374,7 @@ TQuilbrent::TDecoded TQuilbrent::Decode(const TImageData& record) const {
   }
   if (h.width <= 0 || h.height <= 0) return out;
   const int p = FBitCount / 8;
+  if (TDIB::RowBytesFor(h.width, FBitCount) * h.height > kMaxBitmapBytes) return out;
   if (int64_t(h.width) * h.height * p > int64_t(available) * kMaxExpansion + kMaxMissingBlockBytes) return out;
   out.color = std::make_unique<TDIB>(h.width, h.height, FBitCount);
   DecodeBlock(h.blockType, block, available, out.color->Bits(), h.width, h.height, p);

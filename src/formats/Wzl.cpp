@@ -270,6 +270,7 @@ TWzl::TDecoded TWzl::Decode(const TImageData& record) const {
   const uint8_t* block = record.Image.get() + kImageHeaderSize;
   const size_t available = size_t(record.DataSize - kImageHeaderSize);
   const int64_t colorBytes = RawLength(h);
+  if (colorBytes > kMaxBitmapBytes) return out;  // larger than any bitmap may be
   if (h.storedLength > 0) {
     const size_t streamBytes = std::min(size_t(h.storedLength), available);
     if (colorBytes > int64_t(streamBytes) * kMaxInflateRatio + kMaxMissingBlockBytes) return out;

@@ -111,5 +111,67 @@ TEST(FuzzRegression, OlderPackageBlockAtNegativePositionIsNotRead) {
   EXPECT_NE(pak.Get(0, px, py), nullptr);
 }
 
+// Pictures larger than a bitmap may be (32767 x 32767 pixels at 16 or 32
+// bits) whose blocks are long enough, counting the zeros of a cut file, to
+// pass the bound on expansion: they cannot be decoded, and reading them gives
+// no picture rather than an allocation failure.
+TEST(FuzzRegression, PicturesLargerThanABitmapAreNotDecoded) {
+  TempDir dir;
+  constexpr int16_t kSide = 32767;
+  int px = 0, py = 0;
+  {
+    test::WzlBlock block = test::ZlibBlock(5, kSide, kSide, Bytes(100, 1));
+    block.storedLength = 2 << 20;  // the file ends after the stream's few bytes
+    test::WriteWzlFixture(dir.File("a.wzl"), {block});
+    TWzl wzl(dir.File("a.wzl"));
+    wzl.Initialize();
+    ASSERT_EQ(wzl.RecordCount(), 1);
+    EXPECT_EQ(wzl.Get(0, px, py), nullptr);
+    EXPECT_EQ(wzl.GetBitmap(0), nullptr);
+  }
+  {
+    test::PakFixture f;
+    test::PakImage image;
+    image.code = 5;
+    image.width = kSide;
+    image.height = kSide;
+    image.block = test::Zlib(Bytes(100, 1));
+    image.compressedSize = 2 << 20;
+    f.images = {image};
+    test::WritePakFixture(dir.File("newer.pak"), f);
+    TQuilbrent pak(dir.File("newer.pak"));
+    pak.InputPassWord("secret");
+    ASSERT_TRUE(pak.CheckPassword());
+    pak.Initialize();
+    ASSERT_EQ(pak.RecordCount(), 1);
+    EXPECT_EQ(pak.Get(0, px, py), nullptr);
+  }
+  {
+    test::PakFixture f;
+    f.signature = "D3DM2";
+    f.newerLayout = false;
+    f.bitCount = 32;
+    test::PakImage image;
+    image.width = kSide;
+    image.height = kSide;
+    image.block = Bytes(16, 1);
+    f.images = {image};
+    Bytes file = test::WritePakFixture(dir.File("older.pak"), f);
+    // The index entry claims a stored block of 4 MB, most of it past the end.
+    const TPackageKey key = PasswordKey("secret", TPackageSecrets{});
+    uint8_t* entry = file.data() + file.size() - 9;
+    DecipherBytes(entry, entry, 8, key);
+    PutI32(entry + 4, 4 << 20);
+    EncipherBytes(entry, entry, 8, key);
+    test::WriteFile(dir.File("older.pak"), file);
+    TQuilbrent pak(dir.File("older.pak"));
+    pak.InputPassWord("secret");
+    ASSERT_TRUE(pak.CheckPassword());
+    pak.Initialize();
+    ASSERT_EQ(pak.RecordCount(), 1);
+    EXPECT_EQ(pak.Get(0, px, py), nullptr);
+  }
+}
+
 }  // namespace
 }  // namespace ombrelia
