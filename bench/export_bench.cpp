@@ -54,7 +54,7 @@ using namespace ombrelia::bench;
 
 namespace {
 
-struct TOptions {
+struct TExportOptions {
   fs::path folder;
   bool temporary = false;
   bool keep = false;
@@ -63,8 +63,8 @@ struct TOptions {
   int reps = 3;
 };
 
-TOptions ParseOptions(int argc, char** argv) {
-  TOptions o;
+TExportOptions ParseExportOptions(int argc, char** argv) {
+  TExportOptions o;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     auto value = [&]() -> int {
@@ -194,7 +194,7 @@ void PrintLine(const char* name, const TSeries& s) {
 
 int main(int argc, char** argv) {
   gProgramName = "export_bench";
-  const TOptions o = ParseOptions(argc, argv);
+  const TExportOptions o = ParseExportOptions(argc, argv);
   const fs::path wil = o.folder / "bench.wil", wix = o.folder / "bench.WIX";
   const TPlan plan = MakePlan(o.images, 0);
   ProvideLibrary(wil, wix, plan);
