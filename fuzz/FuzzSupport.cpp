@@ -14,6 +14,8 @@
 #include "core/GameImages.h"
 #include "formats/PackageCipher.h"
 #include "formats/Quilbrent.h"
+#include "formats/Wzl.h"
+#include "transfers/ConvertLibrary.h"
 
 namespace ombrelia::fuzz {
 namespace {
@@ -189,6 +191,29 @@ bool TrimAndRewrite(TGameImages& library) {
   if (small) Guarded([&] { (void)library.AutoChange(0); });
   Guarded([&] { wrote = library.EndUpdate(); });
   return wrote;
+}
+
+void ConvertAndRead(const std::filesystem::path& source, int kind, int32_t sourceImages) {
+  const auto convertKind = TConvertKind(kind);
+  const std::filesystem::path target = source.parent_path() / (std::string("converted") + TargetExtension(convertKind));
+  try {
+    if (!ConvertFile(source.string(), target.string(), kPassword, convertKind, 0)) return;
+  } catch (const std::runtime_error&) {
+    return;
+  }
+  std::unique_ptr<TGameImages> made;
+  if (IsPackageKind(convertKind)) {
+    auto package = std::make_unique<TQuilbrent>(target.string());
+    package->InputPassWord(kPassword);
+    if (!package->CheckPassword()) Fail("a converted package refuses its password");
+    made = std::move(package);
+  } else {
+    made = std::make_unique<TWzl>(target.string());
+  }
+  Guarded([&] { made->Initialize(); });
+  if (!made->Initialized() || made->RecordCount() != sourceImages)
+    Fail("a converted library does not hold one image for each of its source's");
+  ReadEveryImage(*made, false);
 }
 
 Bytes PackageFromInput(std::span<const uint8_t> input) {

@@ -63,6 +63,12 @@ void ReadEveryImage(TGameImages& library, bool everyWay = true);
 // EndUpdate). Returns whether it wrote.
 bool TrimAndRewrite(TGameImages& library);
 
+// Converts a library file the way the editor does (into a package, or a WIL
+// library into WZL), then opens what was made and reads it; the result must
+// hold one image for each of the source's. The errors ConvertFile documents
+// for an unreadable source or a failed read or write end the conversion.
+void ConvertAndRead(const std::filesystem::path& source, int kind, int32_t sourceImages);
+
 // Packages --------------------------------------------------------------------
 
 inline constexpr const char* kPassword = "secret";

@@ -1,6 +1,8 @@
-// WIL with its index: the input holds both files (see SplitInput).
+// WIL with its index: the input holds both files (see SplitInput). The
+// library is also converted into a package or a WZL library.
 #include "FuzzSupport.h"
 #include "formats/Wil.h"
+#include "transfers/ConvertLibrary.h"
 
 using namespace ombrelia;
 
@@ -16,6 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     TWil library(path);
     fuzz::Guarded([&] { library.Initialize(); });
     if (!library.Initialized()) return 0;
+    // Conversion reads the files anew, before any change.
+    fuzz::ConvertAndRead(path, size % 2 ? ckWilToPak : ckWilToWzl, library.RecordCount());
     fuzz::ReadEveryImage(library);
     if (fuzz::TrimAndRewrite(library)) written = library.RecordCount();
   }

@@ -1,7 +1,9 @@
 // WIS: the input is the file. The format has no writer; its one change, an
-// offset written in place, is made and read back.
+// offset written in place, is made and read back. The library is also
+// converted into a package.
 #include "FuzzSupport.h"
 #include "formats/Wis.h"
+#include "transfers/ConvertLibrary.h"
 
 using namespace ombrelia;
 
@@ -13,6 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TWis library(path);
   fuzz::Guarded([&] { library.Initialize(); });
   if (!library.Initialized()) return 0;
+  fuzz::ConvertAndRead(path, ckWisToPak, library.ImageCount());
   fuzz::ReadEveryImage(library);
   for (int32_t i = -1; i <= library.ImageCount(); ++i) (void)library.StoredSize(i);
 

@@ -1,6 +1,8 @@
-// WZL with its index: the input holds both files (see SplitInput).
+// WZL with its index: the input holds both files (see SplitInput). The
+// library is also converted into a package.
 #include "FuzzSupport.h"
 #include "formats/Wzl.h"
+#include "transfers/ConvertLibrary.h"
 
 using namespace ombrelia;
 
@@ -29,6 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     TWzl library(path);
     fuzz::Guarded([&] { library.Initialize(); });
     if (!library.Initialized()) return 0;
+    // Conversion reads the files anew, before any change.
+    fuzz::ConvertAndRead(path, ckWzlToPak, library.RecordCount());
     fuzz::ReadEveryImage(library);
     ReadImageInfos(library);
     if (fuzz::TrimAndRewrite(library)) written = library.RecordCount();

@@ -449,7 +449,7 @@ std::unique_ptr<TImageData> TQuilbrent::MakeNewerRecord(const uint8_t* header16,
   auto record = TImageData::Allocate(kNewerHeaderSize, int32_t(kNewerHeaderSize + block.size()));
   record->boCompression = useCompressed;
   EncipherBytes(header, record->Image.get(), kNewerHeaderSize, TPackageKey{FHeader.KeyData, FHeader.Chain});
-  std::memcpy(record->Image.get() + kNewerHeaderSize, block.data(), block.size());
+  if (!block.empty()) std::memcpy(record->Image.get() + kNewerHeaderSize, block.data(), block.size());
   return record;
 }
 
@@ -527,24 +527,27 @@ void TQuilbrent::Convert(const TImageData* source, TGameImages& gameImages, uint
       const int32_t width = GetI16(p + 4), height = GetI16(p + 6), stored = GetI32(p + 12);
       if (width * height > 4 && width > 0 && height > 0) {
         const int64_t colorBytes = TDIB::RowBytesFor(width, FormatCodeBits(code)) * height;
+        // Bytes missing at the end stay missing: the package reader reads them
+        // as zeros, as the WZL reader does, so nothing is padded here (padding
+        // would let a small damaged library claim gigabytes).
         std::vector<uint8_t> bytes;
         if (stored > 0) {
           const size_t pixels64 = size_t(width) * size_t(height);
           bytes = InflateBlock(pixels, std::min(size_t(stored), pixelBytes), size_t(colorBytes) + pixels64 + 1);
         } else {
           bytes.assign(pixels, pixels + std::min(pixelBytes, size_t(colorBytes)));
-          bytes.resize(size_t(colorBytes), 0);
         }
-        if (!bytes.empty()) {
+        {
           header[0] = code;
           PutI16(header + 4, int16_t(width));
           PutI16(header + 6, int16_t(height));
           PutI16(header + 8, GetI16(p + 8));
           PutI16(header + 10, GetI16(p + 10));
           std::unique_ptr<TDIB> alpha;
-          if (bytes.size() > size_t(colorBytes))
+          if (bytes.size() > size_t(colorBytes)) {
             alpha = DecodeWzlAlphaPlane(bytes.data() + colorBytes, bytes.size() - size_t(colorBytes), width, height);
-          bytes.resize(size_t(colorBytes), 0);
+            bytes.resize(size_t(colorBytes));
+          }
           content = std::move(bytes);
           if (alpha) {
             content.insert(content.end(), alpha->Bits(), alpha->Bits() + alpha->BitsSize());
