@@ -246,6 +246,17 @@ inline TOptions ParseOptions(int argc, char** argv, const char* program, int def
       o.folderGiven = true;
     }
   }
+  // The folder given is made when missing; without one, a new folder under
+  // /tmp holds the files (removed at the end unless --keep).
+  if (o.folderGiven) {
+    std::error_code ec;
+    fs::create_directories(o.folder, ec);
+    if (ec) Die("cannot make " + o.folder.string());
+  } else {
+    std::string pattern = std::string("/tmp/ombrelia-") + program + "-XXXXXX";
+    if (!::mkdtemp(pattern.data())) Die("cannot make a folder under /tmp");
+    o.folder = pattern;
+  }
   return o;
 }
 

@@ -276,16 +276,7 @@ struct TLine {
 
 int main(int argc, char** argv) {
   gProgramName = "convert_bench";
-  TOptions o = ParseOptions(argc, argv, "convert_bench", 3);
-  if (!o.folderGiven) {
-    char pattern[] = "/tmp/ombrelia-convert-bench-XXXXXX";
-    if (!::mkdtemp(pattern)) Die("cannot make a folder under /tmp");
-    o.folder = pattern;
-  } else {
-    std::error_code ec;
-    fs::create_directories(o.folder, ec);
-    if (ec) Die("cannot make " + o.folder.string());
-  }
+  const TOptions o = ParseOptions(argc, argv, "convert_bench", 3);
   const fs::path wil = o.folder / "bench.wil";
   const fs::path wix = o.folder / "bench.WIX";
   const fs::path copy = o.folder / "copy.bin";

@@ -157,16 +157,7 @@ int main(int argc, char** argv) {
     return 0;
   }
 
-  TOptions o = ParseOptions(argc, argv, "wil_bench", 5);
-  if (!o.folderGiven) {
-    char pattern[] = "/tmp/ombrelia-wil-bench-XXXXXX";
-    if (!::mkdtemp(pattern)) Die("cannot make a folder under /tmp");
-    o.folder = pattern;
-  } else {
-    std::error_code ec;
-    fs::create_directories(o.folder, ec);
-    if (ec) Die("cannot make " + o.folder.string());
-  }
+  const TOptions o = ParseOptions(argc, argv, "wil_bench", 5);
   const fs::path wil = o.folder / "bench.wil";
   const fs::path wix = o.folder / "bench.WIX";
   const fs::path copy = o.folder / "copy.bin";

@@ -28,23 +28,9 @@ struct DiffOptions {
 };
 
 DiffOptions ParseDiff(const Args& args) {
-  DiffOptions o;
-  std::vector<std::string> paths;
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (o.package.Take(args, i)) continue;
-    if (arg == "--json") {
-      o.json = true;
-    } else if (!arg.empty() && arg[0] == '-') {
-      throw UsageError("diff: unknown option " + arg);
-    } else {
-      paths.push_back(arg);
-    }
-  }
-  if (paths.size() != 2) throw UsageError("diff: give two libraries A and B");
-  o.a = paths[0];
-  o.b = paths[1];
-  return o;
+  ReadingArgs r = ParseReadingArgs(args, "diff");
+  if (r.paths.size() != 2) throw UsageError("diff: give two libraries A and B");
+  return {r.paths[0], r.paths[1], r.json, std::move(r.package)};
 }
 
 uint8_t AlphaAt(const TPNGObject* alpha, int x, int y) { return alpha ? alpha->Alpha(x, y) : 255; }

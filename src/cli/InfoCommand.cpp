@@ -21,22 +21,10 @@ struct InfoOptions {
 };
 
 InfoOptions ParseInfo(const Args& args) {
-  InfoOptions options;
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (options.package.Take(args, i)) continue;
-    if (arg == "--json") {
-      options.json = true;
-    } else if (!arg.empty() && arg[0] == '-') {
-      throw UsageError("info: unknown option " + arg);
-    } else if (options.file.empty()) {
-      options.file = arg;
-    } else {
-      throw UsageError("info: only one FILE may be given");
-    }
-  }
-  if (options.file.empty()) throw UsageError("info: FILE is missing");
-  return options;
+  ReadingArgs r = ParseReadingArgs(args, "info");
+  if (r.paths.empty()) throw UsageError("info: FILE is missing");
+  if (r.paths.size() > 1) throw UsageError("info: only one FILE may be given");
+  return {r.paths[0], r.json, std::move(r.package)};
 }
 
 }  // namespace

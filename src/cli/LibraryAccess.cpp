@@ -108,4 +108,20 @@ std::unique_ptr<TGameImages> OpenForReading(const std::string& file, const Packa
   return library;
 }
 
+ReadingArgs ParseReadingArgs(const Args& args, const char* command) {
+  ReadingArgs r;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (r.package.Take(args, i)) continue;
+    if (arg == "--json") {
+      r.json = true;
+    } else if (!arg.empty() && arg[0] == '-') {
+      throw UsageError(std::string(command) + ": unknown option " + arg);
+    } else {
+      r.paths.push_back(arg);
+    }
+  }
+  return r;
+}
+
 }  // namespace ombrelia::cli

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "cli/CliCommon.h"
 #include "core/GameImages.h"
@@ -28,6 +29,16 @@ struct PackageOptions {
   // --pak-list, else Pak.txt in the program's folder.
   std::filesystem::path PakListPath() const;
 };
+
+// The arguments of the commands that only read (info, list, diff): the
+// package options, --json and the other arguments in their order. Raises
+// UsageError naming the command for any other option.
+struct ReadingArgs {
+  std::vector<std::string> paths;
+  bool json = false;
+  PackageOptions package;
+};
+ReadingArgs ParseReadingArgs(const Args& args, const char* command);
 
 // The help text of the package options.
 const char* PackageOptionsHelp();

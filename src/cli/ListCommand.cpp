@@ -3,10 +3,12 @@
 // alpha plane and the CRC-32 of the decoded pixels.
 #include <cstdio>
 #include <optional>
+#include <utility>
 #include <string>
 
 #include "cli/Commands.h"
 #include "cli/ImageRows.h"
+#include "cli/LibraryAccess.h"
 #include "cli/TransferArgs.h"
 
 namespace ombrelia::cli {
@@ -20,23 +22,14 @@ struct ListOptions {
 };
 
 ListOptions ParseList(const Args& args) {
+  ReadingArgs r = ParseReadingArgs(args, "list");
+  if (r.paths.empty()) throw UsageError("list: FILE is missing");
+  if (r.paths.size() > 2) throw UsageError("list: give FILE and at most one RANGE");
   ListOptions o;
-  std::vector<std::string> paths;
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (o.package.Take(args, i)) continue;
-    if (arg == "--json") {
-      o.json = true;
-    } else if (!arg.empty() && arg[0] == '-') {
-      throw UsageError("list: unknown option " + arg);
-    } else {
-      paths.push_back(arg);
-    }
-  }
-  if (paths.empty()) throw UsageError("list: FILE is missing");
-  if (paths.size() > 2) throw UsageError("list: give FILE and at most one RANGE");
-  o.file = paths[0];
-  if (paths.size() == 2) o.range = ParseRange(paths[1], "list: RANGE");
+  o.file = r.paths[0];
+  if (r.paths.size() == 2) o.range = ParseRange(r.paths[1], "list: RANGE");
+  o.json = r.json;
+  o.package = std::move(r.package);
   return o;
 }
 
