@@ -99,6 +99,22 @@ bool ReadLayout(png_structp png, png_infop info, TPngLayout& layout) {
   return true;
 }
 
+// libpng allocates the whole length of a variable-length ancillary chunk
+// before it reads it, so a damaged length would take gigabytes for a file of
+// a few bytes. Those chunks (text, suggested palettes, calibrations, Exif)
+// and chunks libpng does not know are of no use here: they are skipped
+// without being held. Decompressed text and kept chunks are bounded too.
+constexpr png_alloc_size_t kMaxAncillaryChunkBytes = 8 << 20;
+
+void LimitChunkMemory(png_structp png) {
+  static const png_byte kSkippedChunks[] = {'i', 'T', 'X', 't', 0, 't', 'E', 'X', 't', 0, 'z', 'T', 'X', 't', 0,
+                                            's', 'P', 'L', 'T', 0, 'p', 'C', 'A', 'L', 0, 's', 'C', 'A', 'L', 0,
+                                            'e', 'X', 'I', 'f', 0};
+  png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, 0);
+  png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, kSkippedChunks, int(sizeof kSkippedChunks / 5));
+  png_set_chunk_malloc_max(png, kMaxAncillaryChunkBytes);
+}
+
 bool ReadRows(png_structp png, png_bytepp rows) {
   if (setjmp(png_jmpbuf(png))) return false;
   png_read_image(png, rows);
@@ -252,6 +268,7 @@ bool DecodePng(std::span<const uint8_t> file, TDIB& picture, TPngInfo* info) {
   if (!rs.png || !rs.info) return false;
   TMemoryInput input{file.data(), file.size(), 0};
   png_set_read_fn(rs.png, &input, ReadFromMemory);
+  LimitChunkMemory(rs.png);
 
   TPngLayout layout;
   if (!ReadLayout(rs.png, rs.info, layout)) return false;
