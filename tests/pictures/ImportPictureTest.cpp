@@ -27,7 +27,7 @@ private:
 // A 6 x 6 colour-with-alpha PNG: pixel (x, y) has colour (40x, 40y, 200) and
 // alpha 20 (x + y); (3, 4) is red with alpha 0; (0, 0) is fully transparent.
 Bytes RgbaPng() {
-  PngFixture f{6, 6, 8, 6, {}, {}, {}};
+  PngFixture f{6, 6, 8, 6, {}, {}, {}, {}};
   for (uint8_t y = 0; y < 6; ++y) {
     for (uint8_t x = 0; x < 6; ++x) {
       if (x == 3 && y == 4) {
@@ -93,7 +93,7 @@ TEST(LoadImportPicture, PngWithAlphaForEachKindOfLibrary) {
 
 TEST(LoadImportPicture, IndexedPngWithTransparencyCarriesAlpha) {
   TempDir dir;
-  PngFixture f{5, 1, 8, 3, {0, 1, 2, 3, 1}, {10, 20, 30, 200, 0, 0, 0, 255, 0, 9, 9, 9}, {0, 128}};
+  PngFixture f{5, 1, 8, 3, {0, 1, 2, 3, 1}, {10, 20, 30, 200, 0, 0, 0, 255, 0, 9, 9, 9}, {0, 128}, {}};
   WriteFile(dir.File("p.png"), MakePng(f));
   TestLibrary library(24, true);
   const Imported r = Import(dir.File("p.png"), library);
@@ -109,8 +109,8 @@ TEST(LoadImportPicture, IndexedPngWithTransparencyCarriesAlpha) {
 TEST(LoadImportPicture, EightBitPngIsDrawnOntoTheDefaultPalette) {
   TempDir dir;
   // Grey levels 0, 128, 255 and an indexed twin with a palette of its own.
-  PngFixture grey{3, 2, 8, 0, {0, 128, 255, 255, 128, 0}, {}, {}};
-  PngFixture indexed{3, 2, 8, 3, {0, 1, 2, 2, 1, 0}, {0, 0, 0, 128, 128, 128, 255, 255, 255}, {}};
+  PngFixture grey{3, 2, 8, 0, {0, 128, 255, 255, 128, 0}, {}, {}, {}};
+  PngFixture indexed{3, 2, 8, 3, {0, 1, 2, 2, 1, 0}, {0, 0, 0, 128, 128, 128, 255, 255, 255}, {}, {}};
   WriteFile(dir.File("g.png"), MakePng(grey));
   WriteFile(dir.File("i.png"), MakePng(indexed));
   TestLibrary library(8, true);

@@ -11,9 +11,10 @@ void AppendU32BE(Bytes& b, uint32_t v) {
   for (int shift = 24; shift >= 0; shift -= 8) b.push_back(uint8_t(v >> shift));
 }
 
-// Length, type, data, CRC-32 over type and data.
-void AppendChunk(Bytes& png, const char* type, const Bytes& data) {
-  AppendU32BE(png, uint32_t(data.size()));
+// Length (the data's unless another is claimed), type, data, CRC-32 over
+// type and data.
+void AppendChunk(Bytes& png, const char* type, const Bytes& data, std::optional<uint32_t> claimed = {}) {
+  AppendU32BE(png, claimed.value_or(uint32_t(data.size())));
   const size_t typePos = png.size();
   png.insert(png.end(), type, type + 4);
   Append(png, data);
@@ -30,6 +31,7 @@ Bytes MakePng(const PngFixture& f) {
   AppendU32BE(ihdr, f.Height);
   Append(ihdr, {f.BitDepth, f.ColorType, 0, 0, 0});
   AppendChunk(png, "IHDR", ihdr);
+  for (const PngChunk& c : f.Extra) AppendChunk(png, c.Type.c_str(), c.Data, c.ClaimedLength);
   if (!f.Palette.empty()) AppendChunk(png, "PLTE", f.Palette);
   if (!f.Transparency.empty()) AppendChunk(png, "tRNS", f.Transparency);
 

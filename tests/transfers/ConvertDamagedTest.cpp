@@ -6,10 +6,10 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "formats/Quilbrent.h"
 #include "formats/Wzl.h"
 #include "support/LibraryFixtures.h"
 #include "support/TempDir.h"
+#include "support/TestLibraries.h"
 #include "transfers/ConvertLibrary.h"
 
 namespace ombrelia {
@@ -31,20 +31,18 @@ TEST(ConvertDamaged, ShortRawWzlBlocksStayShort) {
   constexpr int16_t kSide = 4000;
   std::vector<test::WzlBlock> blocks(kImages, test::WzlBlock{false, 3, kSide, kSide, 2, -3, 0, Bytes(100, 7)});
   test::WriteWzlFixture(dir.File("a.wzl"), blocks);
-  ASSERT_TRUE(ConvertFile(dir.File("a.wzl"), dir.File("a.Pak"), "secret", ckWzlToPak, 0));
+  ASSERT_TRUE(ConvertFile(dir.File("a.wzl"), dir.File("a.Pak"), test::kPakPassword, ckWzlToPak, 0));
   EXPECT_LT(fs::file_size(dir.File("a.Pak")), uintmax_t(20) << 20);
 
   TWzl wzl(dir.File("a.wzl"));
   wzl.Initialize();
-  TQuilbrent pak(dir.File("a.Pak"));
-  pak.InputPassWord("secret");
-  ASSERT_TRUE(pak.CheckPassword());
-  pak.Initialize();
-  ASSERT_EQ(pak.RecordCount(), kImages);
+  const auto pak = test::OpenTestLibrary(dir.File("a.Pak"));
+  ASSERT_TRUE(pak->Initialized());
+  ASSERT_EQ(pak->RecordCount(), kImages);
   for (int i : {0, kImages - 1}) {
     int wx = 0, wy = 0, px = 0, py = 0;
     const auto source = wzl.Get(i, wx, wy);
-    const auto image = pak.Get(i, px, py);
+    const auto image = pak->Get(i, px, py);
     ASSERT_EQ(source == nullptr, image == nullptr) << i;
     if (!source) continue;
     ASSERT_EQ(image->Width(), source->Width()) << i;
@@ -60,14 +58,12 @@ TEST(ConvertDamaged, WilImageWithNegativeSidesAndNoPixels) {
   test::WilFixture f;
   f.images = {test::WilImage{-3, -3, 0, 0, {}}, test::WilImage{3, 2, 0, 0, Bytes(8, 5)}};
   test::WriteWilFixture(dir.File("a.wil"), f);
-  ASSERT_TRUE(ConvertFile(dir.File("a.wil"), dir.File("a.Pak"), "secret", ckWilToPak, 0));
-  TQuilbrent pak(dir.File("a.Pak"));
-  pak.InputPassWord("secret");
-  ASSERT_TRUE(pak.CheckPassword());
-  pak.Initialize();
-  ASSERT_EQ(pak.RecordCount(), 2);
+  ASSERT_TRUE(ConvertFile(dir.File("a.wil"), dir.File("a.Pak"), test::kPakPassword, ckWilToPak, 0));
+  const auto pak = test::OpenTestLibrary(dir.File("a.Pak"));
+  ASSERT_TRUE(pak->Initialized());
+  ASSERT_EQ(pak->RecordCount(), 2);
   int x = 0, y = 0;
-  const auto second = pak.Get(1, x, y);
+  const auto second = pak->Get(1, x, y);
   ASSERT_NE(second, nullptr);
   EXPECT_EQ(second->Width(), 3);
   EXPECT_EQ(second->Pixel(0, 0), 5u);
