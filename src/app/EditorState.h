@@ -1,0 +1,78 @@
+// The one home of the editor's window state: the open library, the busy flag
+// that every command shares, the selection of the thumbnail grid, the image
+// last shown, the recent-files list, the package password list and the
+// settings. Every window and command of the editor reaches it through the one
+// instance the application makes; nothing of it lives in globals of the core.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <memory>
+
+#include "core/GameImages.h"
+#include "formats/PakPasswordList.h"
+#include "formats/Settings.h"
+
+namespace ombrelia::app {
+
+struct EditorState {
+  explicit EditorState(const QString& appDir, TOmbreliaSettings settings = {})
+      : g_sAppDir(appDir),
+        Settings(std::move(settings)),
+        g_PakPasswordList(appDir.toStdString(), Settings.Secrets.DefaultPassword, Settings.CodePage) {}
+
+  QString g_sAppDir;                          // the program's folder, with a trailing separator
+  TOmbreliaSettings Settings;                 // package secrets and the legacy code page
+  TPakPasswordList g_PakPasswordList;         // "Pak.txt"
+  QStringList g_RecentFiles;                  // most recent first, at most 20
+
+  std::unique_ptr<TGameImages> g_OpenLibrary;  // the open library, or none
+  bool g_boBusy = false;                       // a command runs: every other command returns at once
+  QString g_sCurrentDir;                       // the folder last chosen in the folder tree
+
+  int32_t g_nSelCol = 0, g_nSelRow = 0;  // grid cell last selected
+  int32_t g_nSelIndex = 0;               // its image number: row * 10 + column
+  int32_t g_nImageWidth = 0, g_nImageHeight = 0;  // the image last shown
+  int32_t g_nImageX = 0, g_nImageY = 0;           // its offset (0 on every selection before the read)
+
+  TGameImages* Library() const { return g_OpenLibrary.get(); }
+  bool IsOpen() const { return g_OpenLibrary != nullptr; }
+};
+
+// Sets the busy flag for a scope and clears it on every way out. Use:
+//   if (state.g_boBusy) return;  TBusyGuard busy(state);
+class TBusyGuard {
+public:
+  explicit TBusyGuard(EditorState& state) : m_State(state) { m_State.g_boBusy = true; }
+  ~TBusyGuard() { m_State.g_boBusy = false; }
+  TBusyGuard(const TBusyGuard&) = delete;
+  TBusyGuard& operator=(const TBusyGuard&) = delete;
+
+private:
+  EditorState& m_State;
+};
+
+// What a command needs of the main window once it has changed the library or
+// the state: the main window implements it, tests may supply their own.
+class IEditorView {
+public:
+  virtual ~IEditorView() = default;
+  // Grid rows from the image count, grid and picture repainted, status panes 2
+  // and 3 rewritten with shown as the image number of pane 3.
+  virtual void RefreshView(int32_t shown) = 0;
+  // The display steps of a grid selection (column, row).
+  virtual void ShowImage(int32_t col, int32_t row) = 0;
+  // Closes the open library and opens fileName.
+  virtual void OpenLibraryFile(const QString& fileName) = 0;
+  // One of the five status panes (0 to 4).
+  virtual void SetStatusText(int pane, const QString& text) = 0;
+  virtual QString StatusText(int pane) const = 0;
+  // Recomputes every toolbar button's enabled state from the state (call after
+  // the busy flag or the open library changed).
+  virtual void UpdateActions() = 0;
+  // The parent of the command's dialogs.
+  virtual QWidget* DialogParent() = 0;
+};
+
+}  // namespace ombrelia::app
