@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "core/GameImages.h"
+#include "core/Progress.h"
 #include "formats/PakPasswordList.h"
 #include "formats/Settings.h"
 
@@ -73,6 +74,9 @@ public:
   virtual void UpdateActions() = 0;
   // The parent of the command's dialogs.
   virtual QWidget* DialogParent() = 0;
+  // The main window's progress bar (under the picture view), for commands
+  // that have no dialog of their own to show progress in (trim all).
+  virtual IProgress& MainProgress() = 0;
 };
 
 }  // namespace ombrelia::app

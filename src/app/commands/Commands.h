@@ -1,0 +1,50 @@
+// The commands behind the toolbar. The main window's action table tests each
+// button's preconditions (not busy, a library open) and then calls one of
+// these; a command sets the busy flag for its whole run (TBusyGuard, then
+// view.UpdateActions()), shows its dialog, runs what the user chose through
+// the transfer layer with a progress delegate, shows the result through the
+// questions interface and refreshes the window through the view.
+#pragma once
+
+#include <QWidget>
+#include <memory>
+
+#include "app/EditorState.h"
+#include "app/Questions.h"
+
+namespace ombrelia::app {
+
+// The command dialogs, each created once for the program's life and keeping
+// its values from one use to the next (commands/DialogSet.h).
+class TDialogSet;
+struct TDialogSetDeleter {
+  void operator()(TDialogSet* dialogs) const;
+};
+using TDialogSetPtr = std::unique_ptr<TDialogSet, TDialogSetDeleter>;
+
+// Creates the dialogs in the order the program creates its windows:
+// 数据转换, 新建, 删除图片, 图片导入, 批量导入图片, 批量导出图片, 偏移坐标,
+// Pak补丁密码管理, Pak文件密码修改.
+TDialogSetPtr CreateDialogSet(QWidget* parent);
+
+struct TCommandContext {
+  EditorState& state;
+  IQuestions& questions;
+  IEditorView& view;
+  TDialogSet& dialogs;
+};
+
+void CommandCreateFile(TCommandContext& context);      // 新建
+void CommandPasswordList(TCommandContext& context);    // 密码管理
+void CommandChangePassword(TCommandContext& context);  // 密码更改
+void CommandImport(TCommandContext& context);          // 导入
+void CommandExport(TCommandContext& context);          // 导出
+void CommandImportMany(TCommandContext& context);      // 批量导入
+void CommandExportMany(TCommandContext& context);      // 批量导出
+void CommandOffset(TCommandContext& context);          // 坐标
+void CommandDelete(TCommandContext& context);          // 删除
+void CommandConvert(TCommandContext& context);         // 数据转换
+void CommandTrim(TCommandContext& context);            // 优化
+void CommandTrimAll(TCommandContext& context);         // 优化所有
+
+}  // namespace ombrelia::app
