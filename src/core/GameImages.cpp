@@ -1,6 +1,7 @@
 #include "core/GameImages.h"
 
 #include <cmath>
+#include <utility>
 
 namespace ombrelia {
 
@@ -90,24 +91,43 @@ bool TGameImages::Replace(int32_t, TDIB& source, int32_t x, int32_t y, uint8_t b
 bool TGameImages::Delete(int32_t startIndex, int32_t stopIndex, const TNotifyEvent& notifyEvent) {
   if (!(0 <= startIndex && startIndex <= stopIndex && stopIndex < RecordCount()) || !IsWritable()) return false;
   BeginUpdate(-1);
+  // The removed records are kept until the save is done, so that a save that
+  // stops (cancelled or failed) leaves the library in memory as on disk.
+  std::vector<std::unique_ptr<TImageData>> removed;
+  removed.reserve(size_t(stopIndex - startIndex + 1));
   for (int32_t i = stopIndex; i >= startIndex; --i) {
     FireEvent(notifyEvent);
+    removed.push_back(std::move(m_Images[size_t(i)]));
     m_Images.erase(m_Images.begin() + i);
   }
-  return EndUpdate();
+  try {
+    return EndUpdate();
+  } catch (...) {
+    for (auto it = removed.rbegin(); it != removed.rend(); ++it)
+      m_Images.insert(m_Images.begin() + startIndex + (it - removed.rbegin()), std::move(*it));
+    throw;
+  }
 }
 
 bool TGameImages::Fill(int32_t startIndex, int32_t stopIndex, const TNotifyEvent& notifyEvent) {
   if (!(0 <= startIndex && startIndex <= stopIndex && stopIndex < RecordCount()) || !IsWritable()) return false;
   BeginUpdate(-1);
+  // As in Delete: the old records come back when the save stops.
+  std::vector<std::unique_ptr<TImageData>> emptied;
+  emptied.reserve(size_t(stopIndex - startIndex + 1));
   for (int32_t i = startIndex; i <= stopIndex; ++i) {
     FireEvent(notifyEvent);
-    TImageData& record = *m_Images[size_t(i)];
-    record.HeaderSize = 0;
-    record.DataSize = 0;
-    record.Image.reset();
+    auto slot = std::make_unique<TImageData>();
+    slot->boCompression = m_Images[size_t(i)]->boCompression;
+    slot->OffSet = m_Images[size_t(i)]->OffSet;
+    emptied.push_back(std::exchange(m_Images[size_t(i)], std::move(slot)));
   }
-  return EndUpdate();
+  try {
+    return EndUpdate();
+  } catch (...) {
+    for (int32_t i = startIndex; i <= stopIndex; ++i) m_Images[size_t(i)] = std::move(emptied[size_t(i - startIndex)]);
+    throw;
+  }
 }
 
 bool TGameImages::AutoChange(int32_t) { return false; }

@@ -23,6 +23,7 @@
 
 #include "core/Dib.h"
 #include "core/FileStream.h"
+#include "core/Progress.h"
 
 namespace ombrelia {
 
@@ -129,6 +130,15 @@ public:
 
   TNotifyEvent FOnBeginRead, FOnRead, FOnEndRead;
 
+  // The delegate of the long operations that follow (not owned; nullptr for
+  // none): Initialize, every EndUpdate, Delete, Fill and a package's
+  // ChangePassword report each image to it and ask it before each image
+  // whether to stop. A stopped operation raises ECancelled: an open leaves the
+  // library not initialised, a save or a password change leaves every file as
+  // it was (Delete and Fill also put the records back as they were).
+  void SetProgress(IProgress* progress) { m_Progress = progress; }
+  IProgress* Progress() const { return m_Progress; }
+
 protected:
   // Leaves the update state however a format's EndUpdate ends, also when
   // writing raised an error.
@@ -168,6 +178,7 @@ protected:
   bool FInitialized = false;
   std::unique_ptr<TDIB> Source;
   bool FBeginUpdate = false;
+  IProgress* m_Progress = nullptr;
   std::mutex FCriticalSection;  // kept for subclasses; no base operation takes it
 };
 

@@ -47,4 +47,31 @@ inline void CheckCancelled(IProgress* progress) {
   if (progress && progress->Cancelled()) throw ECancelled();
 }
 
+// One operation as its delegate (if any) sees it: Begin when made, End when
+// destroyed however the operation ends. Before each image the operation
+// calls Check (which raises ECancelled when the delegate asks to stop) and
+// after it Done.
+class TProgressRun {
+public:
+  TProgressRun(IProgress* progress, int64_t total) : m_Progress(progress), m_nTotal(total) {
+    if (m_Progress) m_Progress->Begin(total);
+  }
+  ~TProgressRun() {
+    if (m_Progress) m_Progress->End();
+  }
+  TProgressRun(const TProgressRun&) = delete;
+  TProgressRun& operator=(const TProgressRun&) = delete;
+
+  void Check() const { CheckCancelled(m_Progress); }
+  void Done() {
+    ++m_nDone;
+    if (m_Progress) m_Progress->Step(m_nDone, m_nTotal);
+  }
+
+private:
+  IProgress* m_Progress;
+  int64_t m_nTotal;
+  int64_t m_nDone = 0;
+};
+
 }  // namespace ombrelia

@@ -66,7 +66,9 @@ std::unique_ptr<TGameImages> OpenLibrary(const std::string& fileName, const TOpe
   library->FOnBeginRead = options.onBeginRead;
   library->FOnRead = options.onRead;
   library->FOnEndRead = options.onEndRead;
+  library->SetProgress(options.progress);
   library->Initialize();
+  library->SetProgress(nullptr);
   return library;
 }
 

@@ -39,6 +39,10 @@ struct TOpenOptions {
   IPasswordSource* prompt = nullptr;            // asked when the list has none, and after a wrong one
   // Progress of reading, attached before Initialize.
   TNotifyEvent onBeginRead, onRead, onEndRead;
+  // The delegate of the opening (not owned): it sees every image read and
+  // can stop the opening, which then raises ECancelled. It is detached when
+  // OpenLibrary returns; later operations take their own (SetProgress).
+  IProgress* progress = nullptr;
 };
 
 // Opens a library: the object of the detected format, for a package the
@@ -46,7 +50,8 @@ struct TOpenOptions {
 // the first prompt means the default password; a refused password asks
 // again), then Initialize. Nothing when a password prompt was cancelled (or
 // there was no prompt to ask). A library that fails to initialise is still
-// returned; its Initialized() tells.
+// returned; its Initialized() tells. An opening stopped through
+// options.progress raises ECancelled.
 std::unique_ptr<TGameImages> OpenLibrary(const std::string& fileName, const TOpenOptions& options);
 
 }  // namespace ombrelia

@@ -268,8 +268,13 @@ void TQuilbrent::Initialize() {
   const int32_t start = DataStart();
   int64_t missingBudget = kMaxMissingBlockBytes;
   m_Images.reserve(index.size() / entrySize);
+  TProgressRun progress(m_Progress, int64_t(index.size() / entrySize));
   for (size_t i = 0; i + entrySize <= index.size(); i += entrySize) {
     FireEvent(FOnRead);
+    if (m_Progress && m_Progress->Cancelled()) {
+      m_Images.clear();
+      throw ECancelled();
+    }
     const int32_t position = GetI32(&index[i]);
     std::unique_ptr<TImageData> record;
     if (newer && position >= start) record = ReadRecord(position, -1, fileSize, missingBudget);
@@ -278,6 +283,7 @@ void TQuilbrent::Initialize() {
       if (length > 0) record = ReadRecord(position, length, fileSize, missingBudget);
     }
     m_Images.push_back(record ? std::move(record) : std::make_unique<TImageData>());
+    progress.Done();
   }
   FireEvent(FOnEndRead);
   FInitialized = true;
@@ -642,42 +648,48 @@ std::vector<int32_t> TQuilbrent::WriteIndex(TFileStream& out, int64_t position) 
   return positions;
 }
 
-std::vector<int32_t> TQuilbrent::WriteImageBlocks(TFileStream& out, int64_t position) {
+std::vector<int32_t> TQuilbrent::WriteImageBlocks(TFileStream& out, int64_t position, TProgressRun& progress) {
   std::vector<int32_t> positions(m_Images.size(), 0);
   out.Seek(position);
   TBufferedWriter writer(out);
   for (size_t i = 0; i < m_Images.size(); ++i) {
+    progress.Check();
     const TImageData& record = *m_Images[i];
-    if (record.DataSize <= 0 || !record.Image) continue;
-    positions[i] = CheckedFilePosition(writer.Position(), FFileName);
-    writer.Write(record.Image.get(), size_t(record.DataSize));
+    if (record.DataSize > 0 && record.Image) {
+      positions[i] = CheckedFilePosition(writer.Position(), FFileName);
+      writer.Write(record.Image.get(), size_t(record.DataSize));
+    }
+    progress.Done();
   }
   writer.Flush();
   if (m_bfType == 0) FHeader.IndexOffset = uint32_t(writer.Position());
   return positions;
 }
 
-std::vector<int32_t> TQuilbrent::WritePackage(TFileStream& out) {
+std::vector<int32_t> TQuilbrent::WritePackage(TFileStream& out, TProgressRun& progress) {
   const int64_t start = DataStart();
   if (m_bfType != 0) {
     WriteHeader(out);
     WriteIndex(out, start);
-    return WriteImageBlocks(out, start + int64_t(m_Images.size()) * 4);
+    return WriteImageBlocks(out, start + int64_t(m_Images.size()) * 4, progress);
   }
   // Older layout: the blocks, then the index where they end, then the header
   // (which records that position).
-  std::vector<int32_t> positions = WriteImageBlocks(out, start);
+  std::vector<int32_t> positions = WriteImageBlocks(out, start, progress);
   WriteIndex(out, FHeader.IndexOffset);
   WriteHeader(out);
   return positions;
 }
 
-void TQuilbrent::RewriteFile() {
+void TQuilbrent::RewriteFile(TReplacementFile* backup) {
   TReplacementFile file(FFileName);
   const TPakFileHeader before = FHeader;
   std::vector<int32_t> positions;
   try {
-    positions = WritePackage(file.Stream());
+    TProgressRun progress(m_Progress, int64_t(m_Images.size()));
+    positions = WritePackage(file.Stream(), progress);
+    progress.Check();  // the last moment at which stopping leaves the files untouched
+    if (backup) backup->Commit();
     file.Commit();
   } catch (...) {
     FHeader = before;
@@ -701,20 +713,21 @@ bool TQuilbrent::ChangePassword(const std::string& sNewPassword, bool boBack) {
   if (!IsWritable()) return false;
   FireEvent(FOnBeginRead);
   const std::string password = sNewPassword.empty() ? m_Secrets.DefaultPassword : sNewPassword;
+  // The copy is written beside an existing backup and replaces it only when
+  // the package itself is rewritten, so a failed copy never leaves half a
+  // backup and a stopped change leaves the old backup in place.
+  std::unique_ptr<TReplacementFile> backup;
   if (boBack) {
     try {
-      // The copy is written beside an existing backup and replaces it only
-      // when complete, so a failed copy never leaves half a backup.
-      const std::string backup = FFileName + ".bak";
-      MakeWritable(backup);
-      TReplacementFile copy(backup);
+      const std::string backupName = FFileName + ".bak";
+      MakeWritable(backupName);
+      backup = std::make_unique<TReplacementFile>(backupName);
       std::vector<uint8_t> buffer(size_t(1) << 20);
       int64_t position = 0;
       for (size_t got; (got = m_FileStream->ReadAt(position, buffer.data(), buffer.size())) > 0;) {
-        copy.Stream().WriteAt(position, buffer.data(), got);
+        backup->Stream().WriteAt(position, buffer.data(), got);
         position += int64_t(got);
       }
-      copy.Commit();
     } catch (const EFileError&) {
       return false;  // no backup, no change
     }
@@ -748,7 +761,7 @@ bool TQuilbrent::ChangePassword(const std::string& sNewPassword, bool boBack) {
   FHeader.CheckCode = checkText.empty() ? TCheckCode{} : MakeCheckCode(checkText, newKey);
   m_nSize = 0;
   try {
-    RewriteFile();
+    RewriteFile(backup.get());
   } catch (...) {
     reencipher(newKey, oldKey, false);
     FHeader = oldHeader;

@@ -68,7 +68,8 @@ public:
   // Re-enciphers the package for a new password (the default one when empty)
   // and writes it anew, after copying it to FileName + ".bak" when boBack.
   // False, with nothing changed, when the library is not open or the backup
-  // cannot be made.
+  // cannot be made. A change stopped through the progress delegate raises
+  // ECancelled with the package, its backup and the records unchanged.
   bool ChangePassword(const std::string& sNewPassword, bool boBack);
 
   std::unique_ptr<TImageData> EncodeImage(TDIB& source, int32_t x, int32_t y, uint8_t btEncr0,
@@ -113,13 +114,15 @@ private:
                                               bool compress) const;
   // Writes the whole package into out, in the order of its layout, and
   // returns the new position of every record.
-  std::vector<int32_t> WritePackage(TFileStream& out);
+  std::vector<int32_t> WritePackage(TFileStream& out, TProgressRun& progress);
   void WriteHeader(TFileStream& out);
   std::vector<int32_t> WriteIndex(TFileStream& out, int64_t position);
-  std::vector<int32_t> WriteImageBlocks(TFileStream& out, int64_t position);
+  std::vector<int32_t> WriteImageBlocks(TFileStream& out, int64_t position, TProgressRun& progress);
   std::vector<uint8_t> SignatureBytes() const;
-  // Rewrites the package through a file beside it that replaces it when complete.
-  void RewriteFile();
+  // Rewrites the package through a file beside it that replaces it when
+  // complete; a backup written beforehand replaces its old version right
+  // before the package does.
+  void RewriteFile(TReplacementFile* backup = nullptr);
 
   TPackageSecrets m_Secrets;
   std::string m_sCodePage;

@@ -161,7 +161,12 @@ void TWil::Initialize() {
     RGBQuads[i] = TRGBQuad{palette[i * 4], palette[i * 4 + 1], palette[i * 4 + 2], palette[i * 4 + 3]};
   }
 
-  ReadIndex();
+  try {
+    ReadIndex();
+  } catch (const ECancelled&) {
+    TWil::Finalize();
+    throw;
+  }
   SpaceDIB = FillDIB();
   FInitialized = true;
 }
@@ -185,9 +190,12 @@ void TWil::ReadIndex() {
     const int64_t fileSize = m_FileStream->Size();
     int64_t missingBudget = kMaxMissingImageBytes;
     m_Images.reserve(entries.size() / 4);
+    TProgressRun progress(m_Progress, int64_t(entries.size() / 4));
     for (size_t i = 0; i + 4 <= entries.size(); i += 4) {
       FireEvent(FOnRead);
+      progress.Check();
       m_Images.push_back(ReadImage(GetI32(entries.data() + i), fileSize, missingBudget));
+      progress.Done();
     }
   }
   FireEvent(FOnEndRead);
@@ -306,6 +314,7 @@ bool TWil::EndUpdate() {
   header.ImageCount = int32_t(m_Images.size());
   std::vector<int32_t> positions;
   positions.reserve(m_Images.size());
+  TProgressRun progress(m_Progress, int64_t(m_Images.size()));
   {
     TBufferedWriter out(data.Stream());
     uint8_t headerBytes[60];
@@ -317,18 +326,21 @@ bool TWil::EndUpdate() {
     PutI16(blank.data(), 1);
     PutI16(blank.data() + 2, 1);
     for (const auto& record : m_Images) {
+      progress.Check();
       positions.push_back(CheckedFilePosition(out.Position(), FFileName));
       if (!record->IsEmptySlot()) {
         out.Write(record->Image.get(), size_t(record->DataSize));
       } else {
         out.Write(blank.data(), blank.size());
       }
+      progress.Done();
     }
     out.Flush();
   }
   const std::vector<uint8_t> indexBytes = IndexFileBytes(FIndexHeaderSize, positions);
   index.Stream().WriteAt(0, indexBytes.data(), indexBytes.size());
 
+  progress.Check();  // the last moment at which stopping leaves the files untouched
   data.Commit();
   index.Commit();
   m_FileStream = data.Release();

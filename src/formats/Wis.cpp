@@ -42,6 +42,13 @@ void TWis::Initialize() {
   if (!std::filesystem::exists(FFileName, ec)) return;
   MakeWritable(FFileName);
   ReadIndex();
+  // The index is all that is read at opening; images are read when shown.
+  TProgressRun progress(m_Progress, FImageCount);
+  if (m_Progress && m_Progress->Cancelled()) {
+    m_IndexList.clear();
+    FImageCount = 0;
+    throw ECancelled();
+  }
   if (!m_FileStream) m_FileStream = std::make_unique<TFileStream>(FFileName, TOpenMode::ReadWrite);
   FInitialized = true;
 }

@@ -221,11 +221,17 @@ void TWzl::Initialize() {
     const int64_t fileSize = m_FileStream->Size();
     int64_t missingBudget = kMaxMissingBlockBytes;
     m_Images.reserve(entries.size() / 4);
+    TProgressRun progress(m_Progress, int64_t(entries.size() / 4));
     for (size_t i = 0; i + 4 <= entries.size(); i += 4) {
       FireEvent(FOnRead);
+      if (m_Progress && m_Progress->Cancelled()) {
+        TWzl::Finalize();
+        throw ECancelled();
+      }
       const int32_t entry = GetI32(entries.data() + i);
       m_Images.push_back(entry < kFileHeaderSize ? std::make_unique<TImageData>()
                                                  : ReadRecord(entry, fileSize, missingBudget));
+      progress.Done();
     }
   }
   FireEvent(FOnEndRead);
@@ -381,23 +387,27 @@ bool TWzl::EndUpdate() {
   header.ImageCount = int32_t(m_Images.size());
   std::vector<int32_t> entries;
   entries.reserve(m_Images.size());
+  TProgressRun progress(m_Progress, int64_t(m_Images.size()));
   {
     TBufferedWriter out(data.Stream());
     uint8_t headerBytes[kFileHeaderSize];
     SerializeHeader(header, headerBytes);
     out.Write(headerBytes, sizeof headerBytes);
     for (const auto& record : m_Images) {
+      progress.Check();
       if (record->IsEmptySlot()) {
         entries.push_back(0);
-        continue;
+      } else {
+        entries.push_back(CheckedFilePosition(out.Position(), FFileName));
+        out.Write(record->Image.get(), size_t(record->DataSize));
       }
-      entries.push_back(CheckedFilePosition(out.Position(), FFileName));
-      out.Write(record->Image.get(), size_t(record->DataSize));
+      progress.Done();
     }
     out.Flush();
   }
   const std::vector<uint8_t> indexBytes = IndexFileBytes(entries);
   index.Stream().WriteAt(0, indexBytes.data(), indexBytes.size());
+  progress.Check();  // the last moment at which stopping leaves the files untouched
   data.Commit();
   index.Commit();
   m_FileStream = data.Release();
