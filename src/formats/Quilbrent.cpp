@@ -50,6 +50,13 @@ constexpr uint32_t kMaxOlderCount = 1u << 28;
 constexpr int64_t kMaxMissingBlockBytes = int64_t(16) << 20;
 constexpr int64_t kMaxExpansion = 1100;  // more than zlib or run-length coding can give
 
+// The backup of a password change could not be put in place; the change
+// then ends with nothing changed.
+class EBackupNotWritten : public EFileError {
+public:
+  using EFileError::EFileError;
+};
+
 int32_t HeaderPosition(uint8_t version) { return version == 0 ? 5 : version == 1 ? 10 : 13; }
 int32_t HeaderAreaSize(uint8_t version) { return version == 0 ? 257 : 256; }
 
@@ -689,7 +696,13 @@ void TQuilbrent::RewriteFile(TReplacementFile* backup) {
     TProgressRun progress(m_Progress, int64_t(m_Images.size()));
     positions = WritePackage(file.Stream(), progress);
     progress.Check();  // the last moment at which stopping leaves the files untouched
-    if (backup) backup->Commit();
+    if (backup) {
+      try {
+        backup->Commit();
+      } catch (const EFileError& e) {
+        throw EBackupNotWritten(e.what());
+      }
+    }
     file.Commit();
   } catch (...) {
     FHeader = before;
@@ -760,12 +773,18 @@ bool TQuilbrent::ChangePassword(const std::string& sNewPassword, bool boBack) {
   FHeader.Chain = newKey.Chain;
   FHeader.CheckCode = checkText.empty() ? TCheckCode{} : MakeCheckCode(checkText, newKey);
   m_nSize = 0;
-  try {
-    RewriteFile(backup.get());
-  } catch (...) {
+  auto restore = [&] {
     reencipher(newKey, oldKey, false);
     FHeader = oldHeader;
     FKey = oldInput;
+  };
+  try {
+    RewriteFile(backup.get());
+  } catch (const EBackupNotWritten&) {
+    restore();
+    return false;  // no backup, no change
+  } catch (...) {
+    restore();
     throw;
   }
   return true;
