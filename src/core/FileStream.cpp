@@ -29,6 +29,7 @@ TFileStream::TFileStream(const std::filesystem::path& path, TOpenMode mode) : m_
     m_nFd = ::open(path.c_str(), flags, 0666);
   } while (m_nFd < 0 && errno == EINTR);
   if (m_nFd < 0) Fail("cannot open", path, errno);
+  m_boWritable = mode != TOpenMode::Read;
   struct stat st {};
   if (::fstat(m_nFd, &st) == 0 && S_ISDIR(st.st_mode)) {
     ::close(m_nFd);
@@ -156,6 +157,43 @@ void TReplacementFile::Commit() {
   if (::rename(m_TempPath.c_str(), m_Target.c_str()) != 0) Fail("cannot replace", m_Target, errno);
   m_boCommitted = true;
   m_Stream->SetPath(m_Target);
+}
+
+namespace {
+
+// Whether the owner may write path by its mode bits and the medium takes writes.
+bool MarkedWritable(const std::filesystem::path& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return true;  // a missing file: the write itself reports it
+  return (st.st_mode & S_IWUSR) && ::access(path.c_str(), W_OK) == 0;
+}
+
+std::filesystem::path ResolvedTarget(const std::filesystem::path& path) {
+  std::error_code ec;
+  const std::filesystem::path resolved = std::filesystem::is_symlink(path, ec) ? std::filesystem::canonical(path, ec)
+                                                                               : path;
+  return ec ? path : resolved;
+}
+
+}  // namespace
+
+void CheckFileWritable(const std::filesystem::path& path) {
+  if (MarkedWritable(path)) return;
+  throw EFileError("cannot write \"" + path.string() + "\": the file is read-only");
+}
+
+void CheckReplaceable(const std::filesystem::path& path) {
+  CheckFileWritable(path);
+  std::filesystem::path folder = ResolvedTarget(path).parent_path();
+  if (folder.empty()) folder = ".";
+  if (MarkedWritable(folder)) return;
+  throw EFileError("cannot write \"" + path.string() + "\": its folder is read-only");
+}
+
+void ReopenForWriting(std::unique_ptr<TFileStream>& stream) {
+  if (stream->Writable()) return;
+  CheckFileWritable(stream->Path());
+  stream = std::make_unique<TFileStream>(stream->Path(), TOpenMode::ReadWrite);
 }
 
 void MakeWritable(const std::filesystem::path& path) {

@@ -35,6 +35,8 @@ public:
   TFileStream& operator=(const TFileStream&) = delete;
 
   const std::filesystem::path& Path() const { return m_Path; }
+  // Whether the file was opened for writing (any mode but Read).
+  bool Writable() const { return m_boWritable; }
   // Records that the open file now has another name (after a rename).
   void SetPath(const std::filesystem::path& path) { m_Path = path; }
   int64_t Size() const;
@@ -59,6 +61,7 @@ private:
   std::filesystem::path m_Path;
   int m_nFd = -1;
   int64_t m_nPosition = 0;
+  bool m_boWritable = false;
 };
 
 // Collects sequential writes in a large buffer so that writing a library of
@@ -103,6 +106,18 @@ private:
   std::unique_ptr<TFileStream> m_Stream;
   bool m_boCommitted = false;
 };
+
+// Raises EFileError naming the file when an edit may not write it in place:
+// it is marked read-only (its owner lacks write permission; the mark is
+// honoured also for users whose privileges would override it) or it lies on
+// a medium that cannot be written.
+void CheckFileWritable(const std::filesystem::path& path);
+// The same for writing the file anew beside itself (TReplacementFile): its
+// folder must take a new file as well.
+void CheckReplaceable(const std::filesystem::path& path);
+// Makes stream writable: when it was opened for reading only, reopens its
+// file for reading and writing after CheckFileWritable.
+void ReopenForWriting(std::unique_ptr<TFileStream>& stream);
 
 // Gives the owner write permission when it is missing (the files of a library
 // copied from a CD or an archive are often read-only).

@@ -9,6 +9,14 @@
 // the library files anew. Delete and Fill bracket themselves. SetPoint writes
 // one offset to the file at once and needs no bracket.
 //
+// Files: opening reads and never writes (a package's old-header upgrade
+// aside, which is written only when the file can be), so a library on a
+// read-only medium, in a read-only folder or marked read-only opens and shows
+// every image. A write opens the files for writing only when it happens:
+// EndUpdate (and so Delete and Fill), SetPoint and a package's ChangePassword
+// raise EFileError, whose message names the file, when a file is read-only
+// (for EndUpdate also when its folder is), and leave every file as it was.
+//
 // Ownership: a bitmap returned by Get belongs to the caller; the graphic
 // returned by GetBitmap belongs to the library and stays valid until the next
 // GetBitmap or StretchBlt call or Finalize.

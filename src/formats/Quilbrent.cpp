@@ -200,10 +200,8 @@ bool TQuilbrent::CheckPassword() {
   FHeaderInfo = TFileHeaderInfo{};
   std::error_code ec;
   if (!std::filesystem::is_regular_file(FFileName, ec)) return false;
-  if (!m_FileStream) {
-    MakeWritable(FFileName);
-    m_FileStream = std::make_unique<TFileStream>(FFileName, TOpenMode::ReadWrite);
-  }
+  // Opened for reading: checking a password and viewing change nothing.
+  if (!m_FileStream) m_FileStream = std::make_unique<TFileStream>(FFileName, TOpenMode::Read);
   uint8_t first[13] = {};
   const size_t got = m_FileStream->ReadAt(0, first, sizeof first);
   std::memcpy(m_RawSignature.data(), first, 5);
@@ -237,13 +235,19 @@ bool TQuilbrent::CheckPassword() {
     FHeader.Chain = {};
     auto bytes = SerializePakHeader(FHeader);
     EncipherHeader(bytes, 0, m_Secrets);
-    // A file that starts with "Quilbrent" would lose its signature under the
-    // header at 5; it takes the 5-byte signature of the same version.
-    if (!PrefixEqualsIgnoreCase(std::string_view(reinterpret_cast<const char*>(first), got), "D3DM2", 5)) {
-      m_FileStream->WriteAt(0, "D3DM2", 5);
-      std::memcpy(m_RawSignature.data(), "D3DM2", 5);
+    // The upgrade is written when the file can be written; a package that
+    // cannot be (read-only) still opens, upgraded in memory only.
+    try {
+      ReopenForWriting(m_FileStream);
+      // A file that starts with "Quilbrent" would lose its signature under
+      // the header at 5; it takes the 5-byte signature of the same version.
+      if (!PrefixEqualsIgnoreCase(std::string_view(reinterpret_cast<const char*>(first), got), "D3DM2", 5)) {
+        m_FileStream->WriteAt(0, "D3DM2", 5);
+        std::memcpy(m_RawSignature.data(), "D3DM2", 5);
+      }
+      m_FileStream->WriteAt(5, bytes.data(), bytes.size());
+    } catch (const EFileError&) {
     }
-    m_FileStream->WriteAt(5, bytes.data(), bytes.size());
   }
 
   FHeader.KeyData = FKey.KeyData;
@@ -427,6 +431,7 @@ void TQuilbrent::SetPoint(int32_t index, const TPoint& value) {
   // Only a block with a place in the file (read at opening or written by the
   // last rewrite) can be changed there.
   if (record.IsEmptySlot() || record.HeaderSize < kOlderHeaderSize || record.OffSet < DataStart()) return;
+  ReopenForWriting(m_FileStream);
   std::vector<uint8_t> header = DecipheredHeader(record);
   PutI16(&header[8], int16_t(value.X));
   PutI16(&header[10], int16_t(value.Y));
@@ -689,6 +694,7 @@ std::vector<int32_t> TQuilbrent::WritePackage(TFileStream& out, TProgressRun& pr
 }
 
 void TQuilbrent::RewriteFile(TReplacementFile* backup) {
+  CheckReplaceable(FFileName);
   TReplacementFile file(FFileName);
   const TPakFileHeader before = FHeader;
   std::vector<int32_t> positions;
@@ -724,6 +730,7 @@ bool TQuilbrent::EndUpdate() {
 
 bool TQuilbrent::ChangePassword(const std::string& sNewPassword, bool boBack) {
   if (!IsWritable()) return false;
+  CheckReplaceable(FFileName);
   FireEvent(FOnBeginRead);
   const std::string password = sNewPassword.empty() ? m_Secrets.DefaultPassword : sNewPassword;
   // The copy is written beside an existing backup and replaces it only when

@@ -130,8 +130,9 @@ bool TWil::IsWritable() const { return FInitialized && m_FileStream && m_IndexSt
 void TWil::Initialize() {
   std::error_code ec;
   if (!std::filesystem::exists(FFileName, ec)) return;
-  MakeWritable(FFileName);
-  if (!m_FileStream) m_FileStream = std::make_unique<TFileStream>(FFileName, TOpenMode::ReadWrite);
+  // Opened for reading: viewing a library changes nothing, and one on a
+  // read-only medium or marked read-only can still be looked at.
+  if (!m_FileStream) m_FileStream = std::make_unique<TFileStream>(FFileName, TOpenMode::Read);
 
   uint8_t headerBytes[60] = {};
   m_FileStream->ReadAt(0, headerBytes, sizeof headerBytes);
@@ -176,8 +177,7 @@ void TWil::ReadIndex() {
   const std::string indexPath = IndexFileName();
   std::error_code ec;
   if (std::filesystem::is_regular_file(indexPath, ec)) {
-    MakeWritable(indexPath);
-    if (!m_IndexStream) m_IndexStream = std::make_unique<TFileStream>(indexPath, TOpenMode::ReadWrite);
+    if (!m_IndexStream) m_IndexStream = std::make_unique<TFileStream>(indexPath, TOpenMode::Read);
     uint8_t indexHeader[52] = {};
     m_IndexStream->ReadAt(0, indexHeader, size_t(FIndexHeaderSize));
     // Entries the index file does not hold are not there: the count is cut to
@@ -278,6 +278,7 @@ void TWil::SetPoint(int32_t index, const TPoint& value) {
   if (!FInitialized || !m_FileStream || !ValidRecordIndex(index)) return;
   TImageData& record = *m_Images[size_t(index)];
   if (record.IsEmptySlot() || record.OffSet < kMinImagePosition || record.HeaderSize > record.DataSize) return;
+  ReopenForWriting(m_FileStream);
   PutI16(record.Image.get() + 4, int16_t(value.X));
   PutI16(record.Image.get() + 6, int16_t(value.Y));
   m_FileStream->WriteAt(record.OffSet, record.Image.get(), size_t(record.HeaderSize));
@@ -304,6 +305,8 @@ std::unique_ptr<TImageData> TWil::EncodeImage(TDIB& source, int32_t x, int32_t y
 bool TWil::EndUpdate() {
   TEndUpdateGuard leaveUpdate(*this);
   if (!IsWritable()) return false;
+  CheckReplaceable(FFileName);
+  CheckReplaceable(m_IndexStream->Path());
 
   // Both files are written anew beside the old ones and put in place only
   // when complete, so a failed write leaves the library as it was.

@@ -40,7 +40,6 @@ std::unique_ptr<TDIB> TWis::FillDIB() { return TGameImages::FillDIB(); }
 void TWis::Initialize() {
   std::error_code ec;
   if (!std::filesystem::exists(FFileName, ec)) return;
-  MakeWritable(FFileName);
   ReadIndex();
   // The index is all that is read at opening; images are read when shown.
   TProgressRun progress(m_Progress, FImageCount);
@@ -49,7 +48,8 @@ void TWis::Initialize() {
     FImageCount = 0;
     throw ECancelled();
   }
-  if (!m_FileStream) m_FileStream = std::make_unique<TFileStream>(FFileName, TOpenMode::ReadWrite);
+  // Opened for reading; SetPoint reopens it for writing.
+  if (!m_FileStream) m_FileStream = std::make_unique<TFileStream>(FFileName, TOpenMode::Read);
   FInitialized = true;
 }
 
@@ -176,6 +176,7 @@ TPoint TWis::GetPoint(int32_t index) {
 void TWis::SetPoint(int32_t index, const TPoint& value) {
   uint8_t header[kImageHeaderSize];
   if (!ReadImageHeader(index, header)) return;
+  ReopenForWriting(m_FileStream);
   PutI16(header + 8, int16_t(value.X));
   PutI16(header + 10, int16_t(value.Y));
   m_FileStream->WriteAt(m_IndexList[size_t(index)].OffSet, header, sizeof header);

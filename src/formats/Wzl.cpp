@@ -195,8 +195,9 @@ bool TWzl::IsWritable() const { return FInitialized && m_FileStream && m_IndexSt
 void TWzl::Initialize() {
   std::error_code ec;
   if (!std::filesystem::exists(FFileName, ec)) return;
-  MakeWritable(FFileName);
-  if (!m_FileStream) m_FileStream = std::make_unique<TFileStream>(FFileName, TOpenMode::ReadWrite);
+  // Opened for reading: viewing a library changes nothing, and one on a
+  // read-only medium or marked read-only can still be looked at.
+  if (!m_FileStream) m_FileStream = std::make_unique<TFileStream>(FFileName, TOpenMode::Read);
   uint8_t header[kFileHeaderSize] = {};
   m_FileStream->ReadAt(0, header, sizeof header);
   std::memcpy(FHeader.Title.data(), header, 44);
@@ -210,8 +211,7 @@ void TWzl::Initialize() {
   FireEvent(FOnBeginRead);
   const std::string indexPath = IndexFileName();
   if (std::filesystem::is_regular_file(indexPath, ec)) {
-    MakeWritable(indexPath);
-    if (!m_IndexStream) m_IndexStream = std::make_unique<TFileStream>(indexPath, TOpenMode::ReadWrite);
+    if (!m_IndexStream) m_IndexStream = std::make_unique<TFileStream>(indexPath, TOpenMode::Read);
     uint8_t indexHeader[kIndexHeaderSize] = {};
     m_IndexStream->ReadAt(0, indexHeader, sizeof indexHeader);
     const int64_t available = std::max<int64_t>(0, (m_IndexStream->Size() - kIndexHeaderSize) / 4);
@@ -334,6 +334,7 @@ void TWzl::SetPoint(int32_t index, const TPoint& value) {
   if (!FInitialized || !m_FileStream || !ValidRecordIndex(index)) return;
   TImageData& record = *m_Images[size_t(index)];
   if (record.IsEmptySlot() || record.DataSize < kImageHeaderSize || record.OffSet < kFileHeaderSize) return;
+  ReopenForWriting(m_FileStream);
   PutI16(record.Image.get() + 8, int16_t(value.X));
   PutI16(record.Image.get() + 10, int16_t(value.Y));
   m_FileStream->WriteAt(record.OffSet, record.Image.get(), kImageHeaderSize);
@@ -378,6 +379,8 @@ void TWzl::Convert(const TImageData* source, TGameImages& gameImages, uint8_t bt
 bool TWzl::EndUpdate() {
   TEndUpdateGuard leaveUpdate(*this);
   if (!IsWritable()) return false;
+  CheckReplaceable(FFileName);
+  CheckReplaceable(m_IndexStream->Path());
 
   // Both files are written anew beside the old ones and put in place only
   // when complete, so a failed write leaves the library as it was.
