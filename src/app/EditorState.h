@@ -15,6 +15,8 @@
 #include "formats/PakPasswordList.h"
 #include "formats/Settings.h"
 
+class QWidget;
+
 namespace ombrelia::app {
 
 struct EditorState {

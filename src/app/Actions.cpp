@@ -1,0 +1,87 @@
+#include "app/Actions.h"
+
+#include <QIcon>
+#include <QMenu>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "app/EditorState.h"
+
+namespace ombrelia::app {
+
+const std::vector<TToolDef>& ToolDefs() {
+  //                                 name                             caption            icon                      width open idle writes
+  static const std::vector<TToolDef> defs = {
+      {TToolId::OpenFile, "ToolButtonOpenFile", QStringLiteral("打开"), ":/icons/open.svg", 64, false, true, false},
+      {TToolId::CreateFile, "ToolButtonCreateFile", QStringLiteral("新建"), ":/icons/new.svg", 50, false, true, false},
+      {TToolId::PassWord, "ToolButtonPassWord", QStringLiteral("密码管理"), ":/icons/passwords.svg", 56, false, true, false},
+      {TToolId::ChangePassWord, "ToolButtonChangePassWord", QStringLiteral("密码更改"), ":/icons/change-password.svg", 56, true, true, false},
+      {TToolId::Add, "ToolButtonAdd", QStringLiteral("导入"), ":/icons/import.svg", 50, true, true, true},
+      {TToolId::SaveBMP, "ToolButtonSaveBMP", QStringLiteral("导出"), ":/icons/export.svg", 50, true, true, false},
+      {TToolId::AddMany, "ToolButtonAddMany", QStringLiteral("批量导入"), ":/icons/import-many.svg", 56, true, true, true},
+      {TToolId::SaveManyBMP, "ToolButtonSaveManyBMP", QStringLiteral("批量导出"), ":/icons/export-many.svg", 56, true, true, false},
+      {TToolId::XY, "ToolButtonXY", QStringLiteral("坐标"), ":/icons/offset.svg", 50, true, true, false},
+      {TToolId::Del, "ToolButtonDel", QStringLiteral("删除"), ":/icons/delete.svg", 50, true, true, true},
+      {TToolId::ConvertData, "ToolButtonConvertData", QStringLiteral("数据转换"), ":/icons/convert.svg", 56, false, true, false},
+      {TToolId::CloseFile, "RzToolButtonCloseFile", QStringLiteral("关闭文件"), ":/icons/close-file.svg", 56, true, true, false},
+      {TToolId::HomePage, "ToolButtonHomePage", QStringLiteral("官方网站"), ":/icons/home-page.svg", 56, false, false, false},
+      {TToolId::ChangeImageSize, "RzToolButtonChangeImageSize", QStringLiteral("优化"), ":/icons/trim.svg", 50, true, true, false},
+      {TToolId::ChangeImageSizeAll, "RzToolButtonChangeImageSizeAll", QStringLiteral("优化所有"), ":/icons/trim-all.svg", 56, true, true, false},
+      {TToolId::Close, "ToolButtonClose", QStringLiteral("退出"), ":/icons/exit.svg", 50, false, false, false},
+  };
+  return defs;
+}
+
+bool ToolEnabled(const TToolDef& def, const EditorState& state) {
+  if (def.needsIdle && state.g_boBusy) return false;
+  if (def.needsOpen && !state.IsOpen()) return false;
+  if (def.writesImages && state.IsOpen() && state.g_OpenLibrary->ImageType() == t_Wis) return false;
+  return true;
+}
+
+TActions::TActions(QToolBar& toolbar, EditorState& state, QMenu* recentMenu, std::function<void(TToolId)> run)
+    : m_State(state), m_Run(std::move(run)) {
+  for (const TToolDef& def : ToolDefs()) {
+    auto* button = new QToolButton(&toolbar);
+    button->setObjectName(QLatin1String(def.objectName));
+    button->setText(def.caption);
+    button->setIcon(QIcon(QLatin1String(def.icon)));
+    button->setIconSize(QSize(24, 24));
+    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    button->setAutoRaise(true);
+    button->setFixedSize(def.width, 50);
+    if (def.id == TToolId::OpenFile && recentMenu) {
+      button->setMenu(recentMenu);
+      button->setPopupMode(QToolButton::MenuButtonPopup);
+    }
+    const TToolId id = def.id;
+    QObject::connect(button, &QToolButton::clicked, button, [this, id] { Trigger(id); });
+    toolbar.addWidget(button);
+    m_Buttons.push_back(button);
+  }
+  UpdateActions();
+}
+
+void TActions::UpdateActions() {
+  const auto& defs = ToolDefs();
+  for (size_t i = 0; i < defs.size(); ++i) m_Buttons[i]->setEnabled(ToolEnabled(defs[i], m_State));
+}
+
+QToolButton* TActions::Button(TToolId id) const {
+  const auto& defs = ToolDefs();
+  for (size_t i = 0; i < defs.size(); ++i) {
+    if (defs[i].id == id) return m_Buttons[i];
+  }
+  return nullptr;
+}
+
+void TActions::Trigger(TToolId id) {
+  for (const TToolDef& def : ToolDefs()) {
+    if (def.id != id) continue;
+    if (!ToolEnabled(def, m_State)) return;
+    if (m_Run) m_Run(id);
+    return;
+  }
+}
+
+}  // namespace ombrelia::app

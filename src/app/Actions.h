@@ -1,0 +1,59 @@
+// The toolbar as a table: each button's name, caption, icon, width, the
+// preconditions tested before its handler runs, and the handler. One
+// function, UpdateActions, recomputes every button's enabled state from the
+// editor state; handlers never enable or disable buttons themselves.
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <vector>
+
+class QToolBar;
+class QToolButton;
+class QMenu;
+
+namespace ombrelia::app {
+
+struct EditorState;
+
+enum class TToolId {
+  OpenFile, CreateFile, PassWord, ChangePassWord, Add, SaveBMP, AddMany, SaveManyBMP, XY, Del,
+  ConvertData, CloseFile, HomePage, ChangeImageSize, ChangeImageSizeAll, Close
+};
+
+struct TToolDef {
+  TToolId id;
+  const char* objectName;  // the control's name: tests and the screenshot script find it by this
+  QString caption;
+  const char* icon;        // resource path of the icon
+  int width;
+  bool needsOpen;          // a library must be open
+  bool needsIdle;          // no command may be running
+  bool writesImages;       // disabled for a library that cannot take new images (WIS)
+};
+
+// The sixteen buttons in their order, left to right.
+const std::vector<TToolDef>& ToolDefs();
+
+// Whether a button may run now: the preconditions and the WIS rule.
+bool ToolEnabled(const TToolDef& def, const EditorState& state);
+
+class TActions {
+public:
+  // Builds the buttons into the toolbar, each calling run(id) when clicked
+  // and its preconditions hold. recentMenu becomes the open button's drop-down.
+  TActions(QToolBar& toolbar, EditorState& state, QMenu* recentMenu, std::function<void(TToolId)> run);
+
+  // Every button's enabled state from the state.
+  void UpdateActions();
+  QToolButton* Button(TToolId id) const;
+  // Clicks a button as the user does: nothing when its preconditions fail.
+  void Trigger(TToolId id);
+
+private:
+  EditorState& m_State;
+  std::function<void(TToolId)> m_Run;
+  std::vector<QToolButton*> m_Buttons;
+};
+
+}  // namespace ombrelia::app

@@ -1,0 +1,133 @@
+#include "app/FolderPane.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QListWidget>
+#include <QSplitter>
+#include <QTreeView>
+#include <QVBoxLayout>
+#include <filesystem>
+
+#include "app/AppHome.h"
+#include "app/Responsive.h"
+
+namespace ombrelia::app {
+
+TFolderPane::TFolderPane(QWidget* parent) : QWidget(parent) {
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  m_Splitter = new QSplitter(Qt::Vertical, this);
+  layout->addWidget(m_Splitter);
+
+  m_Tree = new QTreeView(m_Splitter);
+  m_Tree->setObjectName(QStringLiteral("RzShellTree1"));
+  m_Tree->setHeaderHidden(true);
+  m_Tree->setUniformRowHeights(true);
+  m_Model = new QFileSystemModel(this);
+  m_Model->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
+  m_Model->setReadOnly(true);
+
+  m_List = new QListWidget(m_Splitter);
+  m_List->setObjectName(QStringLiteral("ListBoxFileName"));
+  m_List->setToolTip(QStringLiteral("Ctrl + F 查找文件"));
+  m_List->setSortingEnabled(false);
+  m_List->setUniformItemSizes(true);
+  // The model reads folders in the background: once the folders on the way
+  // to a selected one are read, show it again where it now is.
+  connect(m_Model, &QFileSystemModel::directoryLoaded, this, [this](const QString& path) {
+    if (m_sPendingFolder.isEmpty() || !m_sPendingFolder.startsWith(path)) return;
+    const QModelIndex index = m_Model->index(m_sPendingFolder);
+    if (index.isValid() && m_Tree->currentIndex() == index) {
+      m_Tree->scrollTo(index, QAbstractItemView::PositionAtCenter);
+    }
+    if (path == m_sPendingFolder) m_sPendingFolder.clear();
+  });
+  m_Splitter->addWidget(m_Tree);
+  m_Splitter->addWidget(m_List);
+
+  auto clicked = [this](const QModelIndex&) { emit folderClicked(SelectedFolder()); };
+  connect(m_Tree, &QTreeView::clicked, this, clicked);
+  connect(m_Tree, &QTreeView::activated, this, clicked);
+  connect(m_List, &QListWidget::itemDoubleClicked, this,
+          [this](QListWidgetItem* item) { emit fileActivated(m_List->row(item)); });
+  connect(m_List, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
+    // Enter on an item opens it like a double click (itemActivated fires for
+    // both; a double click is handled above).
+    if (!m_List->underMouse()) emit fileActivated(m_List->row(item));
+  });
+}
+
+void TFolderPane::Fill() {
+  if (Filled()) return;
+  m_Model->setRootPath(QDir::rootPath());
+  m_Tree->setModel(m_Model);
+  for (int column = 1; column < m_Model->columnCount(); ++column) m_Tree->hideColumn(column);
+  m_Tree->setRootIndex(m_Model->index(QString()));
+}
+
+bool TFolderPane::Filled() const { return m_Tree->model() == m_Model; }
+
+bool TFolderPane::SelectFolder(const QString& dir) {
+  if (!Filled()) return false;
+  const QModelIndex index = m_Model->index(QDir(dir).absolutePath());
+  if (!index.isValid()) return false;
+  m_Tree->setCurrentIndex(index);
+  m_Tree->scrollTo(index, QAbstractItemView::PositionAtCenter);
+  m_sPendingFolder = m_Model->filePath(index);
+  return true;
+}
+
+QString TFolderPane::SelectedFolder() const {
+  if (!Filled()) return QString();
+  const QModelIndex index = m_Tree->currentIndex();
+  return index.isValid() ? m_Model->filePath(index) : QString();
+}
+
+bool TFolderPane::IsLibraryName(const QString& name) {
+  const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+  if (dot < 0) return false;
+  const QString ext = name.mid(dot).toUpper();
+  return ext == QLatin1String(".WIL") || ext == QLatin1String(".WIS") || ext == QLatin1String(".WZL") ||
+         ext == QLatin1String(".PAK");
+}
+
+void TFolderPane::ListLibraryFiles(const QString& dir) {
+  const int listing = ++m_nListing;
+  m_List->clear();
+  std::error_code ec;
+  std::filesystem::directory_iterator it(ToNativePath(dir), ec), end;
+  for (; !ec && it != end; it.increment(ec)) {
+    // The window stays alive in a large folder; a folder chosen meanwhile
+    // ends this listing, and so does the end of the program.
+    KeepResponsive();
+    if (listing != m_nListing || QCoreApplication::closingDown()) return;
+    std::error_code typeError;
+    if (it->is_directory(typeError)) continue;
+    const QString name = FromNativePath(it->path().filename().string());
+    if (IsLibraryName(name)) m_List->addItem(name);
+  }
+}
+
+QStringList TFolderPane::FileNames() const {
+  QStringList names;
+  for (int i = 0; i < m_List->count(); ++i) names << m_List->item(i)->text();
+  return names;
+}
+
+int TFolderPane::CurrentFile() const { return m_List->currentItem() ? m_List->currentRow() : -1; }
+
+void TFolderPane::SetCurrentFile(int row) { m_List->setCurrentRow(row); }
+
+bool TFolderPane::SelectFileNamed(const QString& name) {
+  for (int i = 0; i < m_List->count(); ++i) {
+    if (m_List->item(i)->text().compare(name, Qt::CaseInsensitive) == 0) {
+      m_List->setCurrentRow(i);
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace ombrelia::app

@@ -1,0 +1,61 @@
+// The left column of the window: the folder tree of the file system above,
+// the list of the chosen folder's library files below. The tree stays empty
+// until Fill (the deferred start-up), then follows changes on disk. The list
+// holds file names only, in the order the folder enumerates them, of the
+// extensions ".WIL", ".WIS", ".WZL" and ".PAK" in any letter case.
+#pragma once
+
+#include <QStringList>
+#include <QWidget>
+
+class QFileSystemModel;
+class QListWidget;
+class QSplitter;
+class QTreeView;
+
+namespace ombrelia::app {
+
+class TFolderPane : public QWidget {
+  Q_OBJECT
+public:
+  explicit TFolderPane(QWidget* parent = nullptr);
+
+  // Switches the tree's filling on and fills it.
+  void Fill();
+  bool Filled() const;
+  // Selects a folder in the tree (expanding the way to it) without listing it.
+  bool SelectFolder(const QString& dir);
+  // The folder selected in the tree; empty when none or not a file-system folder.
+  QString SelectedFolder() const;
+
+  // ListLibraryFiles: empties the list and lists dir's library files.
+  void ListLibraryFiles(const QString& dir);
+  QStringList FileNames() const;
+  int CurrentFile() const;
+  void SetCurrentFile(int row);
+  // Selects, without opening it, the first item equal to name ignoring case.
+  bool SelectFileNamed(const QString& name);
+
+  QTreeView* Tree() const { return m_Tree; }
+  QListWidget* FileList() const { return m_List; }
+  QSplitter* Splitter() const { return m_Splitter; }
+
+  // Whether a file of this name is a library the list shows.
+  static bool IsLibraryName(const QString& name);
+
+signals:
+  // The user clicked a folder of the tree (its file-system path, or empty).
+  void folderClicked(const QString& dir);
+  // The user double-clicked an item of the file list.
+  void fileActivated(int row);
+
+private:
+  QSplitter* m_Splitter = nullptr;
+  QTreeView* m_Tree = nullptr;
+  QFileSystemModel* m_Model = nullptr;
+  QListWidget* m_List = nullptr;
+  int m_nListing = 0;
+  QString m_sPendingFolder;  // selected before the tree had read its way to it  // counts listings, so that a newer one ends an older one
+};
+
+}  // namespace ombrelia::app

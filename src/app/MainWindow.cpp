@@ -1,0 +1,449 @@
+#include "app/MainWindow.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QScreen>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeView>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "app/AppHome.h"
+#include "app/FileFind.h"
+#include "app/FolderPane.h"
+#include "app/LogFile.h"
+#include "app/NumberSearch.h"
+#include "app/PictureView.h"
+#include "app/QtQuestions.h"
+#include "app/RecentFiles.h"
+#include "app/StatusTexts.h"
+#include "app/ThumbnailGrid.h"
+#include "formats/LibraryFactory.h"
+
+namespace ombrelia::app {
+
+namespace {
+
+constexpr int kPaneWidths[] = {257, 80, 288, 224};
+
+// The package password prompt of the window, asked through the questions
+// interface. Every password typed is masked in the log from then on.
+class TPromptPasswordSource : public IPasswordSource {
+public:
+  explicit TPromptPasswordSource(IQuestions& questions) : m_Questions(questions) {}
+  std::optional<std::string> AskPassword(const std::string& fileName, const std::string&, bool retry) override {
+    auto answer = m_Questions.Password(FromNativePath(fileName), retry);
+    if (!answer) return std::nullopt;
+    AddLogSecret(*answer);
+    return answer->toStdString();
+  }
+
+private:
+  IQuestions& m_Questions;
+};
+
+// Clears the busy flag a TBusyGuard set and brings the toolbar up to date,
+// on every way out of a routine.
+class TBusyScope {
+public:
+  TBusyScope(EditorState& state, IEditorView& view) : m_Guard(std::make_unique<TBusyGuard>(state)), m_View(view) {
+    m_View.UpdateActions();
+  }
+  ~TBusyScope() {
+    m_Guard.reset();
+    m_View.UpdateActions();
+  }
+
+private:
+  std::unique_ptr<TBusyGuard> m_Guard;
+  IEditorView& m_View;
+};
+
+}  // namespace
+
+QString MainCaption() {
+  return QStringLiteral("[") + QLatin1String(kHomePageAddress) + QStringLiteral(" 2022-06-22]") +
+         QStringLiteral("资源编辑器(Wil, Wis, Wzl, Pak) ");
+}
+
+TfrmMain::TfrmMain(EditorState& state, IQuestions* questions, QWidget* parent)
+    : QMainWindow(parent), m_State(state), m_Questions(questions) {
+  setObjectName(QStringLiteral("frmMain"));
+  if (!m_Questions) {
+    m_OwnQuestions = std::make_unique<TQtQuestions>(this);
+    m_Questions = m_OwnQuestions.get();
+  }
+  m_OpenUrl = [](const QString& address) { QDesktopServices::openUrl(QUrl(address)); };
+  setWindowTitle(MainCaption());
+  BuildLayout();
+
+  // FormCreate: the program's folder is known (g_sAppDir); the error handler
+  // is the application's; the list starts empty; then the deferred start-up.
+  SetLogFolder(m_State.g_sAppDir);
+  m_Recent = std::make_unique<TRecentFiles>(m_State.g_RecentFiles, *m_RecentMenu, m_State.g_sAppDir,
+                                            [this](const QString& path) { OpenLibraryFile(path); });
+  m_TimerStart.setSingleShot(true);
+  m_TimerStart.setInterval(1000);
+  connect(&m_TimerStart, &QTimer::timeout, this, &TfrmMain::TimerStartTimer);
+  m_TimerStart.start();
+  setWindowTitle(windowTitle() + QStringLiteral(" 64位"));
+}
+
+TfrmMain::~TfrmMain() {
+  // FormDestroy: the dialogs first (they may refer to the window), then the library.
+  m_Dialogs.reset();
+  m_State.g_OpenLibrary.reset();
+}
+
+void TfrmMain::BuildLayout() {
+  resize(1173, 711);
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    move(screen->availableGeometry().center() - rect().center());
+  }
+
+  m_MainSplitter = new QSplitter(Qt::Horizontal, this);
+  m_Folders = new TFolderPane(m_MainSplitter);
+  m_RightSplitter = new QSplitter(Qt::Vertical, m_MainSplitter);
+  m_RightSplitter->setObjectName(QStringLiteral("RzSplitter1"));
+
+  auto* top = new QWidget(m_RightSplitter);
+  top->setObjectName(QStringLiteral("RzPanel"));
+  auto* topLayout = new QVBoxLayout(top);
+  topLayout->setContentsMargins(0, 0, 0, 0);
+  topLayout->setSpacing(0);
+  topLayout->addWidget(BuildToolbar());
+  m_Picture = new TPictureView(top);
+  topLayout->addWidget(m_Picture, 1);
+
+  m_Grid = new TThumbnailGrid(m_State, m_RightSplitter);
+  m_Grid->setObjectName(QStringLiteral("DrawGrid"));
+  m_RightSplitter->addWidget(top);
+  m_RightSplitter->addWidget(m_Grid);
+  m_RightSplitter->setSizes({350, 361 - 19});
+  m_MainSplitter->addWidget(m_Folders);
+  m_MainSplitter->addWidget(m_RightSplitter);
+  m_MainSplitter->setSizes({198, 1173 - 198});
+  m_MainSplitter->setStretchFactor(1, 1);
+  m_Folders->Splitter()->setSizes({289, 711 - 19 - 289});
+  setCentralWidget(m_MainSplitter);
+
+  QStatusBar* bar = statusBar();
+  bar->setSizeGripEnabled(false);
+  bar->setFixedHeight(19);
+  for (size_t i = 0; i < m_Panes.size(); ++i) {
+    m_Panes[i] = new QLabel(bar);
+    m_Panes[i]->setObjectName(QStringLiteral("StatusPane%1").arg(i + 1));
+    m_Panes[i]->setFrameShape(QFrame::Panel);
+    m_Panes[i]->setFrameShadow(QFrame::Sunken);
+    if (i < std::size(kPaneWidths)) {
+      m_Panes[i]->setFixedWidth(kPaneWidths[i]);
+      bar->addWidget(m_Panes[i]);
+    } else {
+      bar->addWidget(m_Panes[i], 1);
+    }
+  }
+
+  connect(m_Folders, &TFolderPane::folderClicked, this, &TfrmMain::FolderClicked);
+  connect(m_Folders, &TFolderPane::fileActivated, this, &TfrmMain::FileListDblClick);
+  connect(m_Grid, &TThumbnailGrid::cellSelected, this, [this](int col, int row) {
+    if (!m_State.g_boBusy) ShowImage(col, row);  // a running command may be in the middle of an edit
+  });
+  // Both show the image again (centred anew, with or without transparency);
+  // never while a command runs, which may be in the middle of an edit.
+  auto showAgain = [this] {
+    if (!m_State.g_boBusy) ShowImage(m_State.g_nSelCol, m_State.g_nSelRow);
+  };
+  connect(m_Picture, &TPictureView::transparencyToggled, this, showAgain);
+  connect(m_Picture, &TPictureView::boxResized, this, showAgain);
+
+  auto* find = new TFindKeyFilter([this] { FindFile(); }, this);
+  m_Folders->Tree()->installEventFilter(find);
+  m_Folders->FileList()->installEventFilter(find);
+  m_Grid->installEventFilter(find);
+}
+
+QWidget* TfrmMain::BuildToolbar() {
+  auto* toolbar = new QToolBar(this);
+  toolbar->setObjectName(QStringLiteral("RzToolbar1"));
+  toolbar->setFixedHeight(50);
+  toolbar->setMovable(false);
+  toolbar->setFloatable(false);
+  toolbar->setContentsMargins(0, 0, 0, 0);
+  toolbar->layout()->setSpacing(0);
+  toolbar->layout()->setContentsMargins(0, 0, 0, 0);
+  m_RecentMenu = new QMenu(this);
+  m_RecentMenu->setObjectName(QStringLiteral("PopupMenuDown"));
+  m_RecentMenu->setToolTipsVisible(true);
+  m_Actions = std::make_unique<TActions>(*toolbar, m_State, m_RecentMenu, [this](TToolId id) { RunTool(id); });
+
+  auto* spacer = new QWidget(toolbar);
+  spacer->setObjectName(QStringLiteral("RzSpacer1"));
+  spacer->setFixedWidth(11);
+  toolbar->addWidget(spacer);
+  m_NumberField = new QLineEdit(toolbar);
+  m_NumberField->setObjectName(QStringLiteral("RzButtonEdit1"));
+  m_NumberField->setFixedSize(84, 20);
+  QAction* search = m_NumberField->addAction(QIcon(QStringLiteral(":/icons/search.svg")), QLineEdit::TrailingPosition);
+  search->setObjectName(QStringLiteral("RzButtonEdit1Button"));
+  connect(search, &QAction::triggered, this, &TfrmMain::SearchImageNumber);
+  connect(m_NumberField, &QLineEdit::returnPressed, this, &TfrmMain::SearchImageNumber);
+  toolbar->addWidget(m_NumberField);
+  return toolbar;
+}
+
+TCommandContext TfrmMain::Context() { return TCommandContext{m_State, *m_Questions, *this, *m_Dialogs}; }
+
+void TfrmMain::RunTool(TToolId id) {
+  const bool command = id != TToolId::OpenFile && id != TToolId::CloseFile && id != TToolId::HomePage &&
+                       id != TToolId::Close;
+  if (command && !m_Dialogs) return;  // the dialogs are made right after the window
+  switch (id) {
+    case TToolId::OpenFile: ToolButtonOpenFileClick(); break;
+    case TToolId::CreateFile: { auto c = Context(); CommandCreateFile(c); break; }
+    case TToolId::PassWord: { auto c = Context(); CommandPasswordList(c); break; }
+    case TToolId::ChangePassWord: { auto c = Context(); CommandChangePassword(c); break; }
+    case TToolId::Add: { auto c = Context(); CommandImport(c); break; }
+    case TToolId::SaveBMP: { auto c = Context(); CommandExport(c); break; }
+    case TToolId::AddMany: { auto c = Context(); CommandImportMany(c); break; }
+    case TToolId::SaveManyBMP: { auto c = Context(); CommandExportMany(c); break; }
+    case TToolId::XY: { auto c = Context(); CommandOffset(c); break; }
+    case TToolId::Del: { auto c = Context(); CommandDelete(c); break; }
+    case TToolId::ConvertData: { auto c = Context(); CommandConvert(c); break; }
+    case TToolId::CloseFile: CloseLibrary(); break;
+    case TToolId::HomePage: if (m_OpenUrl) m_OpenUrl(QLatin1String(kHomePageAddress)); break;
+    case TToolId::ChangeImageSize: { auto c = Context(); CommandTrim(c); break; }
+    case TToolId::ChangeImageSizeAll: { auto c = Context(); CommandTrimAll(c); break; }
+    case TToolId::Close: close(); break;
+  }
+  if (command) {
+    UpdateLogSecrets();  // the password list may have changed
+    UpdateActions();
+    m_Grid->viewport()->update();  // cells painted while the command ran stayed empty
+  }
+}
+
+void TfrmMain::ToolButtonOpenFileClick() {
+  if (m_State.g_boBusy) return;
+  TFileDialogOptions options;
+  options.filter = QStringLiteral(
+      "游戏资源(*.Wil,*.Wis,*.Wzl,*.Pak,*.Data) (*.Wil *.Wis *.Wzl *.Pak *.Data *.wil *.wis *.wzl *.pak *.data "
+      "*.WIL *.WIS *.WZL *.PAK *.DATA)");
+  options.directory = m_State.g_sCurrentDir;
+  const auto answer = m_Questions->OpenFile(options);
+  if (answer && !answer->path.isEmpty()) OpenLibraryFile(answer->path);
+}
+
+void TfrmMain::UpdateActions() { m_Actions->UpdateActions(); }
+
+IProgress& TfrmMain::MainProgress() { return m_Picture->Progress(); }
+
+void TfrmMain::SetStatusText(int pane, const QString& text) {
+  if (pane >= 0 && pane < int(m_Panes.size())) m_Panes[size_t(pane)]->setText(text);
+}
+
+QString TfrmMain::StatusText(int pane) const {
+  return pane >= 0 && pane < int(m_Panes.size()) ? m_Panes[size_t(pane)]->text() : QString();
+}
+
+void TfrmMain::UpdateLogSecrets() {
+  QStringList secrets;
+  for (const TPakPassword& entry : m_State.g_PakPasswordList.Entries()) {
+    secrets << QString::fromStdString(entry.sPassWord);
+  }
+  SetLogSecrets(secrets);
+}
+
+void TfrmMain::ClearOpenLibrary() {
+  for (int pane = 0; pane < 4; ++pane) SetStatusText(pane, QString());
+  m_State.g_OpenLibrary.reset();
+  m_Grid->SetRowCount(1);
+  m_Grid->Refresh();
+  m_Picture->Clear();
+}
+
+void TfrmMain::OpenLibraryFile(const QString& fileName) {
+  if (m_State.g_boBusy) return;
+  TBusyScope busy(m_State, *this);
+  const QFileInfo info(fileName);
+  if (!info.exists() || info.isDir()) return;
+  if (m_State.IsOpen()) ClearOpenLibrary();
+  m_Recent->AddRecentFile(fileName);
+
+  m_Picture->BeginProgress(0);
+  TPromptPasswordSource prompt(*m_Questions);
+  TOpenOptions options;
+  options.settings = m_State.Settings;
+  options.passwords = &m_State.g_PakPasswordList;
+  options.prompt = &prompt;
+  options.onBeginRead = [this](TGameImages& library) { LibraryBeginRead(library); };
+  options.onRead = [this](TGameImages& library) { LibraryRead(library); };
+  options.onEndRead = [this](TGameImages& library) { LibraryEndRead(library); };
+
+  std::unique_ptr<TGameImages> library;
+  QString failure;
+  try {
+    library = OpenLibrary(ToNativePath(fileName), options);
+    if (library && !library->Initialized()) failure = QStringLiteral("文件已损坏或不是可读的资源文件");
+  } catch (const std::exception& e) {
+    failure = QString::fromUtf8(e.what());
+    if (failure.isEmpty()) failure = QStringLiteral("未知错误");
+  }
+  // However the opening ended, the bar goes and the list and the open button
+  // come back (a format without read events, a read stopped by an error).
+  m_Picture->EndProgress();
+  m_Folders->FileList()->setEnabled(true);
+  if (!failure.isEmpty()) {
+    library.reset();
+    ReportOpenFailure(fileName, failure);
+    return;
+  }
+  if (!library) return;  // the password prompt was cancelled: nothing to say
+
+  m_State.g_OpenLibrary = std::move(library);
+  TGameImages& open = *m_State.g_OpenLibrary;
+  SetStatusText(3, LibraryFormatText(open));
+  m_Grid->SetRowCount(TThumbnailGrid::RowsFor(open.ImageCount()));
+  m_Grid->Refresh();
+  m_Picture->update();
+  SetStatusText(0, fileName);
+  SetStatusText(1, PositionText(0, open.ImageCount()));
+}
+
+void TfrmMain::ReportOpenFailure(const QString& fileName, const QString& cause) {
+  WriteLogMsg(QStringLiteral("打开文件失败 %1: %2").arg(fileName, cause), true);
+  m_Questions->Error(QStringLiteral("打开文件失败：%1\n%2").arg(fileName, cause));
+}
+
+void TfrmMain::LibraryBeginRead(TGameImages& library) {
+  m_Folders->FileList()->setEnabled(false);
+  m_Actions->Button(TToolId::OpenFile)->setEnabled(false);
+  m_Picture->BeginProgress(library.ImageCount());
+}
+
+void TfrmMain::LibraryRead(TGameImages&) {
+  m_Picture->StepProgress(m_Picture->ProgressValue() + 1);
+}
+
+void TfrmMain::LibraryEndRead(TGameImages&) {
+  m_Picture->EndProgress();
+  m_Folders->FileList()->setEnabled(true);
+  UpdateActions();
+}
+
+void TfrmMain::ShowImage(int32_t col, int32_t row) {
+  if (!m_State.IsOpen()) return;
+  TGameImages& library = *m_State.g_OpenLibrary;
+  const int64_t n = int64_t(row) * TThumbnailGrid::kColumns + col;
+  m_State.g_nSelCol = col;
+  m_State.g_nSelRow = row;
+  m_State.g_nSelIndex = int32_t(n);
+  m_State.g_nImageX = 0;
+  m_State.g_nImageY = 0;
+  if (n < 0 || n >= library.ImageCount()) return;
+  try {
+    auto g = library.Get(int32_t(n), m_State.g_nImageX, m_State.g_nImageY);
+    if (!g) return;
+    m_State.g_nImageWidth = g->Width();
+    m_State.g_nImageHeight = g->Height();
+    m_Picture->ShowPicture(*g);
+    SetStatusText(1, PositionText(int32_t(n) + 1, library.ImageCount()));
+    SetStatusText(2, ImageDetailsText(int32_t(n), m_State.g_nImageWidth, m_State.g_nImageHeight,
+                                      m_State.g_nImageX, m_State.g_nImageY));
+    if (const auto text = ImageFormatText(library, int32_t(n))) SetStatusText(3, *text);
+  } catch (const std::exception&) {
+    // An image that cannot be shown leaves the view as it was.
+  }
+}
+
+void TfrmMain::RefreshView(int32_t shown) {
+  const int32_t count = m_State.IsOpen() ? m_State.g_OpenLibrary->ImageCount() : 0;
+  m_Grid->SetRowCount(TThumbnailGrid::RowsFor(count));
+  m_Grid->Refresh();
+  m_Picture->update();
+  SetStatusText(1, PositionText(m_State.g_nSelIndex + 1, count));
+  SetStatusText(2, ImageDetailsText(shown, m_State.g_nImageWidth, m_State.g_nImageHeight, m_State.g_nImageX,
+                                    m_State.g_nImageY));
+}
+
+void TfrmMain::CloseLibrary() {
+  if (m_State.g_boBusy || !m_State.IsOpen()) return;
+  ClearOpenLibrary();
+  UpdateActions();
+}
+
+void TfrmMain::TimerStartTimer() {
+  m_TimerStart.stop();
+  if (m_boStarted) return;
+  m_boStarted = true;
+  m_Recent->LoadRecentFiles();
+  try {
+    m_State.g_PakPasswordList.LoadPakPasswords("");
+  } catch (const std::exception& e) {
+    WriteLogMsg(QString::fromUtf8(e.what()), true);
+  }
+  UpdateLogSecrets();
+  m_Folders->Fill();
+  if (m_State.g_RecentFiles.isEmpty()) return;
+  const QFileInfo recent(m_State.g_RecentFiles.first());
+  const QString dir = recent.absolutePath();
+  if (!QFileInfo(dir).isDir()) return;
+  m_Folders->SelectFolder(dir);
+  FolderClicked(m_Folders->SelectedFolder());
+  m_Folders->SelectFileNamed(recent.fileName());
+}
+
+void TfrmMain::FolderClicked(const QString& dir) {
+  m_State.g_sCurrentDir = dir;
+  if (!dir.isEmpty()) m_Folders->ListLibraryFiles(dir);
+}
+
+void TfrmMain::FileListDblClick(int row) {
+  const QStringList names = m_Folders->FileNames();
+  if (m_State.g_sCurrentDir.isEmpty() || row < 0 || row >= names.size()) return;
+  QString path = m_State.g_sCurrentDir;
+  if (!path.endsWith(QLatin1Char('/'))) path += QLatin1Char('/');
+  path += names[row];
+  if (QFileInfo(path).isFile()) OpenLibraryFile(path);
+}
+
+void TfrmMain::SearchImageNumber() {
+  if (!m_State.IsOpen()) return;
+  try {
+    const TNumberSearch found = ReadImageNumber(m_NumberField->text(), m_State.g_OpenLibrary->ImageCount());
+    if (found.clamped) m_NumberField->setText(QString::number(found.index));
+    if (found.index < 0 || found.index >= m_State.g_OpenLibrary->ImageCount()) return;
+    m_Grid->SelectCell(found.index % TThumbnailGrid::kColumns, found.index / TThumbnailGrid::kColumns);
+  } catch (const std::exception&) {
+  }
+}
+
+void TfrmMain::FindFile() {
+  const auto entered = m_Questions->InputText(QStringLiteral("文件查找"), QStringLiteral("输入文件名称:"), QString());
+  if (!entered || entered->isEmpty()) return;
+  const int row = FindFileItem(m_Folders->FileNames(), *entered);
+  if (row < 0) return;
+  m_Folders->SetCurrentFile(row);
+  FileListDblClick(row);
+}
+
+void TfrmMain::closeEvent(QCloseEvent* event) {
+  // FormCloseQuery: never while a command runs.
+  if (m_State.g_boBusy) {
+    event->ignore();
+    return;
+  }
+  QMainWindow::closeEvent(event);
+}
+
+}  // namespace ombrelia::app

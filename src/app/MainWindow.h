@@ -1,0 +1,120 @@
+// The editor's main window, TfrmMain: layout and wiring of its parts (folder
+// pane, toolbar, picture view, thumbnail grid, status bar), the routines other
+// parts call through IEditorView (opening, showing an image, refreshing,
+// closing) and the deferred start-up. Format details come from StatusTexts,
+// the toolbar from Actions, the recent files from RecentFiles.
+#pragma once
+
+#include <QMainWindow>
+#include <QTimer>
+#include <array>
+#include <functional>
+#include <memory>
+
+#include "app/Actions.h"
+#include "app/EditorState.h"
+#include "app/Questions.h"
+#include "app/commands/Commands.h"
+
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QSplitter;
+
+namespace ombrelia::app {
+
+class TFolderPane;
+class TPictureView;
+class TRecentFiles;
+class TThumbnailGrid;
+
+// The caption before FormCreate appends " 64位".
+QString MainCaption();
+inline constexpr const char* kHomePageAddress = "http://www.torvelink.games";
+
+class TfrmMain : public QMainWindow, public IEditorView {
+  Q_OBJECT
+public:
+  // questions: the questions interface of the window's commands; Qt's dialogs
+  // over this window when none is given.
+  explicit TfrmMain(EditorState& state, IQuestions* questions = nullptr, QWidget* parent = nullptr);
+  ~TfrmMain() override;
+
+  // The command dialogs, made once after the window (the program's order).
+  void SetDialogSet(TDialogSetPtr dialogs) { m_Dialogs = std::move(dialogs); }
+  void SetQuestions(IQuestions& questions) { m_Questions = &questions; }
+  // What the home-page button does with the address (tests replace it).
+  void SetUrlOpener(std::function<void(const QString&)> open) { m_OpenUrl = std::move(open); }
+
+  // IEditorView.
+  void RefreshView(int32_t shown) override;
+  void ShowImage(int32_t col, int32_t row) override;
+  void OpenLibraryFile(const QString& fileName) override;
+  void SetStatusText(int pane, const QString& text) override;
+  QString StatusText(int pane) const override;
+  void UpdateActions() override;
+  QWidget* DialogParent() override { return this; }
+  IProgress& MainProgress() override;
+
+  void CloseLibrary();
+  // The deferred start-up (TimerStartTimer); runs once.
+  void TimerStartTimer();
+  bool StartedUp() const { return m_boStarted; }
+  // The number search (RzButtonEdit1ButtonClick) and Ctrl+F (file find).
+  void SearchImageNumber();
+  void FindFile();
+  // Folder tree click and file list double click.
+  void FolderClicked(const QString& dir);
+  void FileListDblClick(int row);
+
+  // The read events of the open library.
+  void LibraryBeginRead(TGameImages& library);
+  void LibraryRead(TGameImages& library);
+  void LibraryEndRead(TGameImages& library);
+
+  // Parts, for tests, benchmarks and the screenshot script.
+  TActions& Actions() { return *m_Actions; }
+  TThumbnailGrid& Grid() { return *m_Grid; }
+  TPictureView& Picture() { return *m_Picture; }
+  TFolderPane& Folders() { return *m_Folders; }
+  TRecentFiles& RecentFiles() { return *m_Recent; }
+  QLineEdit& NumberField() { return *m_NumberField; }
+  QSplitter& RightSplitter() { return *m_RightSplitter; }
+  QLabel& StatusPane(int pane) { return *m_Panes[size_t(pane)]; }
+  QTimer& StartTimer() { return m_TimerStart; }
+
+protected:
+  void closeEvent(QCloseEvent* event) override;
+
+private:
+  void BuildLayout();
+  QWidget* BuildToolbar();
+  void RunTool(TToolId id);
+  void ToolButtonOpenFileClick();
+  void ClearOpenLibrary();
+  // Tells the user (and the log) that fileName could not be opened.
+  void ReportOpenFailure(const QString& fileName, const QString& cause);
+  void UpdateLogSecrets();
+  TCommandContext Context();
+
+  EditorState& m_State;
+  IQuestions* m_Questions = nullptr;
+  std::unique_ptr<IQuestions> m_OwnQuestions;
+  TDialogSetPtr m_Dialogs;
+  std::function<void(const QString&)> m_OpenUrl;
+
+  TFolderPane* m_Folders = nullptr;
+  TPictureView* m_Picture = nullptr;
+  TThumbnailGrid* m_Grid = nullptr;
+  QSplitter* m_MainSplitter = nullptr;
+  QSplitter* m_RightSplitter = nullptr;
+  QLineEdit* m_NumberField = nullptr;
+  QMenu* m_RecentMenu = nullptr;
+  std::array<QLabel*, 5> m_Panes{};
+  std::unique_ptr<TActions> m_Actions;
+  std::unique_ptr<TRecentFiles> m_Recent;
+  QTimer m_TimerStart;
+  bool m_boStarted = false;
+};
+
+}  // namespace ombrelia::app

@@ -1,0 +1,93 @@
+// The picture area: a scrolling box holding the image shown at full size and,
+// over its bottom edge, the progress bar of long operations (hidden when none
+// runs). A
+// picture that fits the box is centred in it; a larger one starts at the
+// top-left corner and the box scrolls. The context menu's check item
+// "透明显示" lets the background show through the picture's transparent
+// pixels.
+#pragma once
+
+#include <QImage>
+#include <QPoint>
+#include <QSize>
+#include <QWidget>
+
+#include "core/Progress.h"
+
+class QAction;
+class QLabel;
+class QMenu;
+class QProgressBar;
+class QScrollArea;
+
+namespace ombrelia {
+class TDIB;
+}
+
+namespace ombrelia::app {
+
+class TPictureView : public QWidget {
+  Q_OBJECT
+public:
+  explicit TPictureView(QWidget* parent = nullptr);
+
+  // Where a picture of the given size goes in a box of the given size: the
+  // centre where it fits, else the edge (per axis).
+  static QPoint CentredOrigin(const QSize& box, const QSize& picture);
+
+  // Shows the graphic, placed by CentredOrigin in the box as it is now, with
+  // the box scrolled to its top-left corner.
+  void ShowPicture(const TDIB& graphic);
+  void Clear();
+  bool HasPicture() const;
+  // The picture's place in the box and the box's size (tests).
+  QRect PictureGeometry() const;
+  QSize BoxSize() const;
+  QImage Picture() const { return m_Picture; }
+
+  bool Transparent() const;
+  QAction* TransparentAction() const { return m_Transparent; }
+
+  // The progress bar under the picture.
+  QProgressBar* ProgressBar() const { return m_Progress; }
+  void BeginProgress(int64_t total);
+  void StepProgress(int64_t done);
+  void EndProgress();
+  int64_t ProgressValue() const;
+  // The bar as the progress delegate of a long operation.
+  IProgress& Progress() { return m_ProgressDelegate; }
+
+signals:
+  // The check mark of "透明显示" changed; the window shows the image again.
+  void transparencyToggled();
+  // The box changed its size; the window centres the picture again.
+  void boxResized();
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+  class TBarProgress : public IProgress {
+  public:
+    explicit TBarProgress(TPictureView& view) : m_View(view) {}
+    void Begin(int64_t total) override { m_View.BeginProgress(total); }
+    void Step(int64_t done, int64_t) override { m_View.StepProgress(done); }
+    void End() override { m_View.EndProgress(); }
+
+  private:
+    TPictureView& m_View;
+  };
+
+  void Place();
+
+  QScrollArea* m_Box = nullptr;
+  QWidget* m_Canvas = nullptr;
+  QLabel* m_Image = nullptr;
+  QProgressBar* m_Progress = nullptr;
+  QMenu* m_Menu = nullptr;
+  QAction* m_Transparent = nullptr;
+  QImage m_Picture;
+  TBarProgress m_ProgressDelegate{*this};
+};
+
+}  // namespace ombrelia::app

@@ -1,0 +1,192 @@
+#include "app/ThumbnailGrid.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <algorithm>
+
+#include "app/EditorState.h"
+#include "app/ImageConvert.h"
+#include "app/StatusTexts.h"
+
+namespace ombrelia::app {
+
+namespace {
+// The cache holds at most this many bytes of thumbnails (about 2500 full
+// cells): several screens in either direction.
+constexpr int kCacheBytes = 64 * 1024 * 1024;
+}  // namespace
+
+TThumbnailGrid::TThumbnailGrid(EditorState& state, QWidget* parent) : QAbstractScrollArea(parent), m_State(state) {
+  m_Cache.setMaxCost(kCacheBytes);
+  viewport()->setAutoFillBackground(true);
+  QPalette pal = viewport()->palette();
+  pal.setColor(QPalette::Base, Qt::white);
+  pal.setColor(QPalette::Window, Qt::white);
+  viewport()->setPalette(pal);
+  setFocusPolicy(Qt::StrongFocus);
+  verticalScrollBar()->setSingleStep(1);
+  horizontalScrollBar()->setSingleStep(8);
+  UpdateScrollBars();
+}
+
+void TThumbnailGrid::SetRowCount(int rows) {
+  m_nRowCount = std::max(1, rows);
+  UpdateScrollBars();
+  viewport()->update();
+}
+
+int TThumbnailGrid::TopRow() const { return verticalScrollBar()->value(); }
+
+int TThumbnailGrid::VisibleRows() const { return std::max(1, viewport()->height() / kPitch); }
+
+void TThumbnailGrid::UpdateScrollBars() {
+  const int fullRows = std::max(1, viewport()->height() / kPitch);
+  verticalScrollBar()->setRange(0, std::max(0, m_nRowCount - fullRows));
+  verticalScrollBar()->setPageStep(fullRows);
+  const int width = kColumns * kPitch;
+  horizontalScrollBar()->setRange(0, std::max(0, width - viewport()->width()));
+  horizontalScrollBar()->setPageStep(viewport()->width());
+}
+
+QRect TThumbnailGrid::CellRect(int col, int row) const {
+  return QRect(col * kPitch - horizontalScrollBar()->value(), (row - TopRow()) * kPitch, kCellSize, kCellSize);
+}
+
+QPoint TThumbnailGrid::CellAt(const QPoint& pos) const {
+  const int col = std::clamp((pos.x() + horizontalScrollBar()->value()) / kPitch, 0, kColumns - 1);
+  const int row = std::clamp(TopRow() + std::max(0, pos.y()) / kPitch, 0, m_nRowCount - 1);
+  return QPoint(col, row);
+}
+
+void TThumbnailGrid::Refresh() {
+  m_Cache.clear();
+  viewport()->update();
+}
+
+const QImage* TThumbnailGrid::Thumbnail(int32_t index) {
+  if (const QImage* cached = m_Cache.object(index)) return cached;
+  int32_t width = kCellSize, height = kCellSize;
+  auto thumb = m_State.g_OpenLibrary->StretchBlt(index, width, height);
+  ++m_nDecodes;
+  auto* image = new QImage(thumb ? ThumbnailToImage(*thumb) : QImage());
+  const int cost = std::max<int>(64, int(image->sizeInBytes()));
+  if (!m_Cache.insert(index, image, cost)) return nullptr;
+  return m_Cache.object(index);
+}
+
+void TThumbnailGrid::DrawCell(QPainter& painter, int col, int row, const QRect& rect) {
+  if (!m_State.IsOpen() || m_State.g_boBusy) return;
+  const int64_t n = int64_t(row) * kColumns + col;
+  if (n < 0 || n >= m_State.g_OpenLibrary->ImageCount()) return;
+  try {
+    if (const QImage* image = Thumbnail(int32_t(n)); image && !image->isNull()) {
+      painter.drawImage(rect.topLeft(), *image);
+    }
+    // The number at the bottom left: black with a one-pixel white edge.
+    const QString label = ThumbnailLabel(int32_t(n));
+    const QFontMetrics metrics(painter.font());
+    const int th = metrics.height();
+    const int left = rect.left(), top = rect.bottom() + 1 - th + metrics.ascent();
+    painter.setPen(Qt::white);
+    painter.drawText(left - 1, top, label);
+    painter.drawText(left + 1, top + 1, label);
+    painter.drawText(left, top - 1, label);
+    painter.drawText(left, top + 1, label);
+    painter.setPen(Qt::black);
+    painter.drawText(left, top, label);
+  } catch (const std::exception&) {
+    // A thumbnail that cannot be drawn leaves its cell as far as it got.
+  }
+}
+
+void TThumbnailGrid::paintEvent(QPaintEvent* event) {
+  QPainter painter(viewport());
+  painter.fillRect(event->rect(), Qt::white);
+  painter.setFont(font());
+  const int top = TopRow();
+  const int rowsInView = viewport()->height() / kPitch + 1;
+  const QColor lineColor(0xC0, 0xC0, 0xC0);
+  const QColor selectedColor = palette().color(QPalette::Highlight);
+  for (int row = top; row < std::min(m_nRowCount, top + rowsInView); ++row) {
+    for (int col = 0; col < kColumns; ++col) {
+      const QRect rect = CellRect(col, row);
+      if (!rect.intersects(event->rect())) continue;
+      // The grid line on the cell's right and bottom edges.
+      painter.fillRect(QRect(rect.right() + 1, rect.top(), kLineWidth, kPitch), lineColor);
+      painter.fillRect(QRect(rect.left(), rect.bottom() + 1, kPitch, kLineWidth), lineColor);
+      if (m_Selection.contains(col, row)) painter.fillRect(rect, selectedColor);
+      painter.save();
+      painter.setClipRect(rect);
+      DrawCell(painter, col, row, rect);
+      painter.restore();
+      if (col == m_nCol && row == m_nRow && hasFocus()) {
+        painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
+        painter.drawRect(rect.adjusted(0, 0, -1, -1));
+      }
+    }
+  }
+}
+
+void TThumbnailGrid::resizeEvent(QResizeEvent* event) {
+  QAbstractScrollArea::resizeEvent(event);
+  UpdateScrollBars();
+}
+
+void TThumbnailGrid::scrollContentsBy(int, int) { viewport()->update(); }
+
+void TThumbnailGrid::ScrollTo(int row) {
+  const int top = TopRow();
+  const int fullRows = VisibleRows();
+  if (row < top) {
+    verticalScrollBar()->setValue(row);
+  } else if (row >= top + fullRows) {
+    verticalScrollBar()->setValue(row - fullRows + 1);
+  }
+}
+
+void TThumbnailGrid::MoveCurrent(int col, int row, bool extend) {
+  col = std::clamp(col, 0, kColumns - 1);
+  row = std::clamp(row, 0, m_nRowCount - 1);
+  if (!extend) m_Anchor = QPoint(col, row);
+  m_Selection = QRect(m_Anchor, QPoint(col, row)).normalized();
+  const bool moved = col != m_nCol || row != m_nRow;
+  m_nCol = col;
+  m_nRow = row;
+  ScrollTo(row);
+  viewport()->update();
+  if (moved || !extend) emit cellSelected(col, row);
+}
+
+void TThumbnailGrid::SelectCell(int col, int row) { MoveCurrent(col, row, false); }
+
+void TThumbnailGrid::mousePressEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return QAbstractScrollArea::mousePressEvent(event);
+  const QPoint cell = CellAt(event->position().toPoint());
+  MoveCurrent(cell.x(), cell.y(), event->modifiers() & Qt::ShiftModifier);
+}
+
+void TThumbnailGrid::mouseMoveEvent(QMouseEvent* event) {
+  if (!(event->buttons() & Qt::LeftButton)) return;
+  const QPoint cell = CellAt(event->position().toPoint());
+  if (cell != QPoint(m_nCol, m_nRow)) MoveCurrent(cell.x(), cell.y(), true);
+}
+
+void TThumbnailGrid::keyPressEvent(QKeyEvent* event) {
+  const bool extend = event->modifiers() & Qt::ShiftModifier;
+  switch (event->key()) {
+    case Qt::Key_Left: return MoveCurrent(m_nCol - 1, m_nRow, extend);
+    case Qt::Key_Right: return MoveCurrent(m_nCol + 1, m_nRow, extend);
+    case Qt::Key_Up: return MoveCurrent(m_nCol, m_nRow - 1, extend);
+    case Qt::Key_Down: return MoveCurrent(m_nCol, m_nRow + 1, extend);
+    case Qt::Key_PageUp: return MoveCurrent(m_nCol, m_nRow - VisibleRows(), extend);
+    case Qt::Key_PageDown: return MoveCurrent(m_nCol, m_nRow + VisibleRows(), extend);
+    case Qt::Key_Home: return MoveCurrent(0, event->modifiers() & Qt::ControlModifier ? 0 : m_nRow, extend);
+    case Qt::Key_End:
+      return MoveCurrent(kColumns - 1, event->modifiers() & Qt::ControlModifier ? m_nRowCount - 1 : m_nRow, extend);
+    default: QAbstractScrollArea::keyPressEvent(event);
+  }
+}
+
+}  // namespace ombrelia::app

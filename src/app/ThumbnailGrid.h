@@ -1,0 +1,84 @@
+// The thumbnail grid: ten columns of 80 × 80 cells, the cell in column c and
+// row r showing image r × 10 + c of the open library scaled down to fit, with
+// its five-digit number in black with a white edge at the bottom left. Only
+// the cells in view are painted; nothing is drawn while a command runs (the
+// library may then be in the middle of an edit) or while no library is open.
+//
+// Decoded thumbnails are kept in a bounded cache, so that scrolling back and
+// repainting do not decode an image again; the window drops the cache after
+// every change of the library (Refresh).
+//
+// The grid scrolls by whole rows, like a grid control; a mouse press selects
+// a cell and dragging extends the selected range. Each new current cell is
+// reported through cellSelected, including cells after the last image.
+#pragma once
+
+#include <QAbstractScrollArea>
+#include <QCache>
+#include <QImage>
+#include <QRect>
+
+namespace ombrelia::app {
+
+struct EditorState;
+
+class TThumbnailGrid : public QAbstractScrollArea {
+  Q_OBJECT
+public:
+  static constexpr int kColumns = 10;
+  static constexpr int kCellSize = 80;
+  static constexpr int kLineWidth = 1;
+  static constexpr int kPitch = kCellSize + kLineWidth;
+
+  explicit TThumbnailGrid(EditorState& state, QWidget* parent = nullptr);
+
+  int RowCount() const { return m_nRowCount; }
+  void SetRowCount(int rows);
+  // Rows for a library of count images: count div 10 + 1.
+  static int RowsFor(int32_t count) { return count / kColumns + 1; }
+
+  int CurrentColumn() const { return m_nCol; }
+  int CurrentRow() const { return m_nRow; }
+  // The selected range of cells (columns x, rows y).
+  QRect Selection() const { return m_Selection; }
+  // Makes (col, row) the current cell, scrolled into view; emits cellSelected.
+  void SelectCell(int col, int row);
+  int TopRow() const;
+  int VisibleRows() const;
+
+  // Forgets every decoded thumbnail and repaints.
+  void Refresh();
+  // How many thumbnails were decoded since the grid was made (benchmarks).
+  int64_t DecodeCount() const { return m_nDecodes; }
+
+signals:
+  void cellSelected(int col, int row);
+
+protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void scrollContentsBy(int dx, int dy) override;
+
+private:
+  void UpdateScrollBars();
+  // The cell under a point of the viewport, clamped to the grid.
+  QPoint CellAt(const QPoint& pos) const;
+  QRect CellRect(int col, int row) const;
+  void MoveCurrent(int col, int row, bool extend);
+  void ScrollTo(int row);
+  const QImage* Thumbnail(int32_t index);
+  void DrawCell(QPainter& painter, int col, int row, const QRect& rect);
+
+  EditorState& m_State;
+  int m_nRowCount = 1;
+  int m_nCol = 0, m_nRow = 0;
+  QPoint m_Anchor;
+  QRect m_Selection{0, 0, 1, 1};
+  QCache<int32_t, QImage> m_Cache;
+  int64_t m_nDecodes = 0;
+};
+
+}  // namespace ombrelia::app

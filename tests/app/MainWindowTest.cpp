@@ -1,0 +1,351 @@
+// The main window with a library open: opening each format, the status
+// panes, the grid, the picture view, the toolbar's enabled states, failures
+// while opening, the package password rounds, closing while busy.
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QSplitter>
+#include <QTest>
+#include <QToolButton>
+#include <filesystem>
+
+#include "app/AppHome.h"
+#include "app/FolderPane.h"
+#include "app/LogFile.h"
+#include "app/PictureView.h"
+#include "app/StatusTexts.h"
+#include "app/ThumbnailGrid.h"
+#include "app/support/EditorFixture.h"
+#include "support/Bytes.h"
+#include "support/TestLibraries.h"
+
+using namespace ombrelia;
+using namespace ombrelia::app;
+using namespace ombrelia::app::test;
+using ombrelia::test::SampleImages;
+using ombrelia::test::WriteTestLibrary;
+
+namespace {
+
+QString Write(EditorFixture& f, const QString& name, TImageType type, int bits, int count) {
+  return QString::fromStdString(WriteTestLibrary(f.libraries, name.toStdString(), type, bits, SampleImages(count, bits)));
+}
+
+bool Enabled(EditorFixture& f, TToolId id) { return f.window->Actions().Button(id)->isEnabled(); }
+
+// Whether any pixel of the rectangle of the grid's viewport is neither white
+// nor the grid line colour.
+bool HasDrawing(const QImage& image, const QRect& rect) {
+  for (int y = rect.top(); y <= rect.bottom(); ++y)
+    for (int x = rect.left(); x <= rect.right(); ++x) {
+      const QRgb p = image.pixel(x, y);
+      if (p != qRgb(255, 255, 255) && p != qRgb(0xC0, 0xC0, 0xC0)) return true;
+    }
+  return false;
+}
+
+}  // namespace
+
+class MainWindowTest : public QObject {
+  Q_OBJECT
+private slots:
+  void openingShowsFormatCountAndRows_data();
+  void openingShowsFormatCountAndRows();
+  void selectingCellsShowsImagesAndKeepsPanesPastTheEnd();
+  void pictureIsCentredOrStartsAtTheEdge();
+  void thumbnailsAreDrawnOnlyWhenIdle();
+  void wisDisablesTheThreeWritingButtons();
+  void damagedLibraryIsReportedAndLeavesNothingOpen();
+  void missingFileKeepsTheOpenLibrary();
+  void dataFileFromTheOpenDialogOpensAsWil();
+  void packagePasswordRounds();
+  void closingIsRefusedWhileBusy();
+  void folderListsLibraryFilesOnly();
+};
+
+void MainWindowTest::openingShowsFormatCountAndRows_data() {
+  QTest::addColumn<int>("type");
+  QTest::addColumn<int>("bits");
+  QTest::addColumn<int>("count");
+  QTest::addColumn<QString>("opened");  // pane 4 after opening
+  QTest::addColumn<QString>("shown");   // pane 4 once image 0 is shown
+  QTest::addColumn<int>("rows");
+  QTest::newRow("WIL 16 bits, 10 images") << int(t_Wil) << 16 << 10 << QStringLiteral("Wil 16位真彩") << QStringLiteral("Wil 16位真彩") << 2;
+  QTest::newRow("WIL 8 bits, 9 images") << int(t_Wil) << 8 << 9 << QStringLiteral("Wil 8位色") << QStringLiteral("Wil 8位色") << 1;
+  QTest::newRow("WIL, no images") << int(t_Wil) << 8 << 0 << QStringLiteral("Wil 8位色") << QStringLiteral("Wil 8位色") << 1;
+  QTest::newRow("WIS 8 bits") << int(t_Wis) << 8 << 3 << QStringLiteral("Wis 8位色") << QStringLiteral("Wis 8位色") << 1;
+  QTest::newRow("WZL 24 bits, zlib") << int(t_Wzl) << 24 << 11 << QStringLiteral("Wzl") << QStringLiteral("Wzl 24位色 压缩:FALSE") << 2;
+  QTest::newRow("package 16 bits, raw") << int(t_Quilbrent) << 16 << 4 << QStringLiteral("Pak ") << QStringLiteral("Pak(3) 16位色 压缩:FALSE") << 1;
+}
+
+void MainWindowTest::openingShowsFormatCountAndRows() {
+  QFETCH(int, type);
+  QFETCH(int, bits);
+  QFETCH(int, count);
+  QFETCH(QString, opened);
+  QFETCH(QString, shown);
+  QFETCH(int, rows);
+  EditorFixture f;
+  const QString path = Write(f, QStringLiteral("lib"), TImageType(type), bits, count);
+  f.questions.passwords = {QString::fromLatin1(ombrelia::test::kPakPassword)};
+  f.window->OpenLibraryFile(path);
+  QTest::qWait(20);  // whatever the opening posted has happened
+
+  QVERIFY(f.state.IsOpen());
+  QVERIFY(!f.window->Picture().HasPicture());  // nothing shown before a cell is picked
+  QCOMPARE(f.window->StatusText(0), path);
+  QCOMPARE(f.window->StatusText(1), QStringLiteral("0/%1").arg(count));
+  QCOMPARE(f.window->StatusText(2), QString());
+  QCOMPARE(f.window->StatusText(3), opened);
+  QCOMPARE(f.window->Grid().RowCount(), rows);
+  QVERIFY(f.questions.messages.isEmpty());
+  // However the format reports its reading, the bar is gone and the list
+  // and the toolbar are usable again.
+  QVERIFY(f.window->Picture().ProgressBar()->isHidden());
+  QVERIFY(f.window->Folders().FileList()->isEnabled());
+  QVERIFY(Enabled(f, TToolId::OpenFile));
+  QVERIFY(!f.state.g_boBusy);
+  QCOMPARE(f.state.g_RecentFiles.value(0), path);
+
+  if (count > 0) {
+    f.window->ShowImage(0, 0);
+    QCOMPARE(f.window->StatusText(3), shown);
+  }
+}
+
+void MainWindowTest::selectingCellsShowsImagesAndKeepsPanesPastTheEnd() {
+  EditorFixture f;
+  const auto images = SampleImages(25, 16);
+  const QString path = QString::fromStdString(WriteTestLibrary(f.libraries, "hum", t_Wil, 16, images));
+  f.window->OpenLibraryFile(path);
+  TThumbnailGrid& grid = f.window->Grid();
+  QCOMPARE(grid.RowCount(), 3);
+
+  // A click on the cell of column 2, row 1 shows image 12.
+  const QPoint cell(2 * TThumbnailGrid::kPitch + 40, 1 * TThumbnailGrid::kPitch + 40);
+  QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, cell);
+  const auto& shown = images[12];
+  QCOMPARE(f.state.g_nSelCol, 2);
+  QCOMPARE(f.state.g_nSelRow, 1);
+  QCOMPARE(f.state.g_nSelIndex, 12);
+  QCOMPARE(f.state.g_nImageWidth, int(shown.width));
+  QCOMPARE(f.state.g_nImageHeight, int(shown.height));
+  QCOMPARE(f.state.g_nImageX, int(shown.x));
+  QCOMPARE(f.window->StatusText(1), QStringLiteral("13/25"));
+  QCOMPARE(f.window->StatusText(2), QStringLiteral("序号:00012 宽:%1 高:%2 偏移坐标:%3,%4")
+                                        .arg(shown.width).arg(shown.height).arg(shown.x).arg(shown.y));
+  QCOMPARE(f.window->Picture().Picture().size(), QSize(shown.width, shown.height));
+
+  // The cell after the last image: the selection and the stored offset
+  // change, the view and the panes stay.
+  const QString pane3 = f.window->StatusText(2);
+  f.window->ShowImage(5, 2);
+  QCOMPARE(f.state.g_nSelIndex, 25);
+  QCOMPARE(f.state.g_nImageX, 0);
+  QCOMPARE(f.state.g_nImageY, 0);
+  QCOMPARE(f.window->StatusText(1), QStringLiteral("13/25"));
+  QCOMPARE(f.window->StatusText(2), pane3);
+  QVERIFY(f.window->Picture().HasPicture());
+}
+
+void MainWindowTest::pictureIsCentredOrStartsAtTheEdge() {
+  QCOMPARE(TPictureView::CentredOrigin(QSize(969, 298), QSize(40, 30)), QPoint(464, 134));
+  QCOMPARE(TPictureView::CentredOrigin(QSize(969, 298), QSize(2000, 100)), QPoint(0, 99));
+  QCOMPARE(TPictureView::CentredOrigin(QSize(969, 298), QSize(969, 400)), QPoint(0, 0));
+
+  // In the window: the picture shown sits where the rule puts it in the box
+  // as it is, also after the box changed its size.
+  EditorFixture f;
+  f.window->OpenLibraryFile(Write(f, QStringLiteral("hum"), t_Wil, 8, 3));
+  f.window->ShowImage(1, 0);
+  TPictureView& view = f.window->Picture();
+  const QSize size(f.state.g_nImageWidth, f.state.g_nImageHeight);
+  QCOMPARE(view.PictureGeometry(), QRect(TPictureView::CentredOrigin(view.BoxSize(), size), size));
+  f.window->RightSplitter().setSizes({200, 500});
+  QTRY_COMPARE(view.PictureGeometry(), QRect(TPictureView::CentredOrigin(view.BoxSize(), size), size));
+}
+
+void MainWindowTest::thumbnailsAreDrawnOnlyWhenIdle() {
+  QCOMPARE(ThumbnailLabel(7), QStringLiteral("00007"));
+  QCOMPARE(ThumbnailLabel(123456), QStringLiteral("123456"));
+
+  EditorFixture f;
+  f.window->OpenLibraryFile(Write(f, QStringLiteral("hum"), t_Wil, 16, 3));
+  TThumbnailGrid& grid = f.window->Grid();
+  grid.SelectCell(9, 0);  // away from the cells looked at
+  const QRect first(0, 0, TThumbnailGrid::kCellSize, TThumbnailGrid::kCellSize);
+  const QRect afterLast = first.translated(3 * TThumbnailGrid::kPitch, 0);
+  QImage painted = grid.viewport()->grab().toImage();
+  QVERIFY(HasDrawing(painted, first));
+  QVERIFY(!HasDrawing(painted, afterLast));
+  // The label: black digits at the bottom left of the cell.
+  bool black = false;
+  for (int y = 60; y < 80; ++y)
+    for (int x = 0; x < 40; ++x) black = black || painted.pixel(x, y) == qRgb(0, 0, 0);
+  QVERIFY(black);
+
+  f.state.g_boBusy = true;
+  grid.Refresh();
+  painted = grid.viewport()->grab().toImage();
+  QVERIFY(!HasDrawing(painted, first));
+  f.state.g_boBusy = false;
+
+  f.window->CloseLibrary();
+  QCOMPARE(grid.RowCount(), 1);
+  QVERIFY(!HasDrawing(grid.viewport()->grab().toImage(), first));
+}
+
+void MainWindowTest::wisDisablesTheThreeWritingButtons() {
+  EditorFixture f;
+  const QString wis = Write(f, QStringLiteral("a"), t_Wis, 8, 2);
+  const QString wil = Write(f, QStringLiteral("b"), t_Wil, 8, 2);
+  const TToolId writing[] = {TToolId::Add, TToolId::AddMany, TToolId::Del};
+
+  for (int round = 0; round < 2; ++round) {
+    f.window->OpenLibraryFile(wis);
+    for (TToolId id : writing) QVERIFY(!Enabled(f, id));
+    QVERIFY(Enabled(f, TToolId::SaveBMP));
+    QVERIFY(Enabled(f, TToolId::XY));
+    // The next library is a WIL: opened directly (round 0) or after closing (round 1).
+    if (round == 1) {
+      f.window->Actions().Trigger(TToolId::CloseFile);
+      QVERIFY(!f.state.IsOpen());
+      QVERIFY(!Enabled(f, TToolId::SaveBMP));  // nothing open
+      QVERIFY(Enabled(f, TToolId::CreateFile));
+    }
+    f.window->OpenLibraryFile(wil);
+    for (TToolId id : writing) QVERIFY(Enabled(f, id));
+  }
+
+  // A command running disables every button but the home page and the exit.
+  f.state.g_boBusy = true;
+  f.window->UpdateActions();
+  for (const TToolDef& def : ToolDefs()) {
+    QCOMPARE(Enabled(f, def.id), def.id == TToolId::HomePage || def.id == TToolId::Close);
+  }
+  f.state.g_boBusy = false;
+}
+
+void MainWindowTest::damagedLibraryIsReportedAndLeavesNothingOpen() {
+  EditorFixture f;
+  f.window->OpenLibraryFile(Write(f, QStringLiteral("good"), t_Wil, 8, 2));
+  // Files that are no library: a WIL of noise without its index, a ".Pak"
+  // without a package signature (read as WIL, then refused).
+  const QString noise = f.LibraryFolder() + QStringLiteral("/noise.wil");
+  ombrelia::test::WriteFile(ToNativePath(noise), ombrelia::test::Bytes(3000, 0x7F));
+  const QString notPak = f.LibraryFolder() + QStringLiteral("/notpak.Pak");
+  ombrelia::test::WriteFile(ToNativePath(notPak), ombrelia::test::Bytes(3000, 0x11));
+
+  for (const QString& path : {noise, notPak}) {
+    f.questions.messages.clear();
+    f.window->OpenLibraryFile(path);
+    QVERIFY2(!f.state.IsOpen(), qPrintable(path));
+    QCOMPARE(f.questions.messages.size(), 1);
+    QVERIFY(f.questions.messages[0].contains(path));
+    QVERIFY(f.questions.asked.last().startsWith(QStringLiteral("error:")));
+    QVERIFY(ReadTextFile(f.HomeFile(QLatin1String(kLogFileName))).contains(path));
+    for (int pane = 0; pane < 4; ++pane) QCOMPARE(f.window->StatusText(pane), QString());
+    QCOMPARE(f.window->Grid().RowCount(), 1);
+    QVERIFY(f.window->Picture().ProgressBar()->isHidden());
+    QVERIFY(f.window->Folders().FileList()->isEnabled());
+    QVERIFY(!f.state.g_boBusy);
+    QCOMPARE(f.state.g_RecentFiles.value(0), path);  // listed before it was examined
+  }
+}
+
+void MainWindowTest::missingFileKeepsTheOpenLibrary() {
+  EditorFixture f;
+  const QString path = Write(f, QStringLiteral("good"), t_Wil, 8, 2);
+  f.window->OpenLibraryFile(path);
+  f.window->OpenLibraryFile(f.LibraryFolder() + QStringLiteral("/gone.wil"));
+  QVERIFY(f.state.IsOpen());
+  QCOMPARE(f.window->StatusText(0), path);
+  QVERIFY(f.questions.messages.isEmpty());
+  QVERIFY(!f.state.g_boBusy);
+}
+
+void MainWindowTest::dataFileFromTheOpenDialogOpensAsWil() {
+  EditorFixture f;
+  const QString wil = Write(f, QStringLiteral("Items"), t_Wil, 8, 4);
+  const QString data = f.LibraryFolder() + QStringLiteral("/Items.Data");
+  QVERIFY(QFile::rename(wil, data));
+  f.questions.openFiles = {data};
+  f.window->Actions().Trigger(TToolId::OpenFile);
+  QCOMPARE(f.questions.asked.value(0), QStringLiteral("open:"));
+  QVERIFY(f.questions.lastFileDialog.filter.startsWith(
+      QStringLiteral("游戏资源(*.Wil,*.Wis,*.Wzl,*.Pak,*.Data)")));
+  QVERIFY(f.state.IsOpen());
+  QCOMPARE(f.window->StatusText(3), QStringLiteral("Wil 8位色"));
+  QCOMPARE(f.window->StatusText(1), QStringLiteral("0/4"));
+}
+
+void MainWindowTest::packagePasswordRounds() {
+  EditorFixture f;
+  const QString pak = Write(f, QStringLiteral("Prguse"), t_Quilbrent, 8, 2);
+
+  // Cancelled: nothing open, nothing said.
+  f.questions.passwords = {std::nullopt};
+  f.window->OpenLibraryFile(pak);
+  QVERIFY(!f.state.IsOpen());
+  QVERIFY(f.questions.messages.isEmpty());
+  QVERIFY(f.window->Picture().ProgressBar()->isHidden());
+
+  // A wrong password, then the right one.
+  f.questions.asked.clear();
+  f.questions.passwords = {QStringLiteral("wrong1"), QString::fromLatin1(ombrelia::test::kPakPassword)};
+  f.window->OpenLibraryFile(pak);
+  QVERIFY(f.state.IsOpen());
+  QCOMPARE(f.questions.asked, QStringList({"password:" + pak, "password:" + pak}));
+  QVERIFY(f.questions.messages.isEmpty());
+
+  // Typed passwords never reach the log.
+  WriteLogMsg(QStringLiteral("test line with wrong1 and secret"), false);
+  const QString log = ReadTextFile(f.HomeFile(QLatin1String(kLogFileName)));
+  QVERIFY(!log.contains(QStringLiteral("wrong1")));
+  QVERIFY(!log.contains(QStringLiteral("secret")));
+  QVERIFY(log.contains(kMaskedSecret));
+
+  // A listed password opens without a question.
+  WriteTextFile(f.HomeFile(QStringLiteral("Pak.txt")), QStringLiteral("Prguse.Pak|secret\r\n"));
+  f.state.g_PakPasswordList.LoadPakPasswords();
+  f.window->CloseLibrary();
+  f.questions.asked.clear();
+  f.window->OpenLibraryFile(pak);
+  QVERIFY(f.state.IsOpen());
+  QVERIFY(f.questions.asked.isEmpty());
+}
+
+void MainWindowTest::closingIsRefusedWhileBusy() {
+  EditorFixture f;
+  f.state.g_boBusy = true;
+  QVERIFY(!f.window->close());
+  QVERIFY(f.window->isVisible());
+  f.window->Actions().Trigger(TToolId::Close);
+  QVERIFY(f.window->isVisible());
+  f.state.g_boBusy = false;
+  f.window->Actions().Trigger(TToolId::Close);
+  QVERIFY(!f.window->isVisible());
+}
+
+void MainWindowTest::folderListsLibraryFilesOnly() {
+  EditorFixture f;
+  const QDir dir(f.LibraryFolder());
+  for (const char* name : {"a.wil", "b.WZL", "c.data", "d.pak.bak", "g.Pak", "h.wis"}) {
+    WriteTextFile(dir.filePath(QLatin1String(name)), QStringLiteral("x"));
+  }
+  QVERIFY(dir.mkdir(QStringLiteral("e.wis")));
+  f.window->FolderClicked(f.LibraryFolder());
+  QCOMPARE(f.state.g_sCurrentDir, f.LibraryFolder());
+
+  // The folder's own order, which the list keeps.
+  QStringList expected;
+  for (const auto& entry : std::filesystem::directory_iterator(ToNativePath(f.LibraryFolder()))) {
+    const QString name = FromNativePath(entry.path().filename().string());
+    if (!entry.is_directory() && QStringList({"a.wil", "b.WZL", "g.Pak", "h.wis"}).contains(name)) expected << name;
+  }
+  QCOMPARE(f.window->Folders().FileNames(), expected);
+}
+
+QTEST_MAIN(MainWindowTest)
+#include "MainWindowTest.moc"
