@@ -22,11 +22,16 @@ std::unique_ptr<TImageData> TGameImages::EncodeImage(TDIB&, int32_t, int32_t, ui
   return nullptr;
 }
 
-TDIB* TGameImages::GetBitmap(int32_t) { return nullptr; }
+TDIB* TGameImages::GetBitmap(int32_t index) {
+  Source.reset();
+  return SetSource(Picture(index));
+}
+
+std::unique_ptr<TDIB> TGameImages::Picture(int32_t) const { return nullptr; }
 
 void TGameImages::SetPoint(int32_t, const TPoint&) {}
 
-std::unique_ptr<TDIB> TGameImages::FillDIB() {
+std::unique_ptr<TDIB> TGameImages::FillDIB() const {
   if (!TDIB::IsValidBitCount(FBitCount)) return nullptr;
   return std::make_unique<TDIB>(1, 1, FBitCount);
 }
@@ -45,7 +50,6 @@ void TGameImages::BeginUpdate(int32_t index) {
 }
 
 bool TGameImages::EndUpdate() {
-  FBeginUpdate = true;
   FDenyReadWrite = false;
   m_nIndex = -1;
   return true;
@@ -55,7 +59,7 @@ void TGameImages::Convert(const TImageData*, TGameImages&, uint8_t) {}
 
 bool TGameImages::CreateFile(uint8_t, const std::string&) { return false; }
 
-std::unique_ptr<TDIB> TGameImages::Get(int32_t, int32_t&, int32_t&) { return nullptr; }
+std::unique_ptr<TDIB> TGameImages::Get(int32_t, int32_t&, int32_t&) const { return nullptr; }
 
 bool TGameImages::Add(TDIB& source, int32_t x, int32_t y, uint8_t btEncr0, const TDIB* alpha) {
   if (!IsWritable()) return false;
@@ -155,8 +159,9 @@ std::string TGameImages::FormatName() const {
   return "?";
 }
 
-std::unique_ptr<TDIB> TGameImages::StretchBlt(int32_t index, int32_t& width, int32_t& height) {
-  const TDIB* g = GetBitmap(index);
+std::unique_ptr<TDIB> TGameImages::StretchBlt(int32_t index, int32_t& width, int32_t& height) const {
+  const std::unique_ptr<TDIB> picture = Picture(index);
+  const TDIB* g = picture.get();
   if (!g) return nullptr;
   const int64_t w = g->Width(), h = g->Height();
   if (w > width || h > height) {

@@ -19,13 +19,24 @@
 //
 // Ownership: a bitmap returned by Get belongs to the caller; the graphic
 // returned by GetBitmap belongs to the library and stays valid until the next
-// GetBitmap or StretchBlt call or Finalize.
+// GetBitmap call or Finalize.
+//
+// Threads: the calls that only read the library (Get, GetPoint, StretchBlt,
+// StoredSize, StorageOf, a format's GetImageInfo and the properties) may run
+// on several threads at once: they change nothing, read files only by
+// position and build their results anew. GetBitmap is the exception: it
+// keeps its graphic in the library, so it belongs to one thread (the
+// window's). Everything else (Initialize, Finalize, the editing protocol,
+// Delete, Fill, AutoChange, SetPoint, CreateFile, a package's password calls)
+// changes the library and excludes every other call, reads included; the
+// caller guarantees that (the editor's busy flag keeps other commands and
+// the batch export workers out while an edit runs). The library holds no
+// lock of its own.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -73,10 +84,11 @@ public:
   // The operations of every format, in slot order.
   /* 0 */ virtual std::unique_ptr<TImageData> EncodeImage(TDIB& source, int32_t x, int32_t y, uint8_t btEncr0,
                                                           const TDIB* alpha);
+  // One thread only (see above): the graphic stays in the library.
   /* 1 */ virtual TDIB* GetBitmap(int32_t index);
-  /* 2 */ virtual TPoint GetPoint(int32_t index) = 0;
+  /* 2 */ virtual TPoint GetPoint(int32_t index) const = 0;
   /* 3 */ virtual void SetPoint(int32_t index, const TPoint& value);
-  /* 4 */ virtual std::unique_ptr<TDIB> FillDIB();
+  /* 4 */ virtual std::unique_ptr<TDIB> FillDIB() const;
   /* 5 */ virtual void Initialize();
   /* 6 */ virtual void Finalize();
   /* 7 */ virtual void BeginUpdate(int32_t index);
@@ -87,7 +99,7 @@ public:
   // Makes new empty library files at FileName() (each format with a writer
   // makes its own; the base makes nothing and returns false).
   /* 10 */ virtual bool CreateFile(uint8_t aBitCount, const std::string& passWord);
-  /* 11 */ virtual std::unique_ptr<TDIB> Get(int32_t index, int32_t& px, int32_t& py);
+  /* 11 */ virtual std::unique_ptr<TDIB> Get(int32_t index, int32_t& px, int32_t& py) const;
   /* 12 */ virtual bool Add(TDIB& source, int32_t x, int32_t y, uint8_t btEncr0, const TDIB* alpha);
   /* 13 */ virtual bool Delete(int32_t startIndex, int32_t stopIndex, const TNotifyEvent& notifyEvent = {});
   /* 14 */ virtual bool Fill(int32_t startIndex, int32_t stopIndex, const TNotifyEvent& notifyEvent = {});
@@ -122,7 +134,7 @@ public:
   // premultiplied); pixels whose raw value is 0 come out as 0, fully
   // transparent, and images with an alpha plane carry it in the alpha byte. A picture smaller than the box is never enlarged. Nothing is
   // drawn (nullptr, sizes unchanged) for an image that cannot be read.
-  std::unique_ptr<TDIB> StretchBlt(int32_t index, int32_t& width, int32_t& height);
+  std::unique_ptr<TDIB> StretchBlt(int32_t index, int32_t& width, int32_t& height) const;
 
   // Properties.
   const std::string& FileName() const { return FFileName; }
@@ -165,6 +177,9 @@ protected:
   void FireEvent(const TNotifyEvent& event) {
     if (event) event(*this);
   }
+  // The graphic GetBitmap shows for image index, made anew; nullptr where
+  // GetBitmap gives nothing. StretchBlt draws from it on any thread.
+  virtual std::unique_ptr<TDIB> Picture(int32_t index) const;
   // Replaces Source (the graphic GetBitmap hands out) and returns it.
   TDIB* SetSource(std::unique_ptr<TDIB> graphic) {
     Source = std::move(graphic);
@@ -172,11 +187,9 @@ protected:
   }
 
   std::unique_ptr<TFileStream> m_FileStream;
-  std::unique_ptr<std::vector<uint8_t>> m_MemoryStream;
   std::vector<std::unique_ptr<TImageData>> m_Images;
   int32_t m_nIndex = -1;
-  int32_t m_nSize = 0;
-  int32_t m_nFileHeaderSize = 0, m_nIndexHeaderSize = 0, m_nImageHeaderSize = 0;
+  int32_t m_nSize = 0;  // bytes (with index entries) added since BeginUpdate
   std::unique_ptr<TDIB> SpaceDIB;
   bool FDenyReadWrite = false;
   std::string FFileName;
@@ -185,9 +198,7 @@ protected:
   int32_t FBitCount = 8;
   bool FInitialized = false;
   std::unique_ptr<TDIB> Source;
-  bool FBeginUpdate = false;
   IProgress* m_Progress = nullptr;
-  std::mutex FCriticalSection;  // kept for subclasses; no base operation takes it
 };
 
 }  // namespace ombrelia

@@ -398,7 +398,7 @@ TQuilbrent::TDecoded TQuilbrent::Decode(const TImageData& record) const {
   return out;
 }
 
-std::unique_ptr<TDIB> TQuilbrent::Get(int32_t index, int32_t& px, int32_t& py) {
+std::unique_ptr<TDIB> TQuilbrent::Get(int32_t index, int32_t& px, int32_t& py) const {
   px = 0;
   py = 0;
   if (!FInitialized || FDenyReadWrite || !ValidRecordIndex(index)) return FillDIB();
@@ -417,7 +417,16 @@ TDIB* TQuilbrent::GetBitmap(int32_t index) {
   return SetSource(CombineAlpha(std::move(d.color), d.alpha.get()));
 }
 
-TPoint TQuilbrent::GetPoint(int32_t index) {
+std::unique_ptr<TDIB> TQuilbrent::Picture(int32_t index) const {
+  // What GetBitmap shows, with a copy of the blank bitmap where it shows that.
+  auto blank = [this] { return SpaceDIB ? FillDIB() : nullptr; };
+  if (!FInitialized || FDenyReadWrite || !ValidRecordIndex(index)) return blank();
+  TDecoded d = Decode(*m_Images[size_t(index)]);
+  if (d.blank) return blank();
+  return CombineAlpha(std::move(d.color), d.alpha.get());
+}
+
+TPoint TQuilbrent::GetPoint(int32_t index) const {
   if (!FInitialized || !ValidRecordIndex(index)) return {};
   const TImageData& record = *m_Images[size_t(index)];
   if (record.IsEmptySlot() || record.HeaderSize < kOlderHeaderSize) return {};
@@ -828,7 +837,6 @@ void TQuilbrent::Finalize() {
   m_boAccepted = false;
   SpaceDIB.reset();
   m_FileStream.reset();
-  m_MemoryStream.reset();
   TGameImages::Finalize();
 }
 

@@ -75,14 +75,14 @@ public:
   std::unique_ptr<TImageData> EncodeImage(TDIB& source, int32_t x, int32_t y, uint8_t btEncr0,
                                           const TDIB* alpha) override;
   TDIB* GetBitmap(int32_t index) override;
-  TPoint GetPoint(int32_t index) override;
+  TPoint GetPoint(int32_t index) const override;
   void SetPoint(int32_t index, const TPoint& value) override;
   void Initialize() override;
   void Finalize() override;
   bool EndUpdate() override;
   void Convert(const TImageData* sourceImageData, TGameImages& gameImages, uint8_t btEncr0) override;
   bool CreateFile(uint8_t aBitCount, const std::string& passWord) override;
-  std::unique_ptr<TDIB> Get(int32_t index, int32_t& px, int32_t& py) override;
+  std::unique_ptr<TDIB> Get(int32_t index, int32_t& px, int32_t& py) const override;
   bool AutoChange(int32_t index) override;
   void AutoChangeAll() override {}
 
@@ -105,6 +105,7 @@ public:
 private:
   struct TDecoded;
   TDecoded Decode(const TImageData& record) const;
+  std::unique_ptr<TDIB> Picture(int32_t index) const override;
   std::vector<uint8_t> DecipheredHeader(const TImageData& record) const;
   // missingBudget: the zeros the package may still take for bytes past the
   // end of the file; what this block takes is subtracted.

@@ -147,9 +147,6 @@ void TWil::Initialize() {
     FIndexHeaderSize = 48;
     FImageHeaderSize = 8;
   }
-  m_nFileHeaderSize = FFileHeaderSize;
-  m_nIndexHeaderSize = FIndexHeaderSize;
-  m_nImageHeaderSize = FImageHeaderSize;
 
   const int bitCount = BitCountFor(FHeader.ColorCount);
   if (bitCount == 0) return;  // unsupported depth: stays not initialised
@@ -248,14 +245,13 @@ std::unique_ptr<TDIB> TWil::DecodeRecord(const TImageData& record) const {
   return bitmap;
 }
 
-TDIB* TWil::GetBitmap(int32_t index) {
+std::unique_ptr<TDIB> TWil::Picture(int32_t index) const {
   if (!FInitialized || FDenyReadWrite || !ValidRecordIndex(index)) return nullptr;
-  Source.reset();
   auto bitmap = DecodeRecord(*m_Images[size_t(index)]);
-  return SetSource(bitmap ? std::move(bitmap) : FillDIB());
+  return bitmap ? std::move(bitmap) : FillDIB();
 }
 
-std::unique_ptr<TDIB> TWil::Get(int32_t index, int32_t& px, int32_t& py) {
+std::unique_ptr<TDIB> TWil::Get(int32_t index, int32_t& px, int32_t& py) const {
   if (!FInitialized || FDenyReadWrite || !ValidRecordIndex(index)) return nullptr;
   const TImageData& record = *m_Images[size_t(index)];
   auto bitmap = DecodeRecord(record);
@@ -266,7 +262,7 @@ std::unique_ptr<TDIB> TWil::Get(int32_t index, int32_t& px, int32_t& py) {
   return bitmap;
 }
 
-TPoint TWil::GetPoint(int32_t index) {
+TPoint TWil::GetPoint(int32_t index) const {
   if (!FInitialized || !ValidRecordIndex(index)) return {};
   const TImageData& record = *m_Images[size_t(index)];
   if (record.IsEmptySlot() || record.DataSize < 8) return {};
@@ -405,7 +401,6 @@ void TWil::Finalize() {
   SpaceDIB.reset();
   m_FileStream.reset();
   m_IndexStream.reset();
-  m_MemoryStream.reset();
   TGameImages::Finalize();
 }
 

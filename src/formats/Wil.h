@@ -31,14 +31,13 @@ public:
 
   std::unique_ptr<TImageData> EncodeImage(TDIB& source, int32_t x, int32_t y, uint8_t btEncr0,
                                           const TDIB* alpha) override;
-  TDIB* GetBitmap(int32_t index) override;
-  TPoint GetPoint(int32_t index) override;
+  TPoint GetPoint(int32_t index) const override;
   void SetPoint(int32_t index, const TPoint& value) override;
   void Initialize() override;
   void Finalize() override;
   bool EndUpdate() override;
   bool CreateFile(uint8_t aBitCount, const std::string& passWord) override;
-  std::unique_ptr<TDIB> Get(int32_t index, int32_t& px, int32_t& py) override;
+  std::unique_ptr<TDIB> Get(int32_t index, int32_t& px, int32_t& py) const override;
   bool AutoChange(int32_t index) override;
 
   bool IsWritable() const override;
@@ -56,6 +55,7 @@ private:
   // end of the file; what this image takes is subtracted.
   std::unique_ptr<TImageData> ReadImage(int32_t position, int64_t fileSize, int64_t& missingBudget);
   std::unique_ptr<TDIB> DecodeRecord(const TImageData& record) const;
+  std::unique_ptr<TDIB> Picture(int32_t index) const override;
 
   uint8_t btVersion = 0;
   TWMImageHeader FHeader;

@@ -35,7 +35,7 @@ TWis::TWis(const std::string& fileName) : TGameImages(fileName, t_Wis) {}
 
 TWis::~TWis() { TWis::Finalize(); }
 
-std::unique_ptr<TDIB> TWis::FillDIB() { return TGameImages::FillDIB(); }
+std::unique_ptr<TDIB> TWis::FillDIB() const { return TGameImages::FillDIB(); }
 
 void TWis::Initialize() {
   std::error_code ec;
@@ -151,13 +151,12 @@ std::unique_ptr<TDIB> TWis::ReadImage(int32_t index, int32_t& x, int32_t& y) con
   }
 }
 
-TDIB* TWis::GetBitmap(int32_t index) {
-  Source.reset();
+std::unique_ptr<TDIB> TWis::Picture(int32_t index) const {
   int32_t x = 0, y = 0;
-  return SetSource(ReadImage(index, x, y));
+  return ReadImage(index, x, y);
 }
 
-std::unique_ptr<TDIB> TWis::Get(int32_t index, int32_t& px, int32_t& py) {
+std::unique_ptr<TDIB> TWis::Get(int32_t index, int32_t& px, int32_t& py) const {
   px = 0;
   py = 0;
   int32_t x = 0, y = 0;
@@ -167,7 +166,7 @@ std::unique_ptr<TDIB> TWis::Get(int32_t index, int32_t& px, int32_t& py) {
   return bitmap;
 }
 
-TPoint TWis::GetPoint(int32_t index) {
+TPoint TWis::GetPoint(int32_t index) const {
   uint8_t header[kImageHeaderSize];
   if (!ReadImageHeader(index, header)) return {};
   return {GetI16(header + 8), GetI16(header + 10)};

@@ -26,14 +26,13 @@ public:
   explicit TWis(const std::string& fileName);
   ~TWis() override;
 
-  TDIB* GetBitmap(int32_t index) override;
-  TPoint GetPoint(int32_t index) override;
+  TPoint GetPoint(int32_t index) const override;
   void SetPoint(int32_t index, const TPoint& value) override;
-  std::unique_ptr<TDIB> FillDIB() override;
+  std::unique_ptr<TDIB> FillDIB() const override;
   void Initialize() override;
   void Finalize() override;
-  // Safe to call from several threads at once: every read is positional.
-  std::unique_ptr<TDIB> Get(int32_t index, int32_t& px, int32_t& py) override;
+  // Every read is positional, so several threads may read at once.
+  std::unique_ptr<TDIB> Get(int32_t index, int32_t& px, int32_t& py) const override;
 
   int64_t StoredSize(int32_t index) const override;
   std::string StorageOf(int32_t index) const override;
@@ -49,6 +48,7 @@ private:
   // Reads and decodes image index; the offset goes to x and y.
   std::unique_ptr<TDIB> ReadImage(int32_t index, int32_t& x, int32_t& y) const;
   bool ReadImageHeader(int32_t index, uint8_t (&header)[12]) const;
+  std::unique_ptr<TDIB> Picture(int32_t index) const override;
 
   int32_t FIndexOffset = 0;
   TWisFileHeaderArray m_IndexList;

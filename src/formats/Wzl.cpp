@@ -298,7 +298,7 @@ TWzl::TDecoded TWzl::Decode(const TImageData& record) const {
   return out;
 }
 
-std::unique_ptr<TDIB> TWzl::Get(int32_t index, int32_t& px, int32_t& py) {
+std::unique_ptr<TDIB> TWzl::Get(int32_t index, int32_t& px, int32_t& py) const {
   if (!FInitialized || FDenyReadWrite || !ValidRecordIndex(index)) return nullptr;
   TDecoded d = Decode(*m_Images[size_t(index)]);
   if (d.blank) return FillDIB();
@@ -307,15 +307,14 @@ std::unique_ptr<TDIB> TWzl::Get(int32_t index, int32_t& px, int32_t& py) {
   return CombineAlpha(std::move(d.color), d.alpha.get());
 }
 
-TDIB* TWzl::GetBitmap(int32_t index) {
+std::unique_ptr<TDIB> TWzl::Picture(int32_t index) const {
   if (!FInitialized || FDenyReadWrite || !ValidRecordIndex(index)) return nullptr;
-  Source.reset();
   TDecoded d = Decode(*m_Images[size_t(index)]);
-  if (d.blank) return SetSource(FillDIB());
-  return SetSource(CombineAlpha(std::move(d.color), d.alpha.get()));
+  if (d.blank) return FillDIB();
+  return CombineAlpha(std::move(d.color), d.alpha.get());
 }
 
-TPoint TWzl::GetPoint(int32_t index) {
+TPoint TWzl::GetPoint(int32_t index) const {
   if (!FInitialized || !ValidRecordIndex(index)) return {};
   const TImageData& record = *m_Images[size_t(index)];
   if (record.IsEmptySlot() || record.DataSize < kImageHeaderSize) return {};
@@ -469,7 +468,6 @@ void TWzl::Finalize() {
   SpaceDIB.reset();
   m_FileStream.reset();
   m_IndexStream.reset();
-  m_MemoryStream.reset();
   TGameImages::Finalize();
 }
 

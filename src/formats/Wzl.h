@@ -31,15 +31,14 @@ public:
 
   std::unique_ptr<TImageData> EncodeImage(TDIB& source, int32_t x, int32_t y, uint8_t btEncr0,
                                           const TDIB* alpha) override;
-  TDIB* GetBitmap(int32_t index) override;
-  TPoint GetPoint(int32_t index) override;
+  TPoint GetPoint(int32_t index) const override;
   void SetPoint(int32_t index, const TPoint& value) override;
   void Initialize() override;
   void Finalize() override;
   bool EndUpdate() override;
   void Convert(const TImageData* sourceImageData, TGameImages& gameImages, uint8_t btEncr0) override;
   bool CreateFile(uint8_t aBitCount, const std::string& passWord) override;
-  std::unique_ptr<TDIB> Get(int32_t index, int32_t& px, int32_t& py) override;
+  std::unique_ptr<TDIB> Get(int32_t index, int32_t& px, int32_t& py) const override;
   bool AutoChange(int32_t index) override;
 
   bool IsWritable() const override;
@@ -57,6 +56,7 @@ private:
   // Decodes a record's block into a colour bitmap and, when it carries one,
   // an alpha bitmap. Raises EZDecompressionError for a damaged zlib stream.
   TDecoded Decode(const TImageData& record) const;
+  std::unique_ptr<TDIB> Picture(int32_t index) const override;
   // missingBudget: the zeros the library may still take for bytes past the
   // end of the file; what this block takes is subtracted.
   std::unique_ptr<TImageData> ReadRecord(int32_t position, int64_t fileSize, int64_t& missingBudget);

@@ -42,12 +42,12 @@ public:
     return record;
   }
 
-  TDIB* GetBitmap(int32_t index) override {
+  std::unique_ptr<TDIB> Picture(int32_t index) const override {
     if (FDenyReadWrite || !ValidRecordIndex(index)) return nullptr;
-    return SetSource(Decode(*m_Images[size_t(index)]));
+    return Decode(*m_Images[size_t(index)]);
   }
 
-  std::unique_ptr<TDIB> Get(int32_t index, int32_t& px, int32_t& py) override {
+  std::unique_ptr<TDIB> Get(int32_t index, int32_t& px, int32_t& py) const override {
     if (FDenyReadWrite || !ValidRecordIndex(index)) return nullptr;
     const TPoint point = GetPoint(index);
     px = point.X;
@@ -55,7 +55,7 @@ public:
     return Decode(*m_Images[size_t(index)]);
   }
 
-  TPoint GetPoint(int32_t index) override {
+  TPoint GetPoint(int32_t index) const override {
     const TImageData* record = Record(index);
     if (!record || record->IsEmptySlot()) return {};
     return {GetI32(record->Image.get() + 8), GetI32(record->Image.get() + 12)};
@@ -78,7 +78,7 @@ public:
   int m_nEndUpdates = 0;
 
 private:
-  std::unique_ptr<TDIB> Decode(const TImageData& record) {
+  std::unique_ptr<TDIB> Decode(const TImageData& record) const {
     if (record.IsEmptySlot()) return FillDIB();
     const uint8_t* p = record.Image.get();
     TDIB bmp(GetI32(p), GetI32(p + 4), FBitCount);

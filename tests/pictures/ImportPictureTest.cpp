@@ -17,7 +17,7 @@ public:
   TestLibrary(int bitCount, bool keepsDepth) : TGameImages("test.lib", t_Wil), m_boKeepsDepth(keepsDepth) {
     FBitCount = bitCount;
   }
-  TPoint GetPoint(int32_t) override { return {}; }
+  TPoint GetPoint(int32_t) const override { return {}; }
   bool KeepsPictureDepth() const override { return m_boKeepsDepth; }
 
 private:
