@@ -121,6 +121,22 @@ void WzlSeeds() {
     library.Finalize();
     Seed("wzl", "writer-" + std::to_string(bits), fuzz::JoinParts(fuzz::ReadBytes(path), fuzz::ReadBytes(g_Scratch / "seed.wzx")));
   }
+  // Half-resolution alpha planes of the length the encoder of the libraries
+  // in the field allocates, (H * ((W + 3) / 4 * 4)) / 2 bytes, at widths that
+  // are not multiples of 4.
+  std::vector<test::WzlBlock> blocks;
+  for (const int16_t w : {6, 7, 13}) {
+    const int16_t h = 5;
+    test::Bytes content = test::PaddedRows(w, h, 16, [](int x, int y) { return uint32_t(0x1234 + x * 7 + y * 3); });
+    for (int y = 0; y < h; ++y)
+      for (int i = 0; i < w / 2; ++i) content.push_back(uint8_t(y == 0 ? 0 : 40 * i + 9 * y));
+    content.resize(content.size() + size_t(h * ((w + 3) / 4 * 4) / 2 - h * (w / 2)), 0);
+    blocks.push_back(test::ZlibBlock(5, w, h, content));
+  }
+  const fs::path path = Scratch("encoder-alpha.wzl");
+  test::WriteWzlFixture(path.string(), blocks);
+  Seed("wzl", "encoder-alpha-length",
+       fuzz::JoinParts(fuzz::ReadBytes(path), fuzz::ReadBytes(g_Scratch / "encoder-alpha.wzx")));
 }
 
 void WisSeeds() {

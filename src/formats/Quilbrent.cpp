@@ -559,8 +559,8 @@ void TQuilbrent::Convert(const TImageData* source, TGameImages& gameImages, uint
         // would let a small damaged library claim gigabytes).
         std::vector<uint8_t> bytes;
         if (stored > 0) {
-          const size_t pixels64 = size_t(width) * size_t(height);
-          bytes = InflateBlock(pixels, std::min(size_t(stored), pixelBytes), size_t(colorBytes) + pixels64 + 1);
+          bytes = InflateBlock(pixels, std::min(size_t(stored), pixelBytes),
+                               size_t(colorBytes) + MaxWzlAlphaPlaneBytes(width, height) + 1);
         } else {
           bytes.assign(pixels, pixels + std::min(pixelBytes, size_t(colorBytes)));
         }

@@ -127,10 +127,33 @@ struct TWzl::TDecoded {
   TBlockHeader header{};
 };
 
+namespace {
+
+// The half-resolution plane as the encoder allocates it: rows rounded up to
+// 4 pixels, half a byte per pixel.
+size_t EncoderHalfPlaneBytes(int width, int height) {
+  return size_t(height) * ((size_t(width) + 3) / 4 * 4) / 2;
+}
+
+}  // namespace
+
+size_t MaxWzlAlphaPlaneBytes(int width, int height) {
+  if (width <= 0 || height <= 0) return 0;
+  return std::max(size_t(width) * size_t(height), EncoderHalfPlaneBytes(width, height));
+}
+
 std::unique_ptr<TDIB> DecodeWzlAlphaPlane(const uint8_t* plane, size_t n, int width, int height) {
   if (width <= 0 || height <= 0) return nullptr;
   const size_t pixels = size_t(width) * size_t(height);
-  if (n != pixels && n != pixels / 2) return nullptr;
+  // The encoder's plane: only its rows count, and a pixel whose byte would
+  // lie past them (the last one of the last row) takes the rows' last byte.
+  bool encoderPlane = false;
+  if (n != pixels && n != pixels / 2) {
+    if (n != EncoderHalfPlaneBytes(width, height)) return nullptr;
+    n = size_t(height) * size_t(width / 2);
+    encoderPlane = true;
+    if (n == 0) return nullptr;  // a width of 1: rows of no bytes hold no values
+  }
   auto alpha = std::make_unique<TDIB>(width, height, 8);
   if (n == pixels) {
     // Full resolution: one byte per pixel, the bottom row first.
@@ -142,7 +165,7 @@ std::unique_ptr<TDIB> DecodeWzlAlphaPlane(const uint8_t* plane, size_t n, int wi
   // pixel takes its byte, an odd one the mean of its byte and the next. The
   // last odd pixel of the plane has no next byte and takes its own.
   const size_t half = size_t(width / 2);
-  auto at = [&](size_t i) -> int { return i < n ? plane[i] : -1; };
+  auto at = [&](size_t i) -> int { return i < n ? plane[i] : encoderPlane ? plane[n - 1] : -1; };
   for (int y = 0; y < height; ++y) {
     uint8_t* row = alpha->ScanLine(y);
     const size_t s = size_t(y) * half;
@@ -280,10 +303,10 @@ TWzl::TDecoded TWzl::Decode(const TImageData& record) const {
   if (h.storedLength > 0) {
     const size_t streamBytes = std::min(size_t(h.storedLength), available);
     if (colorBytes > int64_t(streamBytes) * kMaxInflateRatio + kMaxMissingBlockBytes) return out;
-    const size_t pixels = size_t(h.width) * size_t(h.height);
-    // Colour rows and at most a full-resolution plane; one byte more tells a
-    // longer stream (no plane) from one that ends with a full plane.
-    const std::vector<uint8_t> inflated = InflateBlock(block, streamBytes, size_t(colorBytes) + pixels + 1);
+    // Colour rows and at most the longest plane; one byte more tells a longer
+    // stream (no plane) from one that ends with a plane.
+    const std::vector<uint8_t> inflated =
+        InflateBlock(block, streamBytes, size_t(colorBytes) + MaxWzlAlphaPlaneBytes(h.width, h.height) + 1);
     out.color = std::make_unique<TDIB>(h.width, h.height, bits);
     std::memcpy(out.color->Bits(), inflated.data(), std::min(inflated.size(), size_t(colorBytes)));
     if (inflated.size() > size_t(colorBytes)) {

@@ -67,9 +67,19 @@ private:
 
 // Decodes the alpha plane that follows the colour rows of an inflated block:
 // n = width * height bytes is a full-resolution plane (rows bottom-up),
-// n = (width * height) / 2 a half-resolution one; any other n is no plane
-// (nullptr). The result is an 8-bit bitmap of width x height.
+// n = (width * height) / 2 a half-resolution one. The encoder of the
+// libraries in the field allocates (height * ((width + 3) / 4 * 4)) / 2 bytes
+// for a half-resolution plane and fills only its first height * (width / 2):
+// that length is a half-resolution plane as well, the bytes after its rows
+// carrying nothing (where it equals one of the lengths before, their rule
+// holds). Any other n is no plane (nullptr). The result is an 8-bit bitmap
+// of width x height.
 std::unique_ptr<TDIB> DecodeWzlAlphaPlane(const uint8_t* plane, size_t n, int width, int height);
+
+// The most bytes an alpha plane of a width x height picture can take: what
+// to inflate beyond the colour rows (one byte more tells a longer stream,
+// which carries no plane).
+size_t MaxWzlAlphaPlaneBytes(int width, int height);
 
 // The plane written for an alpha bitmap: at an even width the half-resolution
 // kind, (width * height) / 2 bytes; at an odd width, where half a row cannot
