@@ -1,0 +1,50 @@
+# Fails when a file of the toolkit-free layers includes a header it may not:
+# a Qt header, or a header of a layer above its own or beside it. What each
+# layer may include is written in src/README.md:
+#   core       core/
+#   formats    core/, formats/
+#   pictures   core/, formats/, pictures/
+#   transfers  core/, formats/, pictures/, transfers/
+# Usage: cmake -DSOURCE_DIR=<src> -P CheckLayers.cmake
+cmake_minimum_required(VERSION 3.25)
+if(NOT SOURCE_DIR)
+  message(FATAL_ERROR "SOURCE_DIR is not set")
+endif()
+
+set(allowed_core core)
+set(allowed_formats core formats)
+set(allowed_pictures core formats pictures)
+set(allowed_transfers core formats pictures transfers)
+# Every folder of src/ with headers of its own; an include of one of them
+# that the rules above do not allow is an include of a higher layer.
+file(GLOB project_folders LIST_DIRECTORIES true RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/*)
+
+set(violations "")
+foreach(layer core formats pictures transfers)
+  file(GLOB_RECURSE files ${SOURCE_DIR}/${layer}/*.h ${SOURCE_DIR}/${layer}/*.cpp)
+  foreach(file IN LISTS files)
+    file(STRINGS ${file} includes REGEX "^[ \t]*#[ \t]*include")
+    foreach(line IN LISTS includes)
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*" "" target "${line}")
+      set(bad "")
+      if(target MATCHES "^<(Q[A-Za-z0-9_]*|Qt[A-Za-z0-9_]*/[^>]*|q[a-z0-9_]*\\.h)>")
+        set(bad "a Qt header")
+      elseif(target MATCHES "^\"([A-Za-z0-9_]+)/")
+        set(folder ${CMAKE_MATCH_1})
+        if(folder IN_LIST project_folders AND NOT folder IN_LIST allowed_${layer})
+          set(bad "a header of ${folder}/")
+        endif()
+      elseif(target MATCHES "^\"[^/\"]+\"")
+        set(bad "a header without its layer folder")
+      endif()
+      if(bad)
+        file(RELATIVE_PATH where ${SOURCE_DIR} ${file})
+        string(APPEND violations "  ${where}: ${line} (${bad})\n")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+
+if(violations)
+  message(FATAL_ERROR "Includes that break the layers of src/README.md:\n${violations}")
+endif()
