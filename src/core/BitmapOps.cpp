@@ -65,4 +65,15 @@ std::unique_ptr<TDIB> CombineAlpha(std::unique_ptr<TDIB> color, const TDIB* alph
   return graphic;
 }
 
+std::optional<TTrimmedPicture> TrimPicture(const TDIB& color, const TDIB* alpha, int32_t x, int32_t y) {
+  const TDIB& mask = alpha ? *alpha : color;
+  const int width = color.Width(), height = color.Height();
+  const TTrimMargins m = FindTrimMargins(width, height, [&](int px, int py) { return mask.Pixel(px, py) != 0; });
+  if (m.None()) return std::nullopt;
+  const int w = width - m.left - m.right, h = height - m.top - m.bottom;
+  TTrimmedPicture out{CropBitmap(color, m.left, m.top, w, h), nullptr, int16_t(x + m.left), int16_t(y + m.top)};
+  if (alpha) out.alpha = std::make_unique<TDIB>(CropBitmap(*alpha, m.left, m.top, w, h));
+  return out;
+}
+
 }  // namespace ombrelia

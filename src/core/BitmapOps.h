@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "core/Dib.h"
 
@@ -22,6 +23,20 @@ struct TTrimMargins {
 // moves by exactly what goes at the top and the left and no visible pixel is
 // ever removed. A picture without any visible pixel gets no margins.
 TTrimMargins FindTrimMargins(int width, int height, const std::function<bool(int, int)>& visible);
+
+// A picture cut to its visible part, and the offset that keeps it in place.
+struct TTrimmedPicture {
+  TDIB color;
+  std::unique_ptr<TDIB> alpha;  // cut as the colour when the picture has one
+  int32_t x = 0, y = 0;
+};
+
+// Trims a picture at offset (x, y): the visible pixels are those the alpha
+// bitmap (8 bits, same size) shows, or without one those whose raw value is
+// not 0; FindTrimMargins decides what goes. The offset moves by what went at
+// the top and the left, in 16-bit arithmetic as image headers store it.
+// Nothing when there is no border to take.
+std::optional<TTrimmedPicture> TrimPicture(const TDIB& color, const TDIB* alpha, int32_t x, int32_t y);
 
 // The rectangle of width x height pixels whose top-left corner is (left, top),
 // as a new bitmap of the same depth (8 bits with the default palette).

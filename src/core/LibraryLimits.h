@@ -1,5 +1,6 @@
 // Limits every library format shares: image headers keep width and height as
-// 16-bit numbers, and index entries keep file positions as 32-bit numbers.
+// 16-bit numbers, index entries keep file positions as 32-bit numbers, and
+// what a damaged file may make a reader allocate is bounded.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +11,20 @@
 #include "core/FileStream.h"
 
 namespace ombrelia {
+
+// Bytes of images or blocks reaching past the end of their file read as
+// zeros, but only up to this much in a whole library: a header claiming a
+// picture far larger than the file holds is damage, and reading it as blank
+// keeps a bad file (also one whose many images each claim a little less)
+// from making the program allocate gigabytes.
+inline constexpr int64_t kMaxMissingBytes = int64_t(16) << 20;
+// Pixels a damaged WIS image header may claim beyond what its data can
+// produce (they read as index 0); past this the image is unreadable.
+inline constexpr int64_t kMaxMissingPixels = int64_t(16) << 20;
+// More than zlib (about 1032 to 1) or run-length coding can expand a block:
+// a block that claims to describe more pixels than this many times its
+// length (plus kMaxMissingBytes) is damage and is not decoded.
+inline constexpr int64_t kMaxExpansion = 1100;
 
 // Whether a picture's size can be stored in an image header.
 inline bool FitsImageHeader(const TDIB& picture) {

@@ -35,6 +35,7 @@
 #include "core/StringUtil.h"
 #include "formats/BlockCodec.h"
 #include "formats/FormatCode.h"
+#include "formats/LibraryFiles.h"
 #include "formats/Wzl.h"
 
 namespace ombrelia {
@@ -45,10 +46,6 @@ constexpr int kNewerHeaderSize = 16;
 constexpr int kOlderHeaderSize = 12;
 constexpr uint32_t kMaxNewerCount = 1u << 29;
 constexpr uint32_t kMaxOlderCount = 1u << 28;
-// Zeros a package may take for block bytes past the end of its file, in all
-// its blocks together; a block that would need more keeps only its header.
-constexpr int64_t kMaxMissingBlockBytes = int64_t(16) << 20;
-constexpr int64_t kMaxExpansion = 1100;  // more than zlib or run-length coding can give
 
 // The backup of a password change could not be put in place; the change
 // then ends with nothing changed.
@@ -277,7 +274,7 @@ void TQuilbrent::Initialize() {
     DecipherBytes(index.data(), index.data(), index.size(), TPackageKey{FHeader.KeyData, FHeader.Chain});
   }
   const int32_t start = DataStart();
-  int64_t missingBudget = kMaxMissingBlockBytes;
+  TMissingBytes missing(fileSize);
   m_Images.reserve(index.size() / entrySize);
   TProgressRun progress(m_Progress, int64_t(index.size() / entrySize));
   for (size_t i = 0; i + entrySize <= index.size(); i += entrySize) {
@@ -288,10 +285,10 @@ void TQuilbrent::Initialize() {
     }
     const int32_t position = GetI32(&index[i]);
     std::unique_ptr<TImageData> record;
-    if (newer && position >= start) record = ReadRecord(position, -1, fileSize, missingBudget);
+    if (newer && position >= start) record = ReadRecord(position, -1, missing);
     if (!newer) {
       const int32_t length = GetI32(&index[i + 4]);
-      if (length > 0) record = ReadRecord(position, length, fileSize, missingBudget);
+      if (length > 0) record = ReadRecord(position, length, missing);
     }
     m_Images.push_back(record ? std::move(record) : std::make_unique<TImageData>());
     progress.Done();
@@ -302,8 +299,8 @@ void TQuilbrent::Initialize() {
 }
 
 // pixelBlockLength < 0: a newer-layout block whose length its header tells.
-std::unique_ptr<TImageData> TQuilbrent::ReadRecord(int32_t position, int32_t pixelBlockLength, int64_t fileSize,
-                                                   int64_t& missingBudget) {
+std::unique_ptr<TImageData> TQuilbrent::ReadRecord(int32_t position, int32_t pixelBlockLength,
+                                                   TMissingBytes& missing) {
   const bool newer = pixelBlockLength < 0;
   const int headerSize = newer ? kNewerHeaderSize : kOlderHeaderSize;
   uint8_t header[kNewerHeaderSize] = {};
@@ -318,18 +315,9 @@ std::unique_ptr<TImageData> TQuilbrent::ReadRecord(int32_t position, int32_t pix
     length = compressed ? int64_t(h.compressedSize) : l.color + l.alpha;
   }
   int64_t dataSize = headerSize + length;
-  // Nothing is read at a negative position: all of such a block is missing.
-  const int64_t inFile = position < 0 ? 0 : std::max<int64_t>(0, fileSize - position);
-  if (dataSize > std::numeric_limits<int32_t>::max() || dataSize - inFile > missingBudget) {
-    dataSize = headerSize;  // damaged: only the header is kept
-  } else {
-    missingBudget -= std::max<int64_t>(0, dataSize - inFile);
-  }
-  auto record = TImageData::Allocate(headerSize, int32_t(dataSize));
-  record->OffSet = position;
+  if (!missing.Take(position, dataSize)) dataSize = headerSize;  // damaged: only the header is kept
+  auto record = ReadRecordAt(*m_FileStream, position, headerSize, int32_t(dataSize));
   record->boCompression = compressed;
-  const size_t got = m_FileStream->ReadAt(position, record->Image.get(), size_t(dataSize));
-  std::memset(record->Image.get() + got, 0, size_t(dataSize) - got);
   return record;
 }
 
@@ -365,12 +353,12 @@ TQuilbrent::TDecoded TQuilbrent::Decode(const TImageData& record) const {
     size_t pixelBytes = available;
     if (out.compressed) {
       const size_t stream = std::min(size_t(h.compressedSize), available);
-      if (l.color + l.alpha > int64_t(stream) * kMaxExpansion + kMaxMissingBlockBytes) return out;
+      if (l.color + l.alpha > int64_t(stream) * kMaxExpansion + kMaxMissingBytes) return out;
       inflated = InflateBlock(block, stream, size_t(l.color + l.alpha));
       if (inflated.empty()) return out;
       pixels = inflated.data();
       pixelBytes = inflated.size();
-    } else if (l.color + l.alpha > int64_t(available) + kMaxMissingBlockBytes) {
+    } else if (l.color + l.alpha > int64_t(available) + kMaxMissingBytes) {
       return out;
     }
     out.color = std::make_unique<TDIB>(h.width, h.height, bits);
@@ -392,7 +380,7 @@ TQuilbrent::TDecoded TQuilbrent::Decode(const TImageData& record) const {
   if (h.width <= 0 || h.height <= 0) return out;
   const int p = FBitCount / 8;
   if (TDIB::RowBytesFor(h.width, FBitCount) * h.height > kMaxBitmapBytes) return out;
-  if (int64_t(h.width) * h.height * p > int64_t(available) * kMaxExpansion + kMaxMissingBlockBytes) return out;
+  if (int64_t(h.width) * h.height * p > int64_t(available) * kMaxExpansion + kMaxMissingBytes) return out;
   out.color = std::make_unique<TDIB>(h.width, h.height, FBitCount);
   DecodeBlock(h.blockType, block, available, out.color->Bits(), h.width, h.height, p);
   return out;
@@ -597,15 +585,10 @@ bool TQuilbrent::AutoChange(int32_t index) {
   if (record.IsEmptySlot() || record.HeaderSize < kOlderHeaderSize) return false;
   TDecoded d = Decode(record);
   if (d.blank || !d.color || d.width * d.height <= 16) return false;
-  const TDIB& mask = d.alpha ? *d.alpha : *d.color;
-  const TTrimMargins m = FindTrimMargins(d.width, d.height, [&](int x, int y) { return mask.Pixel(x, y) != 0; });
-  if (m.None()) return false;
-  const int w = d.width - m.left - m.right, h = d.height - m.top - m.bottom;
-  TDIB color = CropBitmap(*d.color, m.left, m.top, w, h);
-  std::unique_ptr<TDIB> alpha;
-  if (d.alpha) alpha = std::make_unique<TDIB>(CropBitmap(*d.alpha, m.left, m.top, w, h));
+  auto trimmed = TrimPicture(*d.color, d.alpha.get(), d.x, d.y);
+  if (!trimmed) return false;
   const uint8_t btEncr0 = m_bfType != 0 ? (d.compressed ? 1 : 0) : d.blockType;
-  auto replacement = EncodeImage(color, int16_t(d.x + m.left), int16_t(d.y + m.top), btEncr0, alpha.get());
+  auto replacement = EncodeImage(trimmed->color, trimmed->x, trimmed->y, btEncr0, trimmed->alpha.get());
   if (replacement) {
     m_Images[size_t(index)] = std::move(replacement);
   } else {

@@ -21,6 +21,8 @@
 
 namespace ombrelia {
 
+class TMissingBytes;
+
 // The 256-byte file header, deciphered.
 struct TPakFileHeader {
   uint8_t bt1 = 0;
@@ -107,10 +109,7 @@ private:
   TDecoded Decode(const TImageData& record) const;
   std::unique_ptr<TDIB> Picture(int32_t index) const override;
   std::vector<uint8_t> DecipheredHeader(const TImageData& record) const;
-  // missingBudget: the zeros the package may still take for bytes past the
-  // end of the file; what this block takes is subtracted.
-  std::unique_ptr<TImageData> ReadRecord(int32_t position, int32_t pixelBlockLength, int64_t fileSize,
-                                         int64_t& missingBudget);
+  std::unique_ptr<TImageData> ReadRecord(int32_t position, int32_t pixelBlockLength, TMissingBytes& missing);
   std::unique_ptr<TImageData> MakeNewerRecord(const uint8_t* header16, const std::vector<uint8_t>& content,
                                               bool compress) const;
   // Writes the whole package into out, in the order of its layout, and

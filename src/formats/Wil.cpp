@@ -27,6 +27,7 @@
 #include "core/LibraryLimits.h"
 #include "core/PixelConvert.h"
 #include "core/StringUtil.h"
+#include "formats/LibraryFiles.h"
 
 namespace ombrelia {
 namespace {
@@ -37,12 +38,6 @@ constexpr int kMinImagePosition = kOldFileHeaderSize + kPaletteBytes;
 constexpr char kWriterSignature[] = "Torvelink Interactive Co.";
 static_assert(sizeof(kWriterSignature) - 1 == 25);
 
-// An image whose bytes reach past the end of the file keeps zeros for what is
-// missing, but only up to this much in the whole library: a header claiming a
-// picture far larger than the file holds is damage, and reading it as blank
-// keeps a bad file (also one whose many images each claim a little less)
-// from making the program allocate gigabytes.
-constexpr int64_t kMaxMissingImageBytes = int64_t(16) << 20;
 
 uint32_t ColorCountFor(int bitCount) {
   switch (bitCount) {
@@ -79,14 +74,19 @@ void SerializeHeader(const TWMImageHeader& h, uint8_t (&b)[60]) {
   PutI32(b + 56, h.IndexOffset);
 }
 
-void WritePalette(TBufferedWriter& out, const TRGBQuads& palette) {
-  uint8_t bytes[kPaletteBytes];
+// The palette as stored: blue, green, red, reserved per entry.
+void PaletteBytes(const TRGBQuads& palette, uint8_t* bytes) {
   for (size_t i = 0; i < palette.size(); ++i) {
     bytes[i * 4 + 0] = palette[i].rgbBlue;
     bytes[i * 4 + 1] = palette[i].rgbGreen;
     bytes[i * 4 + 2] = palette[i].rgbRed;
     bytes[i * 4 + 3] = palette[i].rgbReserved;
   }
+}
+
+void WritePalette(TBufferedWriter& out, const TRGBQuads& palette) {
+  uint8_t bytes[kPaletteBytes];
+  PaletteBytes(palette, bytes);
   out.Write(bytes, sizeof bytes);
 }
 
@@ -175,30 +175,21 @@ void TWil::ReadIndex() {
   std::error_code ec;
   if (std::filesystem::is_regular_file(indexPath, ec)) {
     if (!m_IndexStream) m_IndexStream = std::make_unique<TFileStream>(indexPath, TOpenMode::Read);
-    uint8_t indexHeader[52] = {};
-    m_IndexStream->ReadAt(0, indexHeader, size_t(FIndexHeaderSize));
-    // Entries the index file does not hold are not there: the count is cut to
-    // what the file contains.
-    const int64_t available = std::max<int64_t>(0, (m_IndexStream->Size() - FIndexHeaderSize) / 4);
-    const int64_t count = std::clamp<int64_t>(GetI32(indexHeader + 44), 0, available);
-    std::vector<uint8_t> entries(size_t(count) * 4);
-    entries.resize(m_IndexStream->ReadAt(FIndexHeaderSize, entries.data(), entries.size()) / 4 * 4);
-
-    const int64_t fileSize = m_FileStream->Size();
-    int64_t missingBudget = kMaxMissingImageBytes;
-    m_Images.reserve(entries.size() / 4);
-    TProgressRun progress(m_Progress, int64_t(entries.size() / 4));
-    for (size_t i = 0; i + 4 <= entries.size(); i += 4) {
+    const std::vector<int32_t> entries = ReadIndexEntries(*m_IndexStream, FIndexHeaderSize);
+    TMissingBytes missing(m_FileStream->Size());
+    m_Images.reserve(entries.size());
+    TProgressRun progress(m_Progress, int64_t(entries.size()));
+    for (const int32_t position : entries) {
       FireEvent(FOnRead);
       progress.Check();
-      m_Images.push_back(ReadImage(GetI32(entries.data() + i), fileSize, missingBudget));
+      m_Images.push_back(ReadImage(position, missing));
       progress.Done();
     }
   }
   FireEvent(FOnEndRead);
 }
 
-std::unique_ptr<TImageData> TWil::ReadImage(int32_t position, int64_t fileSize, int64_t& missingBudget) {
+std::unique_ptr<TImageData> TWil::ReadImage(int32_t position, TMissingBytes& missing) {
   uint8_t header[16] = {};
   m_FileStream->ReadAt(position, header, size_t(FImageHeaderSize));
   const TImageGeometry g = GeometryOf(header);
@@ -210,18 +201,15 @@ std::unique_ptr<TImageData> TWil::ReadImage(int32_t position, int64_t fileSize, 
     // truncating toward zero.
     const int32_t rowBytes = ((g.width * FBitCount + 31) / 32) * 4;
     dataSize = FImageHeaderSize + int64_t(rowBytes) * g.height;
-    const int64_t inFile = std::max<int64_t>(0, fileSize - position);
-    if (dataSize > std::numeric_limits<int32_t>::max() || dataSize - inFile > missingBudget) {
+    if (!missing.Take(position, dataSize)) {
       blank = true;
       dataSize = FImageHeaderSize;
-    } else {
-      missingBudget -= std::max<int64_t>(0, dataSize - inFile);
     }
   }
 
-  auto record = TImageData::Allocate(FImageHeaderSize, int32_t(dataSize));
-  record->OffSet = position;
   if (blank) {
+    auto record = TImageData::Allocate(FImageHeaderSize, int32_t(dataSize));
+    record->OffSet = position;
     // A blank image always reads as 1 x 1 at (0, 0).
     std::memcpy(record->Image.get(), header, size_t(FImageHeaderSize));
     PutI16(record->Image.get() + 0, 1);
@@ -230,9 +218,7 @@ std::unique_ptr<TImageData> TWil::ReadImage(int32_t position, int64_t fileSize, 
     PutI16(record->Image.get() + 6, 0);
     return record;
   }
-  const size_t got = m_FileStream->ReadAt(position, record->Image.get(), size_t(dataSize));
-  std::memset(record->Image.get() + got, 0, size_t(dataSize) - got);
-  return record;
+  return ReadRecordAt(*m_FileStream, position, FImageHeaderSize, int32_t(dataSize));
 }
 
 std::unique_ptr<TDIB> TWil::DecodeRecord(const TImageData& record) const {
@@ -301,49 +287,31 @@ std::unique_ptr<TImageData> TWil::EncodeImage(TDIB& source, int32_t x, int32_t y
 bool TWil::EndUpdate() {
   TEndUpdateGuard leaveUpdate(*this);
   if (!IsWritable()) return false;
-  CheckReplaceable(FFileName);
-  CheckReplaceable(m_IndexStream->Path());
-
-  // Both files are written anew beside the old ones and put in place only
-  // when complete, so a failed write leaves the library as it was.
-  TReplacementFile data(FFileName);
-  TReplacementFile index(m_IndexStream->Path());
 
   TWMImageHeader header = FHeader;
   header.ImageCount = int32_t(m_Images.size());
-  std::vector<int32_t> positions;
-  positions.reserve(m_Images.size());
-  TProgressRun progress(m_Progress, int64_t(m_Images.size()));
-  {
-    TBufferedWriter out(data.Stream());
-    uint8_t headerBytes[60];
-    SerializeHeader(header, headerBytes);
-    out.Write(headerBytes, size_t(FFileHeaderSize));
-    WritePalette(out, RGBQuads);
+  uint8_t headerBytes[60];
+  SerializeHeader(header, headerBytes);
+  std::vector<uint8_t> fileHeader(headerBytes, headerBytes + FFileHeaderSize);
+  fileHeader.resize(size_t(FFileHeaderSize) + kPaletteBytes);
+  PaletteBytes(RGBQuads, fileHeader.data() + FFileHeaderSize);
 
-    std::vector<uint8_t> blank(size_t(FImageHeaderSize) + SpaceDIB->BitsSize(), 0);
-    PutI16(blank.data(), 1);
-    PutI16(blank.data() + 2, 1);
-    for (const auto& record : m_Images) {
-      progress.Check();
-      positions.push_back(CheckedFilePosition(out.Position(), FFileName));
-      if (!record->IsEmptySlot()) {
-        out.Write(record->Image.get(), size_t(record->DataSize));
-      } else {
-        out.Write(blank.data(), blank.size());
-      }
-      progress.Done();
-    }
-    out.Flush();
-  }
-  const std::vector<uint8_t> indexBytes = IndexFileBytes(FIndexHeaderSize, positions);
-  index.Stream().WriteAt(0, indexBytes.data(), indexBytes.size());
-
-  progress.Check();  // the last moment at which stopping leaves the files untouched
-  data.Commit();
-  index.Commit();
-  m_FileStream = data.Release();
-  m_IndexStream = index.Release();
+  // An empty slot is written as a blank 1 x 1 image.
+  std::vector<uint8_t> blank(size_t(FImageHeaderSize) + SpaceDIB->BitsSize(), 0);
+  PutI16(blank.data(), 1);
+  PutI16(blank.data() + 2, 1);
+  const std::vector<int32_t> positions = RewriteDataAndIndex(
+      m_FileStream, m_IndexStream, FFileName, fileHeader, m_Images,
+      [&](TBufferedWriter& out, const TImageData& record) {
+        const int32_t position = CheckedFilePosition(out.Position(), FFileName);
+        if (!record.IsEmptySlot()) {
+          out.Write(record.Image.get(), size_t(record.DataSize));
+        } else {
+          out.Write(blank.data(), blank.size());
+        }
+        return position;
+      },
+      [&](const std::vector<int32_t>& entries) { return IndexFileBytes(FIndexHeaderSize, entries); }, m_Progress);
 
   FHeader = header;
   FImageCount = header.ImageCount;
@@ -359,13 +327,9 @@ bool TWil::AutoChange(int32_t index) {
   if (g.width * g.height <= 16 || g.width <= 0 || g.height <= 0) return false;
   const auto bitmap = DecodeRecord(record);
   if (!bitmap) return false;
-  const TTrimMargins m =
-      FindTrimMargins(g.width, g.height, [&](int x, int y) { return bitmap->Pixel(x, y) != 0; });
-  if (m.None()) return false;
-  TDIB trimmed = CropBitmap(*bitmap, m.left, m.top, g.width - m.left - m.right, g.height - m.top - m.bottom);
-  // The offset moves by what went at the top and the left, so the picture
-  // keeps its place on screen (16-bit arithmetic, as stored).
-  auto replacement = EncodeImage(trimmed, int16_t(g.x + m.left), int16_t(g.y + m.top), 0, nullptr);
+  auto trimmed = TrimPicture(*bitmap, nullptr, g.x, g.y);
+  if (!trimmed) return false;
+  auto replacement = EncodeImage(trimmed->color, trimmed->x, trimmed->y, 0, nullptr);
   if (!replacement) return false;
   m_Images[size_t(index)] = std::move(replacement);
   return true;

@@ -14,6 +14,8 @@
 
 namespace ombrelia {
 
+class TMissingBytes;
+
 // The WIL file header. 60 bytes in memory; the older form stores 56 of them
 // (its bytes 56-59 are then the first palette entry).
 struct TWMImageHeader {
@@ -51,9 +53,7 @@ public:
 
 private:
   void ReadIndex();
-  // missingBudget: the zeros the library may still take for bytes past the
-  // end of the file; what this image takes is subtracted.
-  std::unique_ptr<TImageData> ReadImage(int32_t position, int64_t fileSize, int64_t& missingBudget);
+  std::unique_ptr<TImageData> ReadImage(int32_t position, TMissingBytes& missing);
   std::unique_ptr<TDIB> DecodeRecord(const TImageData& record) const;
   std::unique_ptr<TDIB> Picture(int32_t index) const override;
 

@@ -16,6 +16,7 @@
 #include <new>
 
 #include "core/ByteOrder.h"
+#include "core/LibraryLimits.h"
 #include "core/MapFileStream.h"
 
 namespace ombrelia {
@@ -24,10 +25,6 @@ namespace {
 constexpr int32_t kFirstImagePosition = 512;
 constexpr int kEntrySize = 12;
 constexpr int kImageHeaderSize = 12;
-// Pixels a damaged header may claim beyond what its data can produce; they
-// read as index 0. Past this the image is taken as unreadable, so that a bad
-// file cannot make the program allocate without bound.
-constexpr int64_t kMaxMissingPixels = int64_t(16) << 20;
 
 }  // namespace
 

@@ -26,6 +26,7 @@
 #include "core/StringUtil.h"
 #include "formats/BlockCodec.h"
 #include "formats/FormatCode.h"
+#include "formats/LibraryFiles.h"
 
 namespace ombrelia {
 namespace {
@@ -35,13 +36,6 @@ constexpr int kIndexHeaderSize = 48;
 constexpr int kImageHeaderSize = 16;
 constexpr char kPublisherAddress[] = "www.torvelink.games";
 static_assert(sizeof(kPublisherAddress) - 1 == 19);
-// A block whose bytes reach past the end of the file keeps zeros for what is
-// missing, up to this much in the whole library; beyond it the block is damage
-// and only its header is kept.
-constexpr int64_t kMaxMissingBlockBytes = int64_t(16) << 20;
-// zlib expands at most about 1032 to 1; a stream that claims to describe far
-// more pixels than that is damage and is not decoded.
-constexpr int64_t kMaxInflateRatio = 1100;
 
 struct TBlockHeader {
   uint8_t code;
@@ -235,25 +229,17 @@ void TWzl::Initialize() {
   const std::string indexPath = IndexFileName();
   if (std::filesystem::is_regular_file(indexPath, ec)) {
     if (!m_IndexStream) m_IndexStream = std::make_unique<TFileStream>(indexPath, TOpenMode::Read);
-    uint8_t indexHeader[kIndexHeaderSize] = {};
-    m_IndexStream->ReadAt(0, indexHeader, sizeof indexHeader);
-    const int64_t available = std::max<int64_t>(0, (m_IndexStream->Size() - kIndexHeaderSize) / 4);
-    const int64_t count = std::clamp<int64_t>(GetI32(indexHeader + 44), 0, available);
-    std::vector<uint8_t> entries(size_t(count) * 4);
-    entries.resize(m_IndexStream->ReadAt(kIndexHeaderSize, entries.data(), entries.size()) / 4 * 4);
-    const int64_t fileSize = m_FileStream->Size();
-    int64_t missingBudget = kMaxMissingBlockBytes;
-    m_Images.reserve(entries.size() / 4);
-    TProgressRun progress(m_Progress, int64_t(entries.size() / 4));
-    for (size_t i = 0; i + 4 <= entries.size(); i += 4) {
+    const std::vector<int32_t> entries = ReadIndexEntries(*m_IndexStream, kIndexHeaderSize);
+    TMissingBytes missing(m_FileStream->Size());
+    m_Images.reserve(entries.size());
+    TProgressRun progress(m_Progress, int64_t(entries.size()));
+    for (const int32_t entry : entries) {
       FireEvent(FOnRead);
       if (m_Progress && m_Progress->Cancelled()) {
         TWzl::Finalize();
         throw ECancelled();
       }
-      const int32_t entry = GetI32(entries.data() + i);
-      m_Images.push_back(entry < kFileHeaderSize ? std::make_unique<TImageData>()
-                                                 : ReadRecord(entry, fileSize, missingBudget));
+      m_Images.push_back(entry < kFileHeaderSize ? std::make_unique<TImageData>() : ReadRecord(entry, missing));
       progress.Done();
     }
   }
@@ -262,22 +248,14 @@ void TWzl::Initialize() {
   FInitialized = true;
 }
 
-std::unique_ptr<TImageData> TWzl::ReadRecord(int32_t position, int64_t fileSize, int64_t& missingBudget) {
+std::unique_ptr<TImageData> TWzl::ReadRecord(int32_t position, TMissingBytes& missing) {
   uint8_t header[kImageHeaderSize] = {};
   m_FileStream->ReadAt(position, header, sizeof header);
   const TBlockHeader h = ParseBlockHeader(header);
   int64_t dataSize = kImageHeaderSize + (h.storedLength > 0 ? int64_t(h.storedLength) : RawLength(h));
-  const int64_t inFile = std::max<int64_t>(0, fileSize - position);
-  if (dataSize > std::numeric_limits<int32_t>::max() || dataSize - inFile > missingBudget) {
-    dataSize = kImageHeaderSize;  // damaged: only the header is kept
-  } else {
-    missingBudget -= std::max<int64_t>(0, dataSize - inFile);
-  }
-  auto record = TImageData::Allocate(kImageHeaderSize, int32_t(dataSize));
-  record->OffSet = position;
+  if (!missing.Take(position, dataSize)) dataSize = kImageHeaderSize;  // damaged: only the header is kept
+  auto record = ReadRecordAt(*m_FileStream, position, kImageHeaderSize, int32_t(dataSize));
   record->boCompression = h.storedLength > 0;
-  const size_t got = m_FileStream->ReadAt(position, record->Image.get(), size_t(dataSize));
-  std::memset(record->Image.get() + got, 0, size_t(dataSize) - got);
   return record;
 }
 
@@ -302,7 +280,7 @@ TWzl::TDecoded TWzl::Decode(const TImageData& record) const {
   if (colorBytes > kMaxBitmapBytes) return out;  // larger than any bitmap may be
   if (h.storedLength > 0) {
     const size_t streamBytes = std::min(size_t(h.storedLength), available);
-    if (colorBytes > int64_t(streamBytes) * kMaxInflateRatio + kMaxMissingBlockBytes) return out;
+    if (colorBytes > int64_t(streamBytes) * kMaxExpansion + kMaxMissingBytes) return out;
     // Colour rows and at most the longest plane; one byte more tells a longer
     // stream (no plane) from one that ends with a plane.
     const std::vector<uint8_t> inflated =
@@ -314,7 +292,7 @@ TWzl::TDecoded TWzl::Decode(const TImageData& record) const {
                                       h.height);
     }
   } else {
-    if (colorBytes > int64_t(available) + kMaxMissingBlockBytes) return out;
+    if (colorBytes > int64_t(available) + kMaxMissingBytes) return out;
     out.color = std::make_unique<TDIB>(h.width, h.height, bits);
     std::memcpy(out.color->Bits(), block, std::min(available, size_t(colorBytes)));
   }
@@ -401,42 +379,21 @@ void TWzl::Convert(const TImageData* source, TGameImages& gameImages, uint8_t bt
 bool TWzl::EndUpdate() {
   TEndUpdateGuard leaveUpdate(*this);
   if (!IsWritable()) return false;
-  CheckReplaceable(FFileName);
-  CheckReplaceable(m_IndexStream->Path());
 
-  // Both files are written anew beside the old ones and put in place only
-  // when complete, so a failed write leaves the library as it was.
-  TReplacementFile data(FFileName);
-  TReplacementFile index(m_IndexStream->Path());
   TWzlImageHeader header = FHeader;
   header.ImageCount = int32_t(m_Images.size());
-  std::vector<int32_t> entries;
-  entries.reserve(m_Images.size());
-  TProgressRun progress(m_Progress, int64_t(m_Images.size()));
-  {
-    TBufferedWriter out(data.Stream());
-    uint8_t headerBytes[kFileHeaderSize];
-    SerializeHeader(header, headerBytes);
-    out.Write(headerBytes, sizeof headerBytes);
-    for (const auto& record : m_Images) {
-      progress.Check();
-      if (record->IsEmptySlot()) {
-        entries.push_back(0);
-      } else {
-        entries.push_back(CheckedFilePosition(out.Position(), FFileName));
-        out.Write(record->Image.get(), size_t(record->DataSize));
-      }
-      progress.Done();
-    }
-    out.Flush();
-  }
-  const std::vector<uint8_t> indexBytes = IndexFileBytes(entries);
-  index.Stream().WriteAt(0, indexBytes.data(), indexBytes.size());
-  progress.Check();  // the last moment at which stopping leaves the files untouched
-  data.Commit();
-  index.Commit();
-  m_FileStream = data.Release();
-  m_IndexStream = index.Release();
+  uint8_t headerBytes[kFileHeaderSize];
+  SerializeHeader(header, headerBytes);
+  // An empty slot has no block and the entry 0.
+  const std::vector<int32_t> entries = RewriteDataAndIndex(
+      m_FileStream, m_IndexStream, FFileName, headerBytes, m_Images,
+      [&](TBufferedWriter& out, const TImageData& record) {
+        if (record.IsEmptySlot()) return 0;
+        const int32_t position = CheckedFilePosition(out.Position(), FFileName);
+        out.Write(record.Image.get(), size_t(record.DataSize));
+        return position;
+      },
+      IndexFileBytes, m_Progress);
 
   std::memcpy(header.Title.data(), kPublisherAddress, 19);
   FHeader = header;
@@ -453,15 +410,10 @@ bool TWzl::AutoChange(int32_t index) {
   if (h.width * h.height <= 16) return false;
   TDecoded d = Decode(record);
   if (d.blank || !d.color) return false;
-  const TDIB& mask = d.alpha ? *d.alpha : *d.color;
-  const TTrimMargins m = FindTrimMargins(h.width, h.height, [&](int x, int y) { return mask.Pixel(x, y) != 0; });
-  if (m.None()) return false;
-  const int w = h.width - m.left - m.right, hh = h.height - m.top - m.bottom;
-  TDIB color = CropBitmap(*d.color, m.left, m.top, w, hh);
-  std::unique_ptr<TDIB> alpha;
-  if (d.alpha) alpha = std::make_unique<TDIB>(CropBitmap(*d.alpha, m.left, m.top, w, hh));
-  auto replacement = EncodeImage(color, int16_t(h.x + m.left), int16_t(h.y + m.top), record.boCompression ? 1 : 0,
-                                 alpha.get());
+  auto trimmed = TrimPicture(*d.color, d.alpha.get(), h.x, h.y);
+  if (!trimmed) return false;
+  auto replacement =
+      EncodeImage(trimmed->color, trimmed->x, trimmed->y, record.boCompression ? 1 : 0, trimmed->alpha.get());
   if (replacement) {
     m_Images[size_t(index)] = std::move(replacement);
   } else {

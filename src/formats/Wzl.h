@@ -14,6 +14,8 @@
 
 namespace ombrelia {
 
+class TMissingBytes;
+
 // The data file's 64-byte header.
 struct TWzlImageHeader {
   std::array<uint8_t, 44> Title{};
@@ -57,9 +59,7 @@ private:
   // an alpha bitmap. Raises EZDecompressionError for a damaged zlib stream.
   TDecoded Decode(const TImageData& record) const;
   std::unique_ptr<TDIB> Picture(int32_t index) const override;
-  // missingBudget: the zeros the library may still take for bytes past the
-  // end of the file; what this block takes is subtracted.
-  std::unique_ptr<TImageData> ReadRecord(int32_t position, int64_t fileSize, int64_t& missingBudget);
+  std::unique_ptr<TImageData> ReadRecord(int32_t position, TMissingBytes& missing);
 
   TWzlImageHeader FHeader;
   std::unique_ptr<TFileStream> m_IndexStream;

@@ -1,0 +1,59 @@
+// What the readers and writers of the libraries with an index of positions
+// (WIL, WZL) and of packages share: reading the index, reading the records
+// with a bounded budget of zeros for bytes past the end of the file, and
+// writing a data file and its index anew beside the old ones.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "core/FileStream.h"
+#include "core/GameImages.h"
+#include "core/Progress.h"
+
+namespace ombrelia {
+
+// The entries of an index file: headerSize bytes of header holding the count
+// (i32) at byte 44, then one i32 position per image. Entries the file does not
+// hold are not there: the count is cut to what the file contains.
+std::vector<int32_t> ReadIndexEntries(const TFileStream& index, int headerSize);
+
+// The zeros a library may still take for record bytes past the end of its
+// file: kMaxMissingBytes for all its records together.
+class TMissingBytes {
+public:
+  explicit TMissingBytes(int64_t fileSize);
+  // Whether a record of dataSize bytes at position may be read, what lies
+  // past the end of the file (all of it at a negative position) reading as
+  // zeros; takes those zeros from the budget when it may. Never for a record
+  // larger than a record can be (2 GB).
+  bool Take(int64_t position, int64_t dataSize);
+
+private:
+  int64_t m_nFileSize;
+  int64_t m_nLeft;
+};
+
+// A record of dataSize bytes (headerSize of them the image header) read at
+// position; bytes past the end of the file are zero.
+std::unique_ptr<TImageData> ReadRecordAt(const TFileStream& file, int64_t position, int32_t headerSize,
+                                         int32_t dataSize);
+
+// Writes a library anew: the data file (fileHeader, then every record
+// through writeRecord, which writes it and returns its index entry) and the
+// index file (indexBytes of the entries), each beside its old file, and puts
+// both in place only when both are complete, so a failed write or one the
+// progress delegate stops (ECancelled) leaves both files as they were.
+// Raises EFileError naming a file that is read-only. Afterwards data and
+// index are streams on the new files; returns the entries.
+std::vector<int32_t> RewriteDataAndIndex(
+    std::unique_ptr<TFileStream>& data, std::unique_ptr<TFileStream>& index, const std::string& dataPath,
+    std::span<const uint8_t> fileHeader, const std::vector<std::unique_ptr<TImageData>>& records,
+    const std::function<int32_t(TBufferedWriter&, const TImageData&)>& writeRecord,
+    const std::function<std::vector<uint8_t>(const std::vector<int32_t>&)>& indexBytes, IProgress* progress);
+
+}  // namespace ombrelia
