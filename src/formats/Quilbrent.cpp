@@ -1,30 +1,20 @@
-// Package layout (all numbers little-endian):
+// The package library. Its layout (all numbers little-endian):
 //
-//   signature: "D3DM2" or "Quilbrent" (version 0, header area at 5, 257 bytes),
-//              length byte 9 + "QUILBRENT" (version 1, header at 10),
-//              length byte 10 + "QUILBRENT2" + 2 bytes (version 2, header at 13)
-//   header:    256 bytes enciphered with the version's header key
+//   signature and header area: see PakHeader.h
 //   E = the end of the header area (262, 266 or 269): image data starts here
 //
 // Newer layout (bfType != 0): the index at E, one i32 block position per
 // image (below E: an empty slot), enciphered with the package key as one
-// unit; then the blocks in image order. Block: 16-byte header enciphered with
-// the package key (format code, 2 reserved, alpha flag, width i16, height
-// i16, x i16, y i16, compressed size i32), then the colour rows (bottom-up,
-// padded to 4 bytes) and, with the alpha flag, an alpha plane of padded 8-bit
-// rows; raw, or one zlib stream of the compressed size.
+// unit; then the blocks in image order.
 //
 // Older layout (bfType == 0): the blocks from E, then the index (position,
 // pixel block length) i32 pairs, enciphered as one unit, then one more byte.
-// Block: 12-byte header enciphered with the package key (block type, 3
-// reserved, width, height, x, y), then the first width * height * bytes per
-// pixel bytes of the padded pixel buffer, stored, run-length coded or zlib.
+//
+// The blocks of both layouts: see PakLayouts.h.
 #include "formats/Quilbrent.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstring>
-#include <ctime>
 #include <filesystem>
 #include <limits>
 
@@ -36,14 +26,13 @@
 #include "formats/BlockCodec.h"
 #include "formats/FormatCode.h"
 #include "formats/LibraryFiles.h"
+#include "formats/PakLayouts.h"
 #include "formats/Wzl.h"
 
 namespace ombrelia {
 namespace {
 
 constexpr char kMakerAddress[] = "http://www.torvelink.games";
-constexpr int kNewerHeaderSize = 16;
-constexpr int kOlderHeaderSize = 12;
 constexpr uint32_t kMaxNewerCount = 1u << 29;
 constexpr uint32_t kMaxOlderCount = 1u << 28;
 
@@ -54,127 +43,7 @@ public:
   using EFileError::EFileError;
 };
 
-int32_t HeaderPosition(uint8_t version) { return version == 0 ? 5 : version == 1 ? 10 : 13; }
-int32_t HeaderAreaSize(uint8_t version) { return version == 0 ? 257 : 256; }
-
-double NowAsDays() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  // Days from 30 December 1899 to the civil date, then the time of day.
-  const std::chrono::sys_days day = std::chrono::year_month_day(
-      std::chrono::year(local.tm_year + 1900), std::chrono::month(unsigned(local.tm_mon + 1)),
-      std::chrono::day(unsigned(local.tm_mday)));
-  const std::chrono::sys_days epoch =
-      std::chrono::year_month_day(std::chrono::year(1899), std::chrono::December, std::chrono::day(30));
-  return double((day - epoch).count()) + (local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec) / 86400.0;
-}
-
-struct TNewerHeader {
-  uint8_t code, alphaFlag;
-  int32_t width, height, x, y, compressedSize;
-};
-TNewerHeader ParseNewer(const uint8_t* p) {
-  return {p[0], p[3], GetI16(p + 4), GetI16(p + 6), GetI16(p + 8), GetI16(p + 10), GetI32(p + 12)};
-}
-struct TOlderHeader {
-  uint8_t blockType;
-  int32_t width, height, x, y;
-};
-TOlderHeader ParseOlder(const uint8_t* p) { return {p[0], GetI16(p + 4), GetI16(p + 6), GetI16(p + 8), GetI16(p + 10)}; }
-
-// Colour rows and, with the alpha flag, the alpha rows of a newer block.
-struct TNewerLengths {
-  int64_t color = 0, alpha = 0;
-};
-TNewerLengths NewerLengths(const TNewerHeader& h) {
-  const int bits = DecodableBitCount(h.code);
-  if (bits == 0 || h.width <= 0 || h.height <= 0) return {};
-  TNewerLengths l;
-  l.color = TDIB::RowBytesFor(h.width, bits) * h.height;
-  if (h.alphaFlag) l.alpha = TDIB::RowBytesFor(h.width, 8) * h.height;
-  return l;
-}
-
-// The narrowest width not below width whose rows need no padding at the
-// depth: the older layout stores only width * height * p bytes of the padded
-// buffer, so a padded picture would lose the end of its top rows.
-int UnpaddedWidth(int width, int bytesPerPixel) {
-  int w = width;
-  while ((int64_t(w) * bytesPerPixel) % 4 != 0) ++w;
-  return w;
-}
-
 }  // namespace
-
-std::array<uint8_t, kPakHeaderSize> SerializePakHeader(const TPakFileHeader& h) {
-  std::array<uint8_t, kPakHeaderSize> b{};
-  b[0] = h.bt1;
-  std::memcpy(&b[1], h.Title.data(), 41);
-  PutU32(&b[42], h.Size);
-  PutU32(&b[46], h.ImageCount);
-  b[50] = h.bfType;
-  b[51] = h.bfReserved1;
-  b[52] = h.bfReserved2;
-  b[53] = h.bfReserved3;
-  PutU32(&b[54], h.IndexOffset);
-  PutU16(&b[58], h.BitCount);
-  uint64_t date;
-  std::memcpy(&date, &h.CreateDate, 8);
-  for (int i = 0; i < 8; ++i) b[60 + size_t(i)] = uint8_t(date >> (8 * i));
-  std::memcpy(&b[68], h.CheckCode.data(), 13);
-  std::memcpy(&b[81], h.bfReserveds.data(), 3);
-  std::memcpy(&b[84], h.Reserve.data(), 24);
-  std::memcpy(&b[108], h.KeyData.data(), 128);
-  std::memcpy(&b[236], h.Chain.data(), 20);
-  return b;
-}
-
-TPakFileHeader ParsePakHeader(const uint8_t* b) {
-  TPakFileHeader h;
-  h.bt1 = b[0];
-  std::memcpy(h.Title.data(), &b[1], 41);
-  h.Size = GetU32(&b[42]);
-  h.ImageCount = GetU32(&b[46]);
-  h.bfType = b[50];
-  h.bfReserved1 = b[51];
-  h.bfReserved2 = b[52];
-  h.bfReserved3 = b[53];
-  h.IndexOffset = GetU32(&b[54]);
-  h.BitCount = GetU16(&b[58]);
-  uint64_t date = 0;
-  for (int i = 0; i < 8; ++i) date |= uint64_t(b[60 + size_t(i)]) << (8 * i);
-  std::memcpy(&h.CreateDate, &date, 8);
-  std::memcpy(h.CheckCode.data(), &b[68], 13);
-  std::memcpy(h.bfReserveds.data(), &b[81], 3);
-  std::memcpy(h.Reserve.data(), &b[84], 24);
-  std::memcpy(h.KeyData.data(), &b[108], 128);
-  std::memcpy(h.Chain.data(), &b[236], 20);
-  return h;
-}
-
-std::optional<uint8_t> PackageVersionOf(const uint8_t* bytes, size_t size) {
-  const std::string_view raw(reinterpret_cast<const char*>(bytes), std::min<size_t>(size, 13));
-  if (PrefixEqualsIgnoreCase(raw, "D3DM2", 5)) return 0;
-  if (PrefixEqualsIgnoreCase(raw, "Quilbrent", 9)) return 0;
-  if (raw.empty()) return std::nullopt;
-  // A short string: the length byte, then at most 12 characters (only those
-  // the file holds).
-  const size_t length = std::min<size_t>({uint8_t(raw[0]), 12, raw.size() - 1});
-  const std::string_view text = raw.substr(1, length);
-  if (PrefixEqualsIgnoreCase(text, "QUILBRENT2", 10)) return 2;
-  if (PrefixEqualsIgnoreCase(text, "QUILBRENT", 9)) return 1;
-  return std::nullopt;
-}
-
-struct TQuilbrent::TDecoded {
-  bool blank = false;
-  std::unique_ptr<TDIB> color;  // nullptr: cannot be decoded
-  std::unique_ptr<TDIB> alpha;
-  int32_t width = 0, height = 0, x = 0, y = 0;
-  bool compressed = false;
-  uint8_t blockType = 0;
-};
 
 TQuilbrent::TQuilbrent(const std::string& fileName, const TPackageSecrets& secrets, const std::string& codePage)
     : TGameImages(fileName, t_Quilbrent), m_Secrets(secrets), m_sCodePage(codePage) {
@@ -183,7 +52,7 @@ TQuilbrent::TQuilbrent(const std::string& fileName, const TPackageSecrets& secre
 
 TQuilbrent::~TQuilbrent() { TQuilbrent::Finalize(); }
 
-int32_t TQuilbrent::DataStart() const { return HeaderPosition(m_btQuilbrent) + HeaderAreaSize(m_btQuilbrent); }
+int32_t TQuilbrent::DataStart() const { return PakHeaderPosition(m_btQuilbrent) + PakHeaderAreaSize(m_btQuilbrent); }
 
 bool TQuilbrent::IsWritable() const { return FInitialized && m_boAccepted && m_FileStream; }
 
@@ -199,29 +68,11 @@ bool TQuilbrent::CheckPassword() {
   if (!std::filesystem::is_regular_file(FFileName, ec)) return false;
   // Opened for reading: checking a password and viewing change nothing.
   if (!m_FileStream) m_FileStream = std::make_unique<TFileStream>(FFileName, TOpenMode::Read);
-  uint8_t first[13] = {};
-  const size_t got = m_FileStream->ReadAt(0, first, sizeof first);
-  std::memcpy(m_RawSignature.data(), first, 5);
-  int64_t position = 13;
-  const std::string_view raw(reinterpret_cast<const char*>(first), got);
-  if (PrefixEqualsIgnoreCase(raw, "D3DM2", 5) || PrefixEqualsIgnoreCase(raw, "Quilbrent", 9)) {
-    position = 5;
-  } else {
-    std::memcpy(FHeaderInfo.FileType.data(), first, 13);
-    const std::optional<uint8_t> version = PackageVersionOf(first, got);
-    if (version == 2) {
-      m_btQuilbrent = 2;
-      position = 13;
-    } else if (version == 1) {
-      m_btQuilbrent = 1;
-      position = 10;
-    }
-  }
-
-  uint8_t area[kPakHeaderSize] = {};
-  m_FileStream->ReadAt(position, area, sizeof area);
-  DecipherHeader(std::span<uint8_t>(area, kPakHeaderSize), m_btQuilbrent, m_Secrets);
-  FHeader = ParsePakHeader(area);
+  const TPakHeaderArea area = ReadPakHeaderArea(*m_FileStream, m_Secrets);
+  m_btQuilbrent = area.version;
+  m_RawSignature = area.rawSignature;
+  FHeaderInfo = area.info;
+  FHeader = area.header;
 
   // An old version-0 file without a check code that still carries the key of
   // the given password: it gets a check code and loses its key material.
@@ -238,7 +89,8 @@ bool TQuilbrent::CheckPassword() {
       ReopenForWriting(m_FileStream);
       // A file that starts with "Quilbrent" would lose its signature under
       // the header at 5; it takes the 5-byte signature of the same version.
-      if (!PrefixEqualsIgnoreCase(std::string_view(reinterpret_cast<const char*>(first), got), "D3DM2", 5)) {
+      if (!PrefixEqualsIgnoreCase(std::string_view(reinterpret_cast<const char*>(m_RawSignature.data()), 5), "D3DM2",
+                                  5)) {
         m_FileStream->WriteAt(0, "D3DM2", 5);
         std::memcpy(m_RawSignature.data(), "D3DM2", 5);
       }
@@ -302,16 +154,16 @@ void TQuilbrent::Initialize() {
 std::unique_ptr<TImageData> TQuilbrent::ReadRecord(int32_t position, int32_t pixelBlockLength,
                                                    TMissingBytes& missing) {
   const bool newer = pixelBlockLength < 0;
-  const int headerSize = newer ? kNewerHeaderSize : kOlderHeaderSize;
-  uint8_t header[kNewerHeaderSize] = {};
+  const int headerSize = newer ? kPakNewerHeaderSize : kPakOlderHeaderSize;
+  uint8_t header[kPakNewerHeaderSize] = {};
   m_FileStream->ReadAt(position, header, size_t(headerSize));
   int64_t length = pixelBlockLength;
   bool compressed = false;
   if (newer) {
-    DecipherBytes(header, header, kNewerHeaderSize, TPackageKey{FHeader.KeyData, FHeader.Chain});
-    const TNewerHeader h = ParseNewer(header);
+    DecipherBytes(header, header, kPakNewerHeaderSize, TPackageKey{FHeader.KeyData, FHeader.Chain});
+    const TPakNewerHeader h = ParsePakNewerHeader(header);
     compressed = h.compressedSize >= 1;
-    const TNewerLengths l = NewerLengths(h);
+    const TPakNewerLengths l = PakNewerLengths(h);
     length = compressed ? int64_t(h.compressedSize) : l.color + l.alpha;
   }
   int64_t dataSize = headerSize + length;
@@ -327,70 +179,24 @@ std::vector<uint8_t> TQuilbrent::DecipheredHeader(const TImageData& record) cons
   return header;
 }
 
-TQuilbrent::TDecoded TQuilbrent::Decode(const TImageData& record) const {
-  TDecoded out;
-  if (record.IsEmptySlot() || record.HeaderSize < kOlderHeaderSize || record.DataSize < record.HeaderSize) {
-    out.blank = true;
-    return out;
+TPakDecoded TQuilbrent::Decode(const TImageData& record) const {
+  if (record.IsEmptySlot() || record.HeaderSize < kPakOlderHeaderSize || record.DataSize < record.HeaderSize) {
+    TPakDecoded blank;
+    blank.blank = true;
+    return blank;
   }
   const std::vector<uint8_t> header = DecipheredHeader(record);
   const uint8_t* block = record.Image.get() + record.HeaderSize;
   const size_t available = size_t(record.DataSize - record.HeaderSize);
-  if (record.HeaderSize == kNewerHeaderSize) {
-    const TNewerHeader h = ParseNewer(header.data());
-    out.width = h.width, out.height = h.height, out.x = h.x, out.y = h.y;
-    out.compressed = h.compressedSize >= 1;
-    if (h.width * h.height < 1) {
-      out.blank = true;
-      return out;
-    }
-    const int bits = DecodableBitCount(h.code);
-    if (bits == 0 || h.width <= 0 || h.height <= 0) return out;
-    const TNewerLengths l = NewerLengths(h);
-    if (l.color > kMaxBitmapBytes) return out;  // larger than any bitmap may be
-    std::vector<uint8_t> inflated;
-    const uint8_t* pixels = block;
-    size_t pixelBytes = available;
-    if (out.compressed) {
-      const size_t stream = std::min(size_t(h.compressedSize), available);
-      if (l.color + l.alpha > int64_t(stream) * kMaxExpansion + kMaxMissingBytes) return out;
-      inflated = InflateBlock(block, stream, size_t(l.color + l.alpha));
-      if (inflated.empty()) return out;
-      pixels = inflated.data();
-      pixelBytes = inflated.size();
-    } else if (l.color + l.alpha > int64_t(available) + kMaxMissingBytes) {
-      return out;
-    }
-    out.color = std::make_unique<TDIB>(h.width, h.height, bits);
-    std::memcpy(out.color->Bits(), pixels, std::min(pixelBytes, size_t(l.color)));
-    if (h.alphaFlag) {
-      out.alpha = std::make_unique<TDIB>(h.width, h.height, 8);
-      if (pixelBytes > size_t(l.color))
-        std::memcpy(out.alpha->Bits(), pixels + l.color, std::min(pixelBytes - size_t(l.color), size_t(l.alpha)));
-    }
-    return out;
-  }
-  const TOlderHeader h = ParseOlder(header.data());
-  out.width = h.width, out.height = h.height, out.x = h.x, out.y = h.y;
-  out.blockType = h.blockType;
-  if (h.width * h.height < 1) {
-    out.blank = true;
-    return out;
-  }
-  if (h.width <= 0 || h.height <= 0) return out;
-  const int p = FBitCount / 8;
-  if (TDIB::RowBytesFor(h.width, FBitCount) * h.height > kMaxBitmapBytes) return out;
-  if (int64_t(h.width) * h.height * p > int64_t(available) * kMaxExpansion + kMaxMissingBytes) return out;
-  out.color = std::make_unique<TDIB>(h.width, h.height, FBitCount);
-  DecodeBlock(h.blockType, block, available, out.color->Bits(), h.width, h.height, p);
-  return out;
+  if (record.HeaderSize == kPakNewerHeaderSize) return DecodePakNewerBlock(header.data(), block, available);
+  return DecodePakOlderBlock(header.data(), block, available, FBitCount);
 }
 
 std::unique_ptr<TDIB> TQuilbrent::Get(int32_t index, int32_t& px, int32_t& py) const {
   px = 0;
   py = 0;
   if (!FInitialized || FDenyReadWrite || !ValidRecordIndex(index)) return FillDIB();
-  TDecoded d = Decode(*m_Images[size_t(index)]);
+  TPakDecoded d = Decode(*m_Images[size_t(index)]);
   if (d.blank) return FillDIB();
   px = d.x;
   py = d.y;
@@ -399,7 +205,7 @@ std::unique_ptr<TDIB> TQuilbrent::Get(int32_t index, int32_t& px, int32_t& py) c
 
 TDIB* TQuilbrent::GetBitmap(int32_t index) {
   if (!FInitialized || FDenyReadWrite || !ValidRecordIndex(index)) return SpaceDIB.get();
-  TDecoded d = Decode(*m_Images[size_t(index)]);
+  TPakDecoded d = Decode(*m_Images[size_t(index)]);
   if (d.blank) return SpaceDIB.get();
   Source.reset();
   return SetSource(CombineAlpha(std::move(d.color), d.alpha.get()));
@@ -409,7 +215,7 @@ std::unique_ptr<TDIB> TQuilbrent::Picture(int32_t index) const {
   // What GetBitmap shows, with a copy of the blank bitmap where it shows that.
   auto blank = [this] { return SpaceDIB ? FillDIB() : nullptr; };
   if (!FInitialized || FDenyReadWrite || !ValidRecordIndex(index)) return blank();
-  TDecoded d = Decode(*m_Images[size_t(index)]);
+  TPakDecoded d = Decode(*m_Images[size_t(index)]);
   if (d.blank) return blank();
   return CombineAlpha(std::move(d.color), d.alpha.get());
 }
@@ -417,7 +223,7 @@ std::unique_ptr<TDIB> TQuilbrent::Picture(int32_t index) const {
 TPoint TQuilbrent::GetPoint(int32_t index) const {
   if (!FInitialized || !ValidRecordIndex(index)) return {};
   const TImageData& record = *m_Images[size_t(index)];
-  if (record.IsEmptySlot() || record.HeaderSize < kOlderHeaderSize) return {};
+  if (record.IsEmptySlot() || record.HeaderSize < kPakOlderHeaderSize) return {};
   const std::vector<uint8_t> header = DecipheredHeader(record);
   return {GetI16(&header[8]), GetI16(&header[10])};
 }
@@ -427,7 +233,7 @@ void TQuilbrent::SetPoint(int32_t index, const TPoint& value) {
   TImageData& record = *m_Images[size_t(index)];
   // Only a block with a place in the file (read at opening or written by the
   // last rewrite) can be changed there.
-  if (record.IsEmptySlot() || record.HeaderSize < kOlderHeaderSize || record.OffSet < DataStart()) return;
+  if (record.IsEmptySlot() || record.HeaderSize < kPakOlderHeaderSize || record.OffSet < DataStart()) return;
   ReopenForWriting(m_FileStream);
   std::vector<uint8_t> header = DecipheredHeader(record);
   PutI16(&header[8], int16_t(value.X));
@@ -438,8 +244,8 @@ void TQuilbrent::SetPoint(int32_t index, const TPoint& value) {
 
 std::string TQuilbrent::StorageOf(int32_t index) const {
   const TImageData* record = Record(index);
-  if (!record || record->IsEmptySlot() || record->HeaderSize < kOlderHeaderSize) return {};
-  if (record->HeaderSize == kNewerHeaderSize) return record->boCompression ? "zlib" : "none";
+  if (!record || record->IsEmptySlot() || record->HeaderSize < kPakOlderHeaderSize) return {};
+  if (record->HeaderSize == kPakNewerHeaderSize) return record->boCompression ? "zlib" : "none";
   const uint8_t blockType = DecipheredHeader(*record)[0];
   return blockType == 1 ? "rle" : blockType == 2 ? "zlib" : "none";
 }
@@ -447,25 +253,8 @@ std::string TQuilbrent::StorageOf(int32_t index) const {
 std::optional<std::vector<uint8_t>> TQuilbrent::GetImageInfo(int32_t index) const {
   if (!FInitialized || FDenyReadWrite || !ValidRecordIndex(index)) return std::nullopt;
   const TImageData& record = *m_Images[size_t(index)];
-  if (record.IsEmptySlot() || record.HeaderSize < kOlderHeaderSize) return std::nullopt;
+  if (record.IsEmptySlot() || record.HeaderSize < kPakOlderHeaderSize) return std::nullopt;
   return DecipheredHeader(record);
-}
-
-std::unique_ptr<TImageData> TQuilbrent::MakeNewerRecord(const uint8_t* header16, const std::vector<uint8_t>& content,
-                                                        bool compress) const {
-  uint8_t header[kNewerHeaderSize];
-  std::memcpy(header, header16, kNewerHeaderSize);
-  std::vector<uint8_t> compressed;
-  const bool useCompressed = compress && (compressed = DeflateBlock(content.data(), content.size())).size() <
-                                             content.size();
-  const std::vector<uint8_t>& block = useCompressed ? compressed : content;
-  if (kNewerHeaderSize + block.size() > size_t(std::numeric_limits<int32_t>::max())) return nullptr;
-  PutI32(header + 12, useCompressed ? int32_t(compressed.size()) : 0);
-  auto record = TImageData::Allocate(kNewerHeaderSize, int32_t(kNewerHeaderSize + block.size()));
-  record->boCompression = useCompressed;
-  EncipherBytes(header, record->Image.get(), kNewerHeaderSize, TPackageKey{FHeader.KeyData, FHeader.Chain});
-  if (!block.empty()) std::memcpy(record->Image.get() + kNewerHeaderSize, block.data(), block.size());
-  return record;
 }
 
 std::unique_ptr<TImageData> TQuilbrent::EncodeImage(TDIB& source, int32_t x, int32_t y, uint8_t btEncr0,
@@ -474,46 +263,10 @@ std::unique_ptr<TImageData> TQuilbrent::EncodeImage(TDIB& source, int32_t x, int
   empty->boCompression = btEncr0 != 0;
   if (int64_t(source.Width()) * source.Height() <= 4) return empty;
   if (!FitsImageHeader(source)) return nullptr;
-
-  if (m_bfType != 0) {
-    const bool withAlpha = alpha && alpha->BitCount() == 8 && alpha->Width() == source.Width() &&
-                           alpha->Height() == source.Height();
-    uint8_t header[kNewerHeaderSize] = {};
-    header[0] = FormatCodeForBitCount(source.BitCount());
-    header[3] = withAlpha ? 1 : 0;
-    PutI16(header + 4, int16_t(source.Width()));
-    PutI16(header + 6, int16_t(source.Height()));
-    PutI16(header + 8, int16_t(x));
-    PutI16(header + 10, int16_t(y));
-    std::vector<uint8_t> content(source.Bits(), source.Bits() + source.BitsSize());
-    if (withAlpha) content.insert(content.end(), alpha->Bits(), alpha->Bits() + alpha->BitsSize());
-    return MakeNewerRecord(header, content, btEncr0 != 0);
-  }
-
+  const TPackageKey key{FHeader.KeyData, FHeader.Chain};
+  if (m_bfType != 0) return EncodePakNewerImage(source, x, y, btEncr0 != 0, alpha, key);
   if (!ConvertBitmapDepth(source, FBitCount)) return nullptr;
-  const int p = FBitCount / 8;
-  const int width = UnpaddedWidth(source.Width(), p);
-  if (width != source.Width()) {
-    // Transparent columns on the right; the offset still places the picture
-    // where it was.
-    TDIB widened(width, source.Height(), FBitCount);
-    for (int row = 0; row < source.Height(); ++row)
-      std::memcpy(widened.ScanLine(row), source.ScanLine(row), size_t(source.Width()) * size_t(p));
-    source = std::move(widened);
-  }
-  uint8_t header[kOlderHeaderSize] = {};
-  header[0] = btEncr0;
-  PutI16(header + 4, int16_t(source.Width()));
-  PutI16(header + 6, int16_t(source.Height()));
-  PutI16(header + 8, int16_t(x));
-  PutI16(header + 10, int16_t(y));
-  const std::vector<uint8_t> block = EncodeBlock(btEncr0, source.Bits(), source.Width(), source.Height(), p);
-  if (kOlderHeaderSize + block.size() > size_t(std::numeric_limits<int32_t>::max())) return nullptr;
-  auto record = TImageData::Allocate(kOlderHeaderSize, int32_t(kOlderHeaderSize + block.size()));
-  record->boCompression = btEncr0 != 0;
-  EncipherBytes(header, record->Image.get(), kOlderHeaderSize, TPackageKey{FHeader.KeyData, FHeader.Chain});
-  std::memcpy(record->Image.get() + kOlderHeaderSize, block.data(), block.size());
-  return record;
+  return EncodePakOlderImage(source, x, y, btEncr0, key);
 }
 
 void TQuilbrent::Convert(const TImageData* source, TGameImages& gameImages, uint8_t btEncr0) {
@@ -522,7 +275,7 @@ void TQuilbrent::Convert(const TImageData* source, TGameImages& gameImages, uint
     const uint8_t* p = source->Image.get();
     const uint8_t* pixels = p + source->HeaderSize;
     const size_t pixelBytes = size_t(source->DataSize - source->HeaderSize);
-    uint8_t header[kNewerHeaderSize] = {};
+    uint8_t header[kPakNewerHeaderSize] = {};
     std::vector<uint8_t> content;
     bool made = false;
     if (gameImages.ImageType() == t_Wil) {
@@ -572,7 +325,7 @@ void TQuilbrent::Convert(const TImageData* source, TGameImages& gameImages, uint
         }
       }
     }
-    if (made) record = MakeNewerRecord(header, content, btEncr0 != 0);
+    if (made) record = MakePakNewerRecord(header, content, btEncr0 != 0, TPackageKey{FHeader.KeyData, FHeader.Chain});
   }
   if (!record) record = std::make_unique<TImageData>();
   m_nSize += record->DataSize + 4;
@@ -582,8 +335,8 @@ void TQuilbrent::Convert(const TImageData* source, TGameImages& gameImages, uint
 bool TQuilbrent::AutoChange(int32_t index) {
   if (!IsWritable() || !ValidRecordIndex(index)) return false;
   const TImageData& record = *m_Images[size_t(index)];
-  if (record.IsEmptySlot() || record.HeaderSize < kOlderHeaderSize) return false;
-  TDecoded d = Decode(record);
+  if (record.IsEmptySlot() || record.HeaderSize < kPakOlderHeaderSize) return false;
+  TPakDecoded d = Decode(record);
   if (d.blank || !d.color || d.width * d.height <= 16) return false;
   auto trimmed = TrimPicture(*d.color, d.alpha.get(), d.x, d.y);
   if (!trimmed) return false;
@@ -597,36 +350,16 @@ bool TQuilbrent::AutoChange(int32_t index) {
   return true;
 }
 
-std::vector<uint8_t> TQuilbrent::SignatureBytes() const {
-  switch (m_btQuilbrent) {
-    case 0:
-      // A version-0 file that started with "Quilbrent" takes "D3DM2": the
-      // header area at 5 would cut the longer text.
-      if (PrefixEqualsIgnoreCase(std::string_view(reinterpret_cast<const char*>(m_RawSignature.data()), 5), "D3DM2",
-                                 5))
-        return {m_RawSignature.begin(), m_RawSignature.end()};
-      return {'D', '3', 'D', 'M', '2'};
-    case 1: return {FHeaderInfo.FileType.begin(), FHeaderInfo.FileType.begin() + 10};
-    default: return {FHeaderInfo.FileType.begin(), FHeaderInfo.FileType.end()};
-  }
-}
-
 void TQuilbrent::WriteHeader(TFileStream& out) {
   FImageCount = int32_t(m_Images.size());
   FHeader.bfType = m_bfType;
   FHeader.ImageCount = uint32_t(m_Images.size());
   if (m_bfType != 0) FHeader.IndexOffset = uint32_t(DataStart());
   // The file never carries the key: KeyData and Chain are written as zeros.
-  TPakFileHeader copy = FHeader;
-  copy.KeyData = {};
-  copy.Chain = {};
-  std::vector<uint8_t> area(size_t(HeaderAreaSize(m_btQuilbrent)), 0);
-  const auto bytes = SerializePakHeader(copy);
-  std::copy(bytes.begin(), bytes.end(), area.begin());
-  EncipherHeader(std::span<uint8_t>(area.data(), kPakHeaderSize), m_btQuilbrent, m_Secrets);
-  const std::vector<uint8_t> signature = SignatureBytes();
+  const std::vector<uint8_t> area = PakHeaderAreaBytes(FHeader, m_btQuilbrent, m_Secrets);
+  const std::vector<uint8_t> signature = PakSignatureBytes(m_btQuilbrent, m_RawSignature, FHeaderInfo);
   out.WriteAt(0, signature.data(), signature.size());
-  out.WriteAt(HeaderPosition(m_btQuilbrent), area.data(), area.size());
+  out.WriteAt(PakHeaderPosition(m_btQuilbrent), area.data(), area.size());
 }
 
 std::vector<int32_t> TQuilbrent::WriteIndex(TFileStream& out, int64_t position) {
@@ -799,7 +532,7 @@ bool TQuilbrent::CreateFile(uint8_t aBitCount, const std::string& passWord) {
   header.bfType = 2;
   header.IndexOffset = 269;
   header.BitCount = aBitCount;
-  header.CreateDate = NowAsDays();
+  header.CreateDate = PakDateNow();
   const TPackageKey key =
       PasswordKey(passWord.empty() ? m_Secrets.DefaultPassword : passWord, m_Secrets, m_sCodePage);
   header.CheckCode = MakeCheckCode(m_Secrets.CheckTexts[2], key);

@@ -18,43 +18,12 @@
 
 #include "core/GameImages.h"
 #include "formats/PackageCipher.h"
+#include "formats/PakHeader.h"
+#include "formats/PakLayouts.h"
 
 namespace ombrelia {
 
 class TMissingBytes;
-
-// The 256-byte file header, deciphered.
-struct TPakFileHeader {
-  uint8_t bt1 = 0;
-  std::array<uint8_t, 41> Title{};  // length byte and up to 40 characters
-  uint32_t Size = 0;
-  uint32_t ImageCount = 0;
-  uint8_t bfType = 0;  // image layout: 0 older, any other newer
-  uint8_t bfReserved1 = 0, bfReserved2 = 0, bfReserved3 = 0;
-  uint32_t IndexOffset = 0;
-  uint16_t BitCount = 0;
-  double CreateDate = 0;  // days since 30 December 1899, time as the fraction
-  TCheckCode CheckCode{};
-  std::array<uint8_t, 3> bfReserveds{};
-  std::array<uint8_t, 24> Reserve{};
-  TRoundKeys KeyData{};  // in memory: the package key in use
-  TChain Chain{};
-};
-
-// The first 13 bytes of a version 1 or 2 package: a length byte and up to 12
-// characters.
-struct TFileHeaderInfo {
-  std::array<uint8_t, 13> FileType{};
-};
-
-inline constexpr size_t kPakHeaderSize = 256;
-std::array<uint8_t, kPakHeaderSize> SerializePakHeader(const TPakFileHeader& header);
-TPakFileHeader ParsePakHeader(const uint8_t* bytes);
-
-// The package version told by the first 13 bytes of a file (fewer when the
-// file is shorter): 0 for "D3DM2" or "Quilbrent", 1 for the length-prefixed
-// "QUILBRENT", 2 for "QUILBRENT2"; nothing when none of them matches.
-std::optional<uint8_t> PackageVersionOf(const uint8_t* bytes, size_t size);
 
 class TQuilbrent : public TGameImages {
 public:
@@ -105,20 +74,16 @@ public:
   int32_t DataStart() const;
 
 private:
-  struct TDecoded;
-  TDecoded Decode(const TImageData& record) const;
+  TPakDecoded Decode(const TImageData& record) const;
   std::unique_ptr<TDIB> Picture(int32_t index) const override;
   std::vector<uint8_t> DecipheredHeader(const TImageData& record) const;
   std::unique_ptr<TImageData> ReadRecord(int32_t position, int32_t pixelBlockLength, TMissingBytes& missing);
-  std::unique_ptr<TImageData> MakeNewerRecord(const uint8_t* header16, const std::vector<uint8_t>& content,
-                                              bool compress) const;
   // Writes the whole package into out, in the order of its layout, and
   // returns the new position of every record.
   std::vector<int32_t> WritePackage(TFileStream& out, TProgressRun& progress);
   void WriteHeader(TFileStream& out);
   std::vector<int32_t> WriteIndex(TFileStream& out, int64_t position);
   std::vector<int32_t> WriteImageBlocks(TFileStream& out, int64_t position, TProgressRun& progress);
-  std::vector<uint8_t> SignatureBytes() const;
   // Rewrites the package through a file beside it that replaces it when
   // complete; a backup written beforehand replaces its old version right
   // before the package does.

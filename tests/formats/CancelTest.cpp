@@ -153,7 +153,9 @@ TEST(Cancel, StoppedEditLeavesEveryFileAndTheRecordsAsTheyWere) {
         EXPECT_GE(cancel.total, 0);
         EXPECT_FALSE(library->DenyReadWrite()) << "the update bracket was left";
         EXPECT_TRUE(FolderState(dir.Path()) == before) << "files changed";
-        if (op.restoresRecords) EXPECT_TRUE(Pictures(*library) == pictures) << "records changed";
+        if (op.restoresRecords) {
+          EXPECT_TRUE(Pictures(*library) == pictures) << "records changed";
+        }
 
         // The library still works: the same edit without the delegate is written.
         library->SetProgress(nullptr);
