@@ -53,6 +53,9 @@ TActions::TActions(QToolBar& toolbar, EditorState& state, QMenu* recentMenu, std
     if (def.id == TToolId::OpenFile && recentMenu) {
       button->setMenu(recentMenu);
       button->setPopupMode(QToolButton::MenuButtonPopup);
+      // The arrow of the drop-down from the same icon set as the buttons.
+      button->setStyleSheet(QStringLiteral("QToolButton::menu-arrow { image: url(:/icons/drop-down.svg); "
+                                           "width: 12px; height: 12px; }"));
     }
     const TToolId id = def.id;
     QObject::connect(button, &QToolButton::clicked, button, [this, id] { Trigger(id); });

@@ -295,6 +295,8 @@ void TfrmMain::OpenLibraryFile(const QString& fileName) {
   try {
     library = OpenLibrary(ToNativePath(fileName), options);
     if (library && !library->Initialized()) failure = QStringLiteral("文件已损坏或不是可读的资源文件");
+  } catch (const ECancelled&) {
+    library.reset();  // stopped by the user: nothing to say
   } catch (const std::exception& e) {
     failure = QString::fromUtf8(e.what());
     if (failure.isEmpty()) failure = QStringLiteral("未知错误");

@@ -1,7 +1,11 @@
 // The main window with a library open: opening each format, the status
 // panes, the grid, the picture view, the toolbar's enabled states, failures
 // while opening, the package password rounds, closing while busy.
+#include <QCheckBox>
 #include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolBar>
 #include <QFile>
 #include <QListWidget>
 #include <QProgressBar>
@@ -11,6 +15,7 @@
 #include <filesystem>
 
 #include "app/AppHome.h"
+#include "app/PasswordDialog.h"
 #include "app/FolderPane.h"
 #include "app/LogFile.h"
 #include "app/PictureView.h"
@@ -50,6 +55,8 @@ bool HasDrawing(const QImage& image, const QRect& rect) {
 class MainWindowTest : public QObject {
   Q_OBJECT
 private slots:
+  void layoutTextsAndSizes();
+  void passwordPromptIsMaskedWithAShowToggle();
   void openingShowsFormatCountAndRows_data();
   void openingShowsFormatCountAndRows();
   void selectingCellsShowsImagesAndKeepsPanesPastTheEnd();
@@ -63,6 +70,54 @@ private slots:
   void closingIsRefusedWhileBusy();
   void folderListsLibraryFilesOnly();
 };
+
+void MainWindowTest::layoutTextsAndSizes() {
+  EditorFixture f;
+  TfrmMain& w = *f.window;
+  QCOMPARE(w.windowTitle(),
+           QStringLiteral("[http://www.torvelink.games 2022-06-22]资源编辑器(Wil, Wis, Wzl, Pak)  64位"));
+  QCOMPARE(w.size(), QSize(1173, 711));
+
+  // The toolbar: the sixteen buttons left to right, captions under their
+  // icons (which load from the library's resources), then the number field.
+  const QStringList captions = {"打开", "新建", "密码管理", "密码更改", "导入", "导出", "批量导入", "批量导出",
+                                "坐标", "删除", "数据转换", "关闭文件", "官方网站", "优化", "优化所有", "退出"};
+  const QList<int> widths = {64, 50, 56, 56, 50, 50, 56, 56, 50, 50, 56, 56, 56, 50, 56, 50};
+  QToolBar* toolbar = w.findChild<QToolBar*>(QStringLiteral("RzToolbar1"));
+  QVERIFY(toolbar);
+  QCOMPARE(toolbar->height(), 50);
+  QList<QToolButton*> buttons;
+  for (const TToolDef& def : ToolDefs()) buttons << w.Actions().Button(def.id);
+  QCOMPARE(buttons.size(), captions.size());
+  for (qsizetype i = 0; i < buttons.size(); ++i) {
+    QCOMPARE(buttons[i]->text(), captions[i]);
+    QCOMPARE(buttons[i]->width(), widths[i]);
+    QCOMPARE(buttons[i]->height(), 50);
+    QCOMPARE(buttons[i]->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+    QVERIFY2(!buttons[i]->icon().pixmap(24, 24).isNull(), qPrintable(captions[i]));
+    if (i > 0) QVERIFY(buttons[i]->x() > buttons[i - 1]->x());
+  }
+  QVERIFY(buttons[0]->menu());  // the recent files
+  QCOMPARE(w.NumberField().size(), QSize(84, 20));
+  QVERIFY(w.NumberField().x() >= buttons.last()->geometry().right() + 11);
+
+  const QList<int> paneWidths = {257, 80, 288, 224};
+  for (int pane = 0; pane < 4; ++pane) QCOMPARE(w.StatusPane(pane).width(), paneWidths[pane]);
+  QCOMPARE(w.Folders().FileList()->toolTip(), QStringLiteral("Ctrl + F 查找文件"));
+  QCOMPARE(w.Picture().TransparentAction()->text(), QStringLiteral("透明显示"));
+  QVERIFY(!w.Picture().TransparentAction()->isChecked());
+  QCOMPARE(w.Grid().RowCount(), 1);
+}
+
+void MainWindowTest::passwordPromptIsMaskedWithAShowToggle() {
+  TPasswordDialog dialog(QStringLiteral("/d/Prguse.Pak"), true);
+  QCOMPARE(dialog.windowTitle(), QStringLiteral("输入密码"));
+  QCOMPARE(dialog.Field()->echoMode(), QLineEdit::Password);
+  dialog.ShowToggle()->click();
+  QCOMPARE(dialog.Field()->echoMode(), QLineEdit::Normal);
+  dialog.ShowToggle()->click();
+  QCOMPARE(dialog.Field()->echoMode(), QLineEdit::Password);
+}
 
 void MainWindowTest::openingShowsFormatCountAndRows_data() {
   QTest::addColumn<int>("type");
