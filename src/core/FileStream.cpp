@@ -161,11 +161,14 @@ void TReplacementFile::Commit() {
 
 namespace {
 
-// Whether the owner may write path by its mode bits and the medium takes writes.
+// Whether this process may write path. The system decides (permissions, a
+// read-only medium); for the superuser, whom permissions do not stop, a file
+// or folder without any write permission counts as marked read-only.
 bool MarkedWritable(const std::filesystem::path& path) {
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) return true;  // a missing file: the write itself reports it
-  return (st.st_mode & S_IWUSR) && ::access(path.c_str(), W_OK) == 0;
+  if (::access(path.c_str(), W_OK) != 0) return false;
+  return ::geteuid() != 0 || (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
 }
 
 std::filesystem::path ResolvedTarget(const std::filesystem::path& path) {

@@ -108,9 +108,9 @@ private:
 };
 
 // Raises EFileError naming the file when an edit may not write it in place:
-// it is marked read-only (its owner lacks write permission; the mark is
-// honoured also for users whose privileges would override it) or it lies on
-// a medium that cannot be written.
+// its permissions do not let this process write it (for the superuser: it
+// has no write permission at all, a mark honoured although the superuser
+// could override it) or it lies on a medium that cannot be written.
 void CheckFileWritable(const std::filesystem::path& path);
 // The same for writing the file anew beside itself (TReplacementFile): its
 // folder must take a new file as well.
