@@ -6,8 +6,9 @@
 
 #include "cli/Commands.h"
 #include "cli/LibraryAccess.h"
-#include "cli/Progress.h"
-#include "transfers/ConvertLibrary.h"
+#include "cli/PasswordFile.h"
+#include "cli/TransferArgs.h"
+#include "transfers/ConvertFolder.h"
 
 namespace ombrelia::cli {
 namespace {
@@ -67,53 +68,84 @@ void PrintConvertHelp() {
       "  --kind KIND        wil-pak, wis-pak, wzl-pak (into a package) or wil-wzl\n"
       "  --compress         compress the package images (zlib)\n"
       "  --password P       the new package's password (default: the default password)\n"
+      "  --password-file F  the new package's password from the first line of F (- reads\n"
+      "                     standard input), kept out of the process list\n"
       "  --settings FILE    the settings file to use instead of Settings.ini in the program's folder\n");
 }
 
+namespace {
+
+// Draws the bar per file ("2/5 Hum.wil"), prints each converted file and
+// each refused one as it ends.
+class ConvertProgress : public BarProgress {
+public:
+  ConvertProgress() : BarProgress("convert") {}
+  void BeginFile(const std::string& source, const std::string&, int number, int count) override {
+    SetLabel(std::to_string(number) + "/" + std::to_string(count) + " " + fs::path(source).filename().string());
+  }
+  void EndFile(const std::string& source, const TTransferResult& result) override {
+    Finish();
+    if (result.ok)
+      std::printf("%s -> %s\n", source.c_str(), result.path.c_str());
+    else if (!result.cancelled)
+      PrintFailure(result.error);
+    std::fflush(stdout);
+  }
+
+private:
+  static void PrintFailure(const std::string& error) { std::fprintf(stderr, "ombrelia-cli: %s\n", error.c_str()); }
+};
+
+int ConvertOneFile(const ConvertOptions& o, const TConvertOptions& options) {
+  std::error_code ec;
+  if (!fs::is_regular_file(o.source, ec)) throw CommandError(o.source + ": no such library file or folder");
+  const std::string target =
+      fs::is_directory(o.target, ec) ? ConvertTargetName(o.target, o.source, o.kind) : o.target;
+  if (fs::exists(target, ec) && fs::equivalent(o.source, target, ec))
+    throw CommandError(target + ": the target is the source itself");
+  ConvertProgress progress;
+  progress.BeginFile(o.source, target, 1, 1);
+  const TTransferResult r = ConvertLibraryFile(o.source, target, options, &progress);
+  progress.Finish();
+  ThrowUnlessOk(r, o.source + ": the conversion failed");
+  std::printf("%s -> %s\n", o.source.c_str(), target.c_str());
+  std::printf("1 of 1 files converted\n");
+  return kExitOk;
+}
+
+int ConvertAFolder(const ConvertOptions& o, const TConvertOptions& options) {
+  std::error_code ec;
+  fs::create_directories(o.target, ec);
+  if (!fs::is_directory(o.target, ec)) throw CommandError(o.target + ": cannot make the target folder");
+  const size_t count = FindSourceFiles(o.source, o.kind).size();
+  ConvertProgress progress;
+  const TTransferResult r = ConvertFolder(o.source, o.target, options, &progress);
+  progress.Finish();
+  ThrowIfInterrupted(r);
+  std::printf("%d of %zu files converted\n", r.done, count);
+  if (r.failed > 0) {
+    const size_t notTried = count - size_t(r.done) - size_t(r.failed);
+    throw CommandError(std::to_string(r.failed) + " of " + std::to_string(count) + " files could not be converted" +
+                       (notTried > 0 ? "; the conversion stopped there, " + std::to_string(notTried) +
+                                           " files were not tried"
+                                     : ""));
+  }
+  ThrowUnlessOk(r, o.source + ": the conversion failed");
+  return kExitOk;
+}
+
+}  // namespace
+
 int RunConvert(const Args& args) {
   const ConvertOptions o = ParseConvert(args);
-  const TOmbreliaSettings settings = o.package.Settings();
-  const std::string password = o.package.password.value_or("");
-  const uint8_t btEncr0 = o.compress ? 1 : 0;
+  TConvertOptions options;
+  options.kind = o.kind;
+  options.settings = o.package.Settings();
+  options.password = o.package.password.value_or("");
+  if (o.package.password) WarnOutsideCodePage(*o.package.password, options.settings.CodePage);
+  options.compression = o.compress ? Compression::Zlib : Compression::None;
   std::error_code ec;
-
-  std::vector<std::pair<std::string, std::string>> jobs;
-  if (fs::is_directory(o.source, ec)) {
-    fs::create_directories(o.target, ec);
-    if (!fs::is_directory(o.target, ec)) throw CommandError(o.target + ": cannot make the target folder");
-    for (const std::string& file : FindSourceFiles(o.source, o.kind))
-      jobs.emplace_back(file, ConvertTargetName(o.target, file, o.kind));
-  } else {
-    if (!fs::is_regular_file(o.source, ec)) throw CommandError(o.source + ": no such library file or folder");
-    const std::string target =
-        fs::is_directory(o.target, ec) ? ConvertTargetName(o.target, o.source, o.kind) : o.target;
-    if (fs::exists(target, ec) && fs::equivalent(o.source, target, ec))
-      throw CommandError(target + ": the target is the source itself");
-    jobs.emplace_back(o.source, target);
-  }
-
-  ProgressBar bar;
-  size_t converted = 0;
-  for (size_t i = 0; i < jobs.size(); ++i) {
-    const auto& [source, target] = jobs[i];
-    const std::string counter = std::to_string(i + 1) + "/" + std::to_string(jobs.size()) + " ";
-    try {
-      if (!ConvertFile(source, target, password, o.kind, btEncr0, settings,
-                       [&](const std::string& name, int done, int total) { bar.Update(counter + name, done, total); }))
-        throw CommandError(source + ": no such library file");
-      ++converted;
-    } catch (const CommandError&) {
-      bar.Finish();
-      throw;
-    } catch (const std::exception& e) {
-      bar.Finish();
-      throw CommandError(source + ": " + e.what());
-    }
-    bar.Finish();
-    std::printf("%s -> %s\n", source.c_str(), target.c_str());
-  }
-  std::printf("%zu of %zu files converted\n", converted, jobs.size());
-  return kExitOk;
+  return fs::is_directory(o.source, ec) ? ConvertAFolder(o, options) : ConvertOneFile(o, options);
 }
 
 }  // namespace ombrelia::cli

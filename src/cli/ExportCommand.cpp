@@ -1,11 +1,7 @@
 // ombrelia-cli export LIBRARY FOLDER [--range R] [--format F]: images of a
 // library as numbered picture files with their offset files, written by the
 // batch export's workers.
-#include <atomic>
-#include <chrono>
-#include <csignal>
 #include <cstdio>
-#include <thread>
 
 #include "cli/Commands.h"
 #include "cli/ImageRows.h"
@@ -64,9 +60,6 @@ ExportOptions ParseExport(const Args& args) {
   return o;
 }
 
-std::atomic<bool> g_boInterrupted{false};
-void OnInterrupt(int) { g_boInterrupted = true; }
-
 }  // namespace
 
 void PrintExportHelp() {
@@ -88,29 +81,18 @@ int RunExport(const Args& args) {
   auto library = OpenForReading(o.library, o.package);
   const ImageRange range = ResolveRange(o.range, ImagesOf(*library), o.library);
 
-  TBatchExport batch(*library, o.folder, o.format);
-  std::string error;
-  if (!batch.Start(range.first, range.last, &error)) throw CommandError(error);
-  // Ctrl-C lets the workers finish the image they are on.
-  g_boInterrupted = false;
-  auto oldInt = std::signal(SIGINT, OnInterrupt);
-  auto oldTerm = std::signal(SIGTERM, OnInterrupt);
-  ProgressBar bar;
-  while (batch.Running()) {
-    if (g_boInterrupted) batch.Stop();
-    bar.Update("export", batch.Handled(), batch.Total());
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  const TTransferResult r = batch.Finish();
-  std::signal(SIGINT, oldInt);
-  std::signal(SIGTERM, oldTerm);
-  bar.Update("export", batch.Handled(), batch.Total());
-  bar.Finish();
+  // Ctrl+C lets the workers finish the picture they are writing.
+  BarProgress progress("export");
+  const TTransferResult r = ExportImages(*library, o.folder, o.format, range.first, range.last, &progress);
+  progress.Finish();
+  ThrowIfInterrupted(r);
+  if (!r.ok && r.done + r.skipped + r.failed == 0 && !r.error.empty()) throw CommandError(r.error);
 
+  const int64_t total = int64_t(range.last) - range.first + 1;
   std::printf("%d images written to %s as %s\n", r.done, o.folder.c_str(), FormatText(o.format));
   if (r.skipped > 0) std::fprintf(stderr, "%s: %d images could not be read\n", o.library.c_str(), r.skipped);
   if (r.failed > 0)
-    throw CommandError(r.error + " (" + std::to_string(r.failed) + " of " + std::to_string(batch.Total()) +
+    throw CommandError(r.error + " (" + std::to_string(r.failed) + " of " + std::to_string(total) +
                        " images not written)");
   ThrowUnlessOk(r, o.folder + ": the export was stopped");
   return kExitOk;

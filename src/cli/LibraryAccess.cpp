@@ -1,6 +1,8 @@
 #include "cli/LibraryAccess.h"
 
+#include "cli/PasswordFile.h"
 #include "cli/PasswordPrompt.h"
+#include "cli/Progress.h"
 
 #include <filesystem>
 
@@ -49,8 +51,11 @@ private:
 
 bool PackageOptions::Take(const Args& args, size_t& i) {
   const std::string& arg = args[i];
-  if (arg == "--password") {
-    password = ValueOf(args, i);
+  if (arg == "--password" || arg == "--password-file") {
+    if (password) throw UsageError("give only one of --password and --password-file");
+    const std::string value = ValueOf(args, i);
+    password = arg == "--password" ? value : ReadPasswordFile(value, arg);
+    passwordFromStdin = arg == "--password-file" && value == "-";
   } else if (arg == "--pak-list") {
     pakList = ValueOf(args, i);
   } else if (arg == "--settings") {
@@ -76,6 +81,8 @@ std::filesystem::path PackageOptions::PakListPath() const {
 const char* PackageOptionsHelp() {
   return "  --password P       the package password (else the password list, else asked on\n"
          "                     the terminal without echo, else the default password)\n"
+         "  --password-file F  the package password from the first line of F (- reads standard\n"
+         "                     input); unlike --password it does not show in the process list\n"
          "  --pak-list FILE    the password list to use instead of Pak.txt in the program's folder\n"
          "  --settings FILE    the settings file to use instead of Settings.ini in the program's folder\n";
 }
@@ -89,6 +96,7 @@ std::unique_ptr<TGameImages> OpenForReading(const std::string& file, const Packa
   CliPasswordSource source(options.password);
   open.prompt = &source;
   std::unique_ptr<TGameImages> library;
+  InterruptProgress interrupt;
   try {
     if (!options.password) {
       if (!options.pakList.empty() && !std::filesystem::is_regular_file(options.pakList, ec))
@@ -96,9 +104,12 @@ std::unique_ptr<TGameImages> OpenForReading(const std::string& file, const Packa
       list.LoadPakPasswords(options.pakList);
       open.passwords = &list;
     }
+    open.progress = &interrupt;
     library = OpenLibrary(file, open);
   } catch (const CommandError&) {
     throw;
+  } catch (const ECancelled&) {
+    throw InterruptedError(file + ": cancelled while it was read");
   } catch (const std::exception& e) {
     throw CommandError(file + ": " + e.what());
   }

@@ -14,9 +14,10 @@
 
 namespace ombrelia::cli {
 
-// --password P, --pak-list FILE, --settings FILE.
+// --password P (or --password-file FILE), --pak-list FILE, --settings FILE.
 struct PackageOptions {
   std::optional<std::string> password;
+  bool passwordFromStdin = false;  // --password-file -
   std::string pakList;
   std::string settingsFile;
 

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "cli/Commands.h"
+#include "cli/PasswordFile.h"
 #include "cli/TransferArgs.h"
 #include "transfers/NewLibrary.h"
 
@@ -50,7 +51,8 @@ NewOptions ParseNew(const Args& args) {
   if (paths.size() != 1) throw UsageError("new: give one FILE");
   if (!o.kind) throw UsageError("new: --kind is missing");
   if (o.depth && *o.kind != nkWil) throw UsageError("new: --depth applies to WIL libraries only");
-  if (o.package.password && *o.kind != nkPak) throw UsageError("new: --password applies to packages only");
+  if (o.package.password && *o.kind != nkPak)
+    throw UsageError("new: --password and --password-file apply to packages only");
   o.file = paths[0];
   return o;
 }
@@ -65,15 +67,19 @@ void PrintNewHelp() {
       "a password-protected package.\n"
       "  --depth D          8 (default), 16, 24 or 32 bits per pixel, for WIL\n"
       "  --password P       the package's password (default: the default password)\n"
+      "  --password-file F  the package's password from the first line of F (- reads\n"
+      "                     standard input), kept out of the process list\n"
       "  --force            replace an existing library of that name\n"
       "  --settings FILE    the settings file to use instead of Settings.ini in the program's folder\n");
 }
 
 int RunNew(const Args& args) {
   const NewOptions o = ParseNew(args);
+  const TOmbreliaSettings settings = o.package.Settings();
+  if (o.package.password) WarnOutsideCodePage(*o.package.password, settings.CodePage);
   bool declined = false;
   const TTransferResult r =
-      CreateNewLibrary(*o.kind, o.file, o.depth.value_or(8), o.package.password.value_or(""), o.package.Settings(),
+      CreateNewLibrary(*o.kind, o.file, o.depth.value_or(8), o.package.password.value_or(""), settings,
                        [&](const std::string&, const std::string&) { return o.force || !(declined = true); });
   if (declined) throw CommandError(r.error + " (--force replaces it)");
   ThrowUnlessOk(r, o.file + ": the library was not created");

@@ -8,14 +8,14 @@
 
 #include "cli/Commands.h"
 #include "cli/LibraryAccess.h"
+#include "cli/PasswordFile.h"
 #include "cli/PasswordPrompt.h"
+#include "cli/TransferArgs.h"
 #include "core/AppDir.h"
-#include "core/FileStream.h"
-#include "core/StringUtil.h"
 #include "formats/LibraryFactory.h"
 #include "formats/PakPasswordList.h"
 #include "formats/Quilbrent.h"
-#include "transfers/Transfer.h"
+#include "transfers/PasswordChange.h"
 
 namespace ombrelia::cli {
 namespace {
@@ -32,12 +32,20 @@ struct PasswdOptions {
 PasswdOptions ParsePasswd(const Args& args) {
   PasswdOptions o;
   std::vector<std::string> paths;
+  bool newFromStdin = false;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     if (o.package.Take(args, i)) continue;
-    if (arg == "--new") {
-      if (i + 1 >= args.size()) throw UsageError("passwd: --new needs a value");
-      o.newPassword = args[++i];
+    if (arg == "--new" || arg == "--new-password-file") {
+      if (i + 1 >= args.size()) throw UsageError("passwd: " + arg + " needs a value");
+      if (o.newPassword) throw UsageError("passwd: give only one of --new and --new-password-file");
+      const std::string& value = args[++i];
+      if (arg == "--new") {
+        o.newPassword = value;
+      } else {
+        newFromStdin = value == "-";
+        o.newPassword = ReadPasswordFile(value, "passwd: " + arg);
+      }
     } else if (arg == "--backup") {
       o.backup = true;
     } else if (!arg.empty() && arg[0] == '-') {
@@ -47,29 +55,12 @@ PasswdOptions ParsePasswd(const Args& args) {
     }
   }
   if (paths.size() != 1) throw UsageError("passwd: give one package FILE");
+  if (newFromStdin && o.package.passwordFromStdin)
+    throw UsageError("passwd: only one of --password-file and --new-password-file can read standard input");
   if (!o.newPassword && !CanPrompt())
     throw UsageError("passwd: --new is missing and there is no terminal to ask for the new password on");
   o.file = paths[0];
   return o;
-}
-
-// The file-name part of a listed name (the launcher writes Windows paths).
-std::string NamePart(const std::string& path) {
-  const size_t slash = path.find_last_of("/\\");
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-// After a refused backup the ".bak" file may hold a part of the package: it is
-// removed unless it is a whole copy.
-void RemoveIncompleteBackup(const std::string& package) {
-  const std::string backup = package + ".bak";
-  std::error_code ec;
-  if (!fs::is_regular_file(backup, ec)) return;
-  try {
-    if (ReadWholeFile(backup) == ReadWholeFile(package)) return;
-  } catch (const std::exception&) {
-  }
-  fs::remove(backup, ec);
 }
 
 }  // namespace
@@ -77,6 +68,7 @@ void RemoveIncompleteBackup(const std::string& package) {
 void PrintPasswdHelp() {
   std::printf(
       "usage: ombrelia-cli passwd FILE [--password OLD] [--new NEW] [--backup]\n"
+      "       ombrelia-cli passwd FILE [--password-file F] [--new-password-file F] [--backup]\n"
       "\n"
       "Changes the password of the package FILE: its headers are enciphered anew and\n"
       "the file is rewritten beside itself and renamed when complete. The first entry\n"
@@ -85,6 +77,8 @@ void PrintPasswdHelp() {
       "it is.\n"
       "  --new NEW          the new password; empty for the default password; without\n"
       "                     it the new password is asked twice on the terminal\n"
+      "  --new-password-file F  the new password from the first line of F (- reads\n"
+      "                     standard input), kept out of the process list\n"
       "  --backup           copy the package to FILE.bak first; when the copy cannot\n"
       "                     be made nothing is changed\n"
       "%s",
@@ -121,37 +115,33 @@ int RunPasswd(const Args& args) {
   }
 
   const TOmbreliaSettings settings = o.package.Settings();
-  try {
-    if (!package->ChangePassword(newPassword, o.backup)) {
-      if (o.backup) {
-        RemoveIncompleteBackup(o.file);
-        throw CommandError(o.file + ": the backup " + o.file + ".bak could not be written; the password was not changed");
-      }
-      throw CommandError(o.file + ": the password was not changed");
-    }
-  } catch (const CommandError&) {
-    throw;
-  } catch (const std::exception& e) {
-    throw CommandError(o.file + ": the password was not changed: " + e.what());
-  }
-  std::printf("%s: password changed%s\n", o.file.c_str(), o.backup ? (" (backup " + o.file + ".bak)").c_str() : "");
-
-  // The list keeps the password the package now has.
+  WarnOutsideCodePage(newPassword, settings.CodePage);
+  // The list is read before the change, so that a list that cannot be read
+  // stops the command while nothing has changed yet.
   const fs::path listPath = o.package.PakListPath();
   TPakPasswordList list(ProgramFolder(), settings.Secrets.DefaultPassword, settings.CodePage);
   try {
     list.LoadPakPasswords(listPath.string());
   } catch (const std::exception& e) {
-    throw CommandError(listPath.string() + ": the password list could not be read to update it: " + e.what());
+    throw CommandError(listPath.string() + ": the password list could not be read to update it: " + e.what() +
+                       "; the password was not changed");
   }
-  const std::string name = NamePart(o.file);
-  for (TPakPassword& entry : list.Entries()) {
-    if (!SameText(NamePart(entry.sFileName), name)) continue;
-    entry.sPassWord = newPassword.empty() ? settings.Secrets.DefaultPassword : newPassword;
+
+  TPasswordChange change;
+  change.newPassword = newPassword;
+  change.backup = o.backup;
+  change.defaultPassword = settings.Secrets.DefaultPassword;
+  BarProgress progress("passwd");
+  const TPasswordChangeResult r = ChangePackagePassword(*package, change, &list, &progress);
+  progress.Finish();
+  ThrowUnlessOk(r, o.file + ": the password was not changed");
+  std::printf("%s: password changed%s\n", o.file.c_str(), o.backup ? (" (backup " + o.file + ".bak)").c_str() : "");
+
+  // The list keeps the password the package now has.
+  if (r.entry >= 0) {
     if (!list.SavePakPasswords(listPath))
       throw CommandError(listPath.string() + ": the password list could not be written (the package has the new password)");
-    std::printf("%s: entry %s updated\n", listPath.string().c_str(), entry.sFileName.c_str());
-    break;
+    std::printf("%s: entry %s updated\n", listPath.string().c_str(), list.Entries()[size_t(r.entry)].sFileName.c_str());
   }
   return kExitOk;
 }

@@ -9,9 +9,11 @@
 
 #include "cli/Commands.h"
 #include "cli/LibraryAccess.h"
+#include "cli/PasswordFile.h"
 #include "cli/PasswordPrompt.h"
 #include "core/AppDir.h"
 #include "formats/PakPasswordList.h"
+#include "transfers/PasswordListRules.h"
 
 namespace ombrelia::cli {
 namespace {
@@ -54,17 +56,9 @@ PasswordsOptions ParsePasswords(const Args& args) {
     throw UsageError("passwords: unknown action \"" + action + "\" (list, add or remove)");
   }
   if (o.show && o.action != Action::List) throw UsageError("passwords: --show applies to list only");
-  if (o.package.password && o.action != Action::Add) throw UsageError("passwords: --password applies to add only");
+  if (o.package.password && o.action != Action::Add)
+    throw UsageError("passwords: --password and --password-file apply to add only");
   return o;
-}
-
-// Whether a text survives a line of the list: no separator, no line break or
-// other control character, no blank at either end.
-bool FitsTheList(const std::string& text) {
-  if (text.find('|') != std::string::npos) return false;
-  if (std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; }))
-    return false;
-  return text.empty() || (text.front() != ' ' && text.back() != ' ');
 }
 
 }  // namespace
@@ -72,14 +66,16 @@ bool FitsTheList(const std::string& text) {
 void PrintPasswordsHelp() {
   std::printf(
       "usage: ombrelia-cli passwords list [--show]\n"
-      "       ombrelia-cli passwords add FILE [--password P]\n"
+      "       ombrelia-cli passwords add FILE [--password P | --password-file F]\n"
       "       ombrelia-cli passwords remove FILE\n"
       "\n"
       "Shows or edits the password list, from which packages take their password.\n"
       "list prints one entry per line: the file name, a tab and the password, masked\n"
       "as ****** unless --show is given. add sets the password of the entry named\n"
       "FILE exactly as written (a new entry at the end when there is none); the\n"
-      "password comes from --password or is asked twice on the terminal without\n"
+      "password comes from --password, from the first line of the file of\n"
+      "--password-file (- reads standard input; it stays out of the process list)\n"
+      "or is asked twice on the terminal without\n"
       "echo; empty means the default password. remove takes out the entries named\n"
       "FILE exactly as written.\n"
       "The list is written beside itself and renamed when complete. Without Pak.txt\n"
@@ -117,7 +113,7 @@ int RunPasswords(const Args& args) {
         std::printf("%s\t%s\n", e.sFileName.c_str(), o.show ? e.sPassWord.c_str() : "******");
       return kExitOk;
     case Action::Add: {
-      if (o.name.empty() || o.name[0] == '1' || !FitsTheList(o.name))
+      if (!FitsPasswordListName(o.name))
         throw UsageError("passwords add: \"" + o.name +
                          "\" cannot stand in the list (no |, control characters, blanks at the ends or leading 1)");
       std::string password;
@@ -133,22 +129,16 @@ int RunPasswords(const Args& args) {
       } else {
         throw UsageError("passwords add: --password is missing and there is no terminal to ask on");
       }
-      if (!FitsTheList(password))
+      if (!FitsPasswordListPassword(password))
         throw UsageError("passwords add: the password cannot stand in the list (no |, control characters or blanks at the ends)");
-      if (password.empty()) password = settings.Secrets.DefaultPassword;
-      const auto it = std::find_if(entries.begin(), entries.end(),
-                                   [&](const TPakPassword& e) { return e.sFileName == o.name; });
-      const bool update = it != entries.end();
-      if (update)
-        it->sPassWord = password;
-      else
-        entries.push_back({o.name, password});
+      WarnOutsideCodePage(password, settings.CodePage);
+      const bool update = SetPasswordListEntry(list, o.name, password, settings.Secrets.DefaultPassword);
       if (!list.SavePakPasswords(path)) throw CommandError(file + ": the password list could not be written");
       std::printf("%s %s in %s\n", update ? "updated" : "added", o.name.c_str(), file.c_str());
       return kExitOk;
     }
     case Action::Remove: {
-      const auto removed = std::erase_if(entries, [&](const TPakPassword& e) { return e.sFileName == o.name; });
+      const size_t removed = RemovePasswordListEntries(list, o.name);
       if (removed == 0) throw CommandError(file + ": no entry " + o.name);
       if (!list.SavePakPasswords(path)) throw CommandError(file + ": the password list could not be written");
       std::printf("removed %s from %s\n", o.name.c_str(), file.c_str());

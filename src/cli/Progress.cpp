@@ -39,3 +39,11 @@ void ProgressBar::Finish() {
 }
 
 }  // namespace ombrelia::cli
+
+namespace ombrelia::cli {
+
+void ThrowIfInterrupted(const TTransferResult& result) {
+  if (result.cancelled) throw InterruptedError(result.error);
+}
+
+}  // namespace ombrelia::cli

@@ -77,6 +77,7 @@ std::unique_ptr<TGameImages> OpenForEditing(const std::string& file, const Packa
 }
 
 void ThrowUnlessOk(const TTransferResult& result, const std::string& fallback) {
+  ThrowIfInterrupted(result);
   if (!result.ok) throw CommandError(result.error.empty() ? fallback : result.error);
 }
 

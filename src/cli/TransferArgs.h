@@ -36,20 +36,8 @@ TPoint ParseOffset(const std::string& text, const std::string& what);
 // CommandError when its format or its files do not allow edits.
 std::unique_ptr<TGameImages> OpenForEditing(const std::string& file, const PackageOptions& options);
 
-// A progress bar for the transfers.
-class BarProgress : public ITransferProgress {
-public:
-  explicit BarProgress(std::string label) : m_sLabel(std::move(label)) {}
-  void Begin(int64_t total) override { m_Bar.Update(m_sLabel, 0, total); }
-  void Step(int64_t done, int64_t total) override { m_Bar.Update(m_sLabel, done, total); }
-  void Finish() { m_Bar.Finish(); }
-
-private:
-  std::string m_sLabel;
-  ProgressBar m_Bar;
-};
-
-// Raises CommandError with the result's error (or fallback) unless it is ok.
+// Raises InterruptedError for a command cancelled by Ctrl+C, and
+// CommandError with the result's error (or fallback) unless it is ok.
 void ThrowUnlessOk(const TTransferResult& result, const std::string& fallback);
 
 }  // namespace ombrelia::cli

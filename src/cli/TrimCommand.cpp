@@ -57,6 +57,7 @@ int RunTrim(const Args& args) {
     BarProgress progress("trim");
     const TTransferResult r = TrimAllImages(*library, &progress);
     progress.Finish();
+    ThrowIfInterrupted(r);
     // Nothing to trim is no failure here; a failed read or write is.
     if (!r.ok && r.skipped != library->ImageCount()) ThrowUnlessOk(r, o.library + ": the trim failed");
     std::printf("%d of %d images trimmed\n", r.done, library->ImageCount());

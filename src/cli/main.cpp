@@ -7,6 +7,7 @@
 #include <string>
 
 #include "cli/Commands.h"
+#include "cli/Interrupt.h"
 
 namespace {
 
@@ -55,7 +56,8 @@ void PrintHelp() {
   std::printf(
       "\n"
       "Results go to standard output; errors, and progress on a terminal, to standard\n"
-      "error. Exit codes: 0 success, 1 a failed operation, 2 a usage error.\n"
+      "error. Exit codes: 0 success, 1 a failed operation, 2 a usage error, 130 stopped\n"
+      "by Ctrl+C (the long commands stop at the next image and write nothing half-way).\n"
       "Packages open with the password of --password, else of the password list\n"
       "(--pak-list FILE, default Pak.txt in the program's folder), else one asked on\n"
       "the terminal without echo, else the default password.\n");
@@ -90,8 +92,12 @@ void PrintError(const char* text) {
 
 int main(int argc, char** argv) {
   int code = kExitOk;
+  InstallInterruptHandlers();
   try {
     code = Run(argc, argv);
+  } catch (const InterruptedError& e) {
+    PrintError(e.what());
+    code = InterruptedExitCode();
   } catch (const UsageError& e) {
     PrintError(e.what());
     code = kExitUsage;

@@ -239,4 +239,40 @@ int TBatchExport::WorkerCount() const {
   return int(m_ThreadList.size());
 }
 
+TTransferResult ExportImages(TGameImages& library, const std::filesystem::path& folder, TImageFormat format,
+                             int32_t first, int32_t last, IProgress* progress, int processors) {
+  TBatchExport batch(library, folder, format, processors);
+  TTransferResult r;
+  const int64_t total = TExportRange{first, last}.Count();
+  if (progress) progress->Begin(total);
+  const auto cancelled = [progress] { return progress && progress->Cancelled(); };
+  const auto step = [&] {
+    if (progress) progress->Step(batch.Handled(), total);
+  };
+  bool stopped = cancelled();
+  if (!stopped && batch.Start(first, last, &r.error)) {
+    // The workers are polled often enough for a smooth bar and a prompt stop.
+    constexpr auto kPollInterval = std::chrono::milliseconds(20);
+    while (batch.Running()) {
+      if (!stopped && cancelled()) {
+        batch.Stop();
+        stopped = true;
+      }
+      step();
+      std::this_thread::sleep_for(kPollInterval);
+    }
+    r = batch.Finish();
+    step();
+  }
+  if (progress) progress->End();
+  if (stopped && r.done + r.skipped + r.failed < total) {
+    const std::string firstError = r.failed > 0 ? r.error : "";
+    SetCancelled(r, folder.string());
+    // The pictures written before the stop stay; say how far it went.
+    r.error = folder.string() + ": cancelled after " + std::to_string(r.done) + " of " + std::to_string(total) +
+              " pictures; no picture is half-written" + (firstError.empty() ? "" : " (" + firstError + ")");
+  }
+  return r;
+}
+
 }  // namespace ombrelia

@@ -9,9 +9,10 @@
 // the library's Get at the same time; nothing may edit the library while an
 // export runs (the editor's busy flag keeps every other command out).
 //
-// Use: Start, then poll Running and Handled (the editor's timer, the command
-// line's progress bar), then Finish, which waits for the workers and gives
-// the result. Stop asks every worker to end after its current image.
+// Use: ExportImages, which runs the workers and waits for them on the calling
+// thread with a progress delegate; or, for a caller with its own timer, Start,
+// then poll Running and Handled, then Finish, which waits for the workers and
+// gives the result. Stop asks every worker to end after its current image.
 #pragma once
 
 #include <atomic>
@@ -142,5 +143,14 @@ private:
   std::mutex m_ErrorLock;
   std::string m_sFirstError;
 };
+
+// Exports the images first to last into folder and waits for the workers,
+// calling progress (Begin, Step, End) on the calling thread as they advance.
+// When the delegate cancels, every worker ends after the picture it is
+// writing: no picture is left half-written, the pictures written before stay,
+// and the result is cancelled. Otherwise the result is Finish's. processors
+// as for TBatchExport.
+TTransferResult ExportImages(TGameImages& library, const std::filesystem::path& folder, TImageFormat format,
+                             int32_t first, int32_t last, IProgress* progress = nullptr, int processors = 0);
 
 }  // namespace ombrelia

@@ -60,7 +60,7 @@ TBatchImportPlan PlanBatchImport(const TBatchImportOptions& o, int32_t imageCoun
   return plan;
 }
 
-TTransferResult BatchImport(TGameImages& library, const TBatchImportOptions& o, ITransferProgress* progress) {
+TTransferResult BatchImport(TGameImages& library, const TBatchImportOptions& o, IProgress* progress) {
   TTransferResult r;
   if (!library.IsWritable()) {
     r.message = msg::kImportFailed;
@@ -76,9 +76,11 @@ TTransferResult BatchImport(TGameImages& library, const TBatchImportOptions& o, 
 
   try {
     if (plan.count > 0) {
-      if (progress) progress->Begin(plan.count);
+      TProgressRun run(progress, plan.count);
+      TLibraryCancel cancel(library, progress);
       TEditBracket bracket(library, plan.mode == bmAppend ? -1 : plan.start);
       for (int32_t j = 0; j < plan.count; ++j) {
+        run.Check();
         std::unique_ptr<TDIB> picture, alpha;
         TPoint offset = same;
         if (o.content == bcBlank) {
@@ -102,7 +104,7 @@ TTransferResult BatchImport(TGameImages& library, const TBatchImportOptions& o, 
         } else {
           ++r.skipped;
         }
-        if (progress) progress->Step(j + 1, plan.count);
+        run.Done();
       }
       if (r.done > 0) {
         if (!bracket.Write()) {
@@ -113,6 +115,9 @@ TTransferResult BatchImport(TGameImages& library, const TBatchImportOptions& o, 
         r.unsaved = false;
       }
     }
+  } catch (const ECancelled&) {
+    SetCancelled(r, library.FileName());
+    return r;
   } catch (const std::exception& e) {
     r.message = msg::kImportFailed;
     r.error = library.FileName() + ": " + e.what();

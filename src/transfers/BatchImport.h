@@ -59,7 +59,9 @@ TBatchImportPlan PlanBatchImport(const TBatchImportOptions& options, int32_t ima
 // (0, 0); a picture the library refuses is skipped. done counts the images
 // stored, skipped those refused; the message is the success text also when
 // nothing was imported. It fails only when the library cannot be written.
+// A cancel (before any image, or while the library is written) writes
+// nothing; the images already stored are then only in memory (unsaved).
 TTransferResult BatchImport(TGameImages& library, const TBatchImportOptions& options,
-                            ITransferProgress* progress = nullptr);
+                            IProgress* progress = nullptr);
 
 }  // namespace ombrelia

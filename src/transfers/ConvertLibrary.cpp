@@ -26,6 +26,20 @@ const char* SourceExtension(TConvertKind kind) {
   }
 }
 
+// The most bytes an empty library of the source's format holds: the bytes
+// before its first image. WIS: the leading block of 512 bytes; WZL: the
+// 64-byte file header; WIL: the file header (56 or 60 bytes) and the palette.
+int64_t EmptyLibraryBytes(TConvertKind kind) {
+  constexpr int64_t kWisLeadingBlock = 512;
+  constexpr int64_t kWzlFileHeader = 64;
+  constexpr int64_t kWilFileHeader = 60, kWilPalette = 256 * 4;
+  switch (kind) {
+    case ckWisToPak: return kWisLeadingBlock;
+    case ckWzlToPak: return kWzlFileHeader;
+    default: return kWilFileHeader + kWilPalette;
+  }
+}
+
 std::unique_ptr<TGameImages> OpenSource(const std::string& source, TConvertKind kind) {
   std::unique_ptr<TGameImages> library;
   switch (kind) {
@@ -34,11 +48,18 @@ std::unique_ptr<TGameImages> OpenSource(const std::string& source, TConvertKind 
     default: library = std::make_unique<TWil>(source); break;
   }
   library->Initialize();
-  // An unreadable source, or one whose index is missing, would give an empty
-  // target that looks like a finished conversion.
+  // An unreadable source, one whose index is missing, or a file of another
+  // kind in which the reader finds nothing, would give an empty target that
+  // looks like a finished conversion.
   const bool indexed = kind == ckWisToPak || library->IsWritable();
   if (!library->Initialized() || !indexed)
-    throw std::runtime_error("\"" + source + "\" is not a readable " + library->FormatName() + " library");
+    throw ENotALibrary("\"" + source + "\" is not a readable " + library->FormatName() + " library");
+  const int32_t images = kind == ckWisToPak ? library->ImageCount() : library->RecordCount();
+  std::error_code ec;
+  const uintmax_t bytes = fs::file_size(source, ec);
+  if (images == 0 && !ec && int64_t(bytes) > EmptyLibraryBytes(kind))
+    throw ENotALibrary("\"" + source + "\" is not a " + library->FormatName() + " library: no image found in its " +
+                       std::to_string(bytes) + " bytes");
   return library;
 }
 
@@ -98,14 +119,12 @@ std::string ConvertTargetName(const std::string& targetDir, const std::string& s
 }
 
 bool ConvertFile(const std::string& source, const std::string& target, const std::string& password,
-                 TConvertKind kind, uint8_t btEncr0, const TOmbreliaSettings& settings,
-                 const TConvertProgress& progress) {
+                 TConvertKind kind, uint8_t btEncr0, const TOmbreliaSettings& settings, IProgress* progress) {
   std::error_code ec;
   if (!fs::is_regular_file(source, ec)) return false;
-  const std::string name = fs::path(source).filename().string();
   auto src = OpenSource(source, kind);
   const int total = kind == ckWisToPak ? src->ImageCount() : src->RecordCount();
-  if (progress) progress(name, 0, total);
+  TProgressRun run(progress, total);
 
   TPartialTarget partial(target, kind);
   const std::string path = partial.Path().string();
@@ -124,6 +143,7 @@ bool ConvertFile(const std::string& source, const std::string& target, const std
   out->Initialize();
   out->BeginUpdate(-1);
   for (int i = 0; i < total; ++i) {
+    run.Check();
     if (kind == ckWisToPak) {
       int32_t x = 0, y = 0;
       auto bitmap = src->Get(i, x, y);
@@ -136,12 +156,38 @@ bool ConvertFile(const std::string& source, const std::string& target, const std
     } else {
       out->Convert(src->Record(i), *src, btEncr0);
     }
-    if (progress) progress(name, i + 1, total);
+    run.Done();
   }
+  TLibraryCancel cancel(*out, progress);
   if (!out->EndUpdate()) throw std::runtime_error("cannot write \"" + target + "\"");
   out.reset();
   partial.PutInPlace();
   return true;
+}
+
+TTransferResult ConvertLibraryFile(const std::string& source, const std::string& target,
+                                   const TConvertOptions& options, IProgress* progress) {
+  TTransferResult r;
+  r.path = target;
+  try {
+    if (!ConvertFile(source, target, options.password, options.kind, CompressionFlag(options.compression),
+                     options.settings, progress)) {
+      r.error = source + ": no such library file";
+      return r;
+    }
+  } catch (const ECancelled&) {
+    SetCancelled(r, target);
+    return r;
+  } catch (const ENotALibrary& e) {
+    r.error = e.what();
+    return r;
+  } catch (const std::exception& e) {
+    r.error = source + ": " + e.what();
+    return r;
+  }
+  r.ok = true;
+  r.message = msg::kConvertOk;
+  return r;
 }
 
 }  // namespace ombrelia

@@ -4,11 +4,13 @@
 // Add for WIS sources) does the work per image.
 #pragma once
 
-#include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "core/Progress.h"
 #include "formats/Settings.h"
+#include "transfers/Transfer.h"
 
 namespace ombrelia {
 
@@ -23,16 +25,44 @@ std::vector<std::string> FindSourceFiles(const std::string& dir, TConvertKind ki
 // The target of a source in a folder: folder + name stem + ".Pak" or ".Wzl".
 std::string ConvertTargetName(const std::string& targetDir, const std::string& source, TConvertKind kind);
 
-// Progress of one file: its name, the images done and their number.
-using TConvertProgress = std::function<void(const std::string& name, int done, int total)>;
+// Raised for a source that is not a library of the kind's format: its reader
+// cannot read it, its index file is missing, or it finds no image although
+// the file holds more than an empty library's header (a WIL file given as a
+// WIS library reads as an empty WIS library). what() names the file and the
+// format expected.
+class ENotALibrary : public std::runtime_error {
+public:
+  using std::runtime_error::runtime_error;
+};
 
 // Converts one library file. Returns false, doing nothing, when the source
-// does not exist. A source that is not a readable library of the kind's
-// format, or a failure while reading or writing, raises an error; the target
-// is then left as it was: it is written under a temporary name and takes its
-// real name only when complete (an existing target is replaced).
+// does not exist. A source that is not a library of the kind's format raises
+// ENotALibrary before anything is written; a failure while reading or
+// writing raises the error of the library or the file system, and a cancel
+// of the delegate (asked between images and while the target is written)
+// raises ECancelled. The target is then left as it was: it is written under
+// a temporary name and takes its real name only when complete (an existing
+// target is replaced). progress: Begin with the source's image count, Step
+// after each image, End.
 bool ConvertFile(const std::string& source, const std::string& target, const std::string& password,
                  TConvertKind kind, uint8_t btEncr0, const TOmbreliaSettings& settings = {},
-                 const TConvertProgress& progress = {});
+                 IProgress* progress = nullptr);
+
+// What a conversion makes: the kind, the new package's password (empty: the
+// default password of the settings) and how its images are stored.
+struct TConvertOptions {
+  TConvertKind kind = ckWzlToPak;
+  std::string password;
+  Compression compression = Compression::None;
+  TOmbreliaSettings settings;
+};
+
+// Converts one library file as a command: ok with "转换成功 ！！！";
+// otherwise not ok and no message, error naming the
+// file and the cause (a missing source, a source that is not a library of
+// the kind, a failed read or write), or cancelled. Nothing is written unless
+// it succeeds. path is the target.
+TTransferResult ConvertLibraryFile(const std::string& source, const std::string& target,
+                                   const TConvertOptions& options, IProgress* progress = nullptr);
 
 }  // namespace ombrelia

@@ -15,7 +15,7 @@ TDeleteRange ClampDeleteRange(int32_t first, int32_t last, int32_t imageCount) {
 }
 
 TTransferResult DeleteImages(TGameImages& library, int32_t first, int32_t last, TDeleteMode mode,
-                             int32_t selectedIndex, ITransferProgress* progress) {
+                             int32_t selectedIndex, IProgress* progress) {
   TTransferResult r;
   r.shown = selectedIndex;
   const TDeleteRange range = ClampDeleteRange(first, last, library.ImageCount());
@@ -26,17 +26,23 @@ TTransferResult DeleteImages(TGameImages& library, int32_t first, int32_t last, 
     return r;
   }
   const int64_t total = int64_t(range.last) - range.first + 1;
-  if (progress) progress->Begin(total);
-  int64_t steps = 0;
-  const TNotifyEvent step = [&](TGameImages&) {
-    if (progress) progress->Step(++steps, total);
-  };
+  TProgressRun run(progress, total);
+  if (progress && progress->Cancelled()) {
+    SetCancelled(r, library.FileName());
+    return r;
+  }
+  TLibraryCancel cancel(library, progress);
+  const TNotifyEvent step = [&](TGameImages&) { run.Done(); };
   if (mode == dmRemove && selectedIndex >= range.first && selectedIndex <= range.last) {
     r.selection = -1;
     r.shown = -1;
   }
   try {
     r.ok = mode == dmRemove ? library.Delete(range.first, range.last, step) : library.Fill(range.first, range.last, step);
+  } catch (const ECancelled&) {
+    // The library has put its records back as they are on disk.
+    SetCancelled(r, library.FileName());
+    return r;
   } catch (const std::exception& e) {
     // The records have changed in memory; the files have not.
     r.unsaved = true;

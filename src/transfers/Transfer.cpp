@@ -13,4 +13,11 @@ std::string NotWritableError(const TGameImages& library) {
   return library.FileName() + ": " + cause;
 }
 
+void SetCancelled(TTransferResult& r, const std::string& what) {
+  r.ok = false;
+  r.cancelled = true;
+  r.message.clear();
+  r.error = what + ": cancelled; its files are as they were before the command";
+}
+
 }  // namespace ombrelia

@@ -5,6 +5,14 @@
 // Commands never throw for failures of the library or the file system: they
 // catch them and return a failed result whose error names the file and the
 // cause, so that the editor can log it and the command line can print it.
+//
+// Every long command takes an IProgress (core/Progress.h), may be nullptr:
+// Begin with its total of images, Step after each, End however it ends. It
+// asks Cancelled() between images; once that answers true it stops before the
+// next image, writes nothing and returns a result with cancelled set (ok
+// false, no message): the files on disk are byte for byte as they were before
+// the command. Edits already made to the library in memory are then not in
+// its files (unsaved tells).
 #pragma once
 
 #include <cstdint>
@@ -12,6 +20,7 @@
 #include <string>
 
 #include "core/GameImages.h"
+#include "core/Progress.h"
 
 namespace ombrelia {
 
@@ -26,22 +35,51 @@ struct TTransferResult {
   int32_t skipped = 0;      // images left out without an error (refused by the library, unreadable)
   int32_t failed = 0;       // images that could not be written
   std::string path;         // the file written by a single export
+  bool cancelled = false;   // the delegate stopped the command; nothing was written
 };
 
-// Progress of a command on the calling thread. The editor advances its
-// progress bar and processes pending window messages; the command line draws
-// a bar on the terminal.
-class ITransferProgress {
-public:
-  virtual ~ITransferProgress() = default;
-  // The work starts: total steps (images).
-  virtual void Begin(int64_t total) { (void)total; }
-  // One more step is done.
-  virtual void Step(int64_t done, int64_t total) {
-    (void)done;
-    (void)total;
-  }
+// The former name of the progress delegate of the transfer commands.
+using ITransferProgress = IProgress;
+
+// How the formats that compress (WZL, packages) store imported or converted
+// images; passed to the library calls as their btEncr0 flag.
+enum class Compression : uint8_t {
+  None = 0,  // "不压缩"
+  Zlib = 1,  // "压缩"
 };
+inline uint8_t CompressionFlag(Compression compression) { return static_cast<uint8_t>(compression); }
+
+// Lends a library the cancel of a command's delegate for the saves, deletes
+// and password changes the command runs on it, without their steps (the
+// command reports its own images); taken back when the scope ends. A cancel
+// there raises ECancelled with the library's files as they were.
+class TLibraryCancel {
+public:
+  TLibraryCancel(TGameImages& library, IProgress* progress)
+      : m_Library(library), m_Previous(library.Progress()), m_Cancel(progress) {
+    if (progress) m_Library.SetProgress(&m_Cancel);
+  }
+  ~TLibraryCancel() { m_Library.SetProgress(m_Previous); }
+  TLibraryCancel(const TLibraryCancel&) = delete;
+  TLibraryCancel& operator=(const TLibraryCancel&) = delete;
+
+private:
+  class TCancelOnly : public IProgress {
+  public:
+    explicit TCancelOnly(IProgress* outer) : m_Outer(outer) {}
+    bool Cancelled() override { return m_Outer && m_Outer->Cancelled(); }
+
+  private:
+    IProgress* m_Outer;
+  };
+  TGameImages& m_Library;
+  IProgress* m_Previous;
+  TCancelOnly m_Cancel;
+};
+
+// Marks r as cancelled: not ok, no message, the error saying that what (a
+// file or folder) is as it was.
+void SetCancelled(TTransferResult& r, const std::string& what);
 
 // The editing bracket of a library: BeginUpdate on construction; Write runs
 // the format's EndUpdate, which writes the files. Leaving the scope without
@@ -84,6 +122,10 @@ inline constexpr const char* kCreateOk = "创建成功 ！！！";
 inline constexpr const char* kCreateFailed = "创建失败 ！！！";
 inline constexpr const char* kTrimOk = "优化成功 ！！！";
 inline constexpr const char* kTrimFailed = "优化失败 ！！！";
+inline constexpr const char* kConvertOk = "转换成功 ！！！";
+inline constexpr const char* kNeedSourceFolder = "需要设置转换的文件目录 ！！！";
+inline constexpr const char* kNeedTargetFolder = "需要设置新文件的保存目录 ！！！";
+inline constexpr const char* kPasswordChanged = "修改完成！！！";
 }  // namespace msg
 
 // The cause of a library that refuses edits, for TTransferResult::error.

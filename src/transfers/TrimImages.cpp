@@ -51,7 +51,7 @@ TTransferResult TrimImage(TGameImages& library, int32_t index) {
   return r;
 }
 
-TTransferResult TrimAllImages(TGameImages& library, ITransferProgress* progress) {
+TTransferResult TrimAllImages(TGameImages& library, IProgress* progress) {
   TTransferResult r;
   r.message = msg::kTrimFailed;
   const int32_t count = library.ImageCount();
@@ -60,12 +60,14 @@ TTransferResult TrimAllImages(TGameImages& library, ITransferProgress* progress)
     return r;
   }
   int32_t j = 0;
+  TProgressRun run(progress, count);
+  TLibraryCancel cancel(library, progress);
   try {
-    if (progress) progress->Begin(count);
     TEditBracket bracket(library, -1);
     for (; j < count; ++j) {
+      run.Check();
       if (library.AutoChange(j)) ++r.done;
-      if (progress) progress->Step(j + 1, count);
+      run.Done();
     }
     r.shown = j;
     r.skipped = count - r.done;
@@ -74,6 +76,11 @@ TTransferResult TrimAllImages(TGameImages& library, ITransferProgress* progress)
       return r;
     }
     if (!WriteEdits(bracket, library, r)) return r;
+  } catch (const ECancelled&) {
+    r.shown = j;
+    r.unsaved = r.done > 0;
+    SetCancelled(r, library.FileName());
+    return r;
   } catch (const std::exception& e) {
     r.shown = j;
     r.unsaved = r.done > 0;

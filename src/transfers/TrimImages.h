@@ -18,8 +18,9 @@ TTransferResult TrimImage(TGameImages& library, int32_t index);
 // Trims every image and writes the library once when any changed. done
 // counts the images changed, skipped those left as they were:
 // "优化成功(done)！！！", or "优化失败 ！！！" when none changed. shown is the
-// number of images gone through.
-TTransferResult TrimAllImages(TGameImages& library, ITransferProgress* progress = nullptr);
+// number of images gone through. A cancel writes nothing; images already
+// trimmed are then only trimmed in memory (unsaved).
+TTransferResult TrimAllImages(TGameImages& library, IProgress* progress = nullptr);
 
 // "优化成功(7)！！！".
 std::string TrimAllMessage(int32_t done);

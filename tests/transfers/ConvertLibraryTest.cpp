@@ -70,14 +70,19 @@ TEST(Convert, WilIntoPackagesAndWzlKeepsEveryImage) {
         TempDir dir;
         WriteWil(dir.File("Hum.wil"), bits);
         const std::string target = ConvertTargetName(dir.Path().string(), dir.File("Hum.wil"), kind);
-        int calls = 0;
-        ASSERT_TRUE(ConvertFile(dir.File("Hum.wil"), target, "", kind, compress, {},
-                                [&](const std::string& name, int, int total) {
-                                  EXPECT_EQ(name, "Hum.wil");
-                                  EXPECT_EQ(total, 3);
-                                  ++calls;
-                                }));
-        EXPECT_EQ(calls, 4);
+        struct : IProgress {
+          int calls = 0;
+          void Begin(int64_t total) override {
+            EXPECT_EQ(total, 3);
+            ++calls;
+          }
+          void Step(int64_t, int64_t total) override {
+            EXPECT_EQ(total, 3);
+            ++calls;
+          }
+        } progress;
+        ASSERT_TRUE(ConvertFile(dir.File("Hum.wil"), target, "", kind, compress, {}, &progress));
+        EXPECT_EQ(progress.calls, 4);
         TWil source(dir.File("Hum.wil"));
         source.Initialize();
         auto out = OpenTarget(target);
