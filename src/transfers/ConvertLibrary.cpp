@@ -27,8 +27,9 @@ const char* SourceExtension(TConvertKind kind) {
 }
 
 // The most bytes an empty library of the source's format holds: the bytes
-// before its first image. WIS: the leading block of 512 bytes; WZL: the
-// 64-byte file header; WIL: the file header (56 or 60 bytes) and the palette.
+// before its first image. WIS: the leading block of 512 bytes (which an empty
+// WIS file is exactly); WZL: the 64-byte file header; WIL: the file header
+// (56 or 60 bytes) and the palette.
 int64_t EmptyLibraryBytes(TConvertKind kind) {
   constexpr int64_t kWisLeadingBlock = 512;
   constexpr int64_t kWzlFileHeader = 64;
@@ -57,7 +58,11 @@ std::unique_ptr<TGameImages> OpenSource(const std::string& source, TConvertKind 
   const int32_t images = kind == ckWisToPak ? library->ImageCount() : library->RecordCount();
   std::error_code ec;
   const uintmax_t bytes = fs::file_size(source, ec);
-  if (images == 0 && !ec && int64_t(bytes) > EmptyLibraryBytes(kind))
+  // A WIS file without images is its leading block and nothing else; a
+  // smaller one holds no WIS library at all.
+  const bool notEmptyLibrary =
+      kind == ckWisToPak ? int64_t(bytes) != EmptyLibraryBytes(kind) : int64_t(bytes) > EmptyLibraryBytes(kind);
+  if (images == 0 && !ec && notEmptyLibrary)
     throw ENotALibrary("\"" + source + "\" is not a " + library->FormatName() + " library: no image found in its " +
                        std::to_string(bytes) + " bytes");
   return library;
@@ -142,11 +147,13 @@ bool ConvertFile(const std::string& source, const std::string& target, const std
   }
   out->Initialize();
   out->BeginUpdate(-1);
+  int readable = 0;
   for (int i = 0; i < total; ++i) {
     run.Check();
     if (kind == ckWisToPak) {
       int32_t x = 0, y = 0;
       auto bitmap = src->Get(i, x, y);
+      if (bitmap) ++readable;
       // An image that cannot be read keeps its number as an empty slot.
       if (!bitmap) bitmap = std::make_unique<TDIB>(1, 1, 8);
       if (!out->Add(*bitmap, x, y, btEncr0, nullptr)) {
@@ -158,6 +165,12 @@ bool ConvertFile(const std::string& source, const std::string& target, const std
     }
     run.Done();
   }
+  // The WIS reader takes any file's last bytes for index entries when they
+  // look like some: a file of another kind then gives images none of which
+  // can be read.
+  if (kind == ckWisToPak && total > 0 && readable == 0)
+    throw ENotALibrary("\"" + source + "\" is not a WIS library: none of the " + std::to_string(total) +
+                       " images its reader finds can be read");
   TLibraryCancel cancel(*out, progress);
   if (!out->EndUpdate()) throw std::runtime_error("cannot write \"" + target + "\"");
   out.reset();

@@ -28,7 +28,11 @@ std::string ConvertTargetName(const std::string& targetDir, const std::string& s
 // Raised for a source that is not a library of the kind's format: its reader
 // cannot read it, its index file is missing, or it finds no image although
 // the file holds more than an empty library's header (a WIL file given as a
-// WIS library reads as an empty WIS library). what() names the file and the
+// WIS library reads as an empty WIS library; an empty WIS file is exactly its
+// 512-byte leading block), or, for a WIS source, none of the images it finds
+// can be read (the WIS reader may take the last bytes of another kind of
+// file for index entries). The first cases are found before anything is
+// written, the last one before the target takes its name. what() names the file and the
 // format expected.
 class ENotALibrary : public std::runtime_error {
 public:

@@ -83,5 +83,37 @@ TEST(CliConvert, Failures) {
   EXPECT_EQ(test::ReadFile(dir.File("a.wzl")).size(), 64u + 16 + 32);  // the source is untouched
 }
 
+// A file of another kind is refused with one line naming it and the kind
+// expected, nothing written; a folder conversion goes on with the next file
+// and ends with the count of failures.
+TEST(CliConvert, AFileOfTheWrongKindIsRefused) {
+  TempDir dir;
+  test::WilFixture f;
+  f.images = {test::WilImage{4, 4, 3, 3, test::Bytes(16, 7)}};
+  WriteWilFixture(dir.File("Hum.wil"), f);
+  RunResult r = RunCli("convert --kind wis-pak " + Quote(dir.File("Hum.wil")) + " " + Quote(dir.File("Hum.Pak")), dir);
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(test::Lines(r.err).size(), 1u) << r.err;
+  EXPECT_NE(r.err.find("Hum.wil"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("not a WIS library"), std::string::npos) << r.err;
+  EXPECT_EQ(r.out, "");
+  EXPECT_FALSE(fs::exists(dir.File("Hum.Pak")));
+
+  fs::create_directory(dir.File("src"));
+  WriteWzl(dir.File("src/a.wzl"));
+  test::WriteFile(dir.File("src/b.wzl"), test::Bytes(300, 0x41));  // no index beside it
+  WriteWzl(dir.File("src/c.wzl"));
+  r = RunCli("convert --kind wzl-pak " + Quote(dir.File("src")) + " " + Quote(dir.File("out")), dir);
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.out.find("2 of 3 files converted"), std::string::npos) << r.out;
+  const auto errors = test::Lines(r.err);
+  ASSERT_EQ(errors.size(), 2u) << r.err;
+  EXPECT_NE(errors[0].find("b.wzl"), std::string::npos) << r.err;
+  EXPECT_NE(errors[1].find("1 of 3 files could not be converted"), std::string::npos) << r.err;
+  EXPECT_TRUE(fs::exists(dir.File("out/a.Pak")));
+  EXPECT_TRUE(fs::exists(dir.File("out/c.Pak")));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.File("out")), {}), 2);
+}
+
 }  // namespace
 }  // namespace ombrelia

@@ -39,20 +39,13 @@ Snapshot TakeSnapshot(const TempDir& dir) {
 class TCancelAfter : public IConvertProgress {
 public:
   explicit TCancelAfter(int64_t after) : m_nAfter(after) {}
-  void Step(int64_t done, int64_t) override {
-    ++m_nSteps;
-    m_nLastDone = done;
-  }
-  bool Cancelled() override {
-    ++m_nAsked;
-    return m_nSteps >= m_nAfter;
-  }
+  void Step(int64_t, int64_t) override { ++m_nSteps; }
+  bool Cancelled() override { return m_nSteps >= m_nAfter; }
   int64_t Steps() const { return m_nSteps; }
-  int64_t Asked() const { return m_nAsked; }
 
 private:
   int64_t m_nAfter;
-  int64_t m_nSteps = 0, m_nLastDone = 0, m_nAsked = 0;
+  int64_t m_nSteps = 0;
 };
 
 // A picture of 4 x 3 pixels of one shade.
@@ -70,6 +63,8 @@ struct CancelCase {
   std::function<TTransferResult(const TempDir& dir, IConvertProgress& progress)> run;
   // Whether a file that did not exist before may exist after the cancel.
   std::function<bool(const std::string& file)> mayBeNew = [](const std::string&) { return false; };
+  // The steps after which the cancel comes.
+  int64_t after = 6;
 };
 
 std::unique_ptr<TGameImages> Open(const TempDir& dir, const char* file) { return test::OpenTestLibrary(dir.File(file)); }
@@ -129,12 +124,14 @@ const std::vector<CancelCase>& Cases() {
        // The first file is finished before the cancel comes in the second.
        [](const std::string& file) { return fs::path(file) == fs::path("out/a.Pak"); }},
       {"batch export of a WIL library",
-       [](const TempDir& dir) { test::WriteTestLibrary(dir, "a", t_Wil, 8, test::SampleImages(3000, 8)); },
+       [](const TempDir& dir) { test::WriteTestLibrary(dir, "a", t_Wil, 8, test::SampleImages(20000, 8)); },
        [](const TempDir& dir, IConvertProgress& progress) {
          auto library = Open(dir, "a.wil");
          return ExportImages(*library, dir.File("out"), ifBMP, 0, library->ImageCount() - 1, &progress);
        },
-       [](const std::string& file) { return file.rfind("out/", 0) == 0; }},
+       [](const std::string& file) { return file.rfind("out/", 0) == 0; },
+       // At the first look at the workers: far from the end of 20000 images.
+       1},
   };
   return cases;
 }
@@ -145,12 +142,12 @@ TEST(Cancel, EveryLongCommandStopsAndLeavesTheFilesAsTheyWere) {
     TempDir dir;
     c.setup(dir);
     const Snapshot before = TakeSnapshot(dir);
-    TCancelAfter progress(6);
+    TCancelAfter progress(c.after);
     const TTransferResult r = c.run(dir, progress);
     EXPECT_TRUE(r.cancelled) << r.error;
     EXPECT_FALSE(r.ok);
     EXPECT_TRUE(r.message.empty()) << r.message;
-    EXPECT_GE(progress.Steps(), 6);
+    EXPECT_GE(progress.Steps(), c.after);
     const Snapshot after = TakeSnapshot(dir);
     for (const auto& [file, bytes] : before) {
       ASSERT_TRUE(after.count(file)) << file << " is gone";
@@ -178,12 +175,12 @@ TEST(Cancel, WhatIsWrittenBeforeTheCancelIsWhole) {
   EXPECT_EQ(test::OpenTestLibrary(dir.File("out/a.Pak"))->RecordCount(), 4);
   EXPECT_EQ(std::distance(fs::directory_iterator(dir.File("out")), {}), 1);
 
-  const std::string lib = test::WriteTestLibrary(dir, "e", t_Wil, 8, test::SampleImages(3000, 8));
+  const std::string lib = test::WriteTestLibrary(dir, "e", t_Wil, 8, test::SampleImages(20000, 8));
   auto library = test::OpenTestLibrary(lib);
   TCancelAfter early(1);
-  const TTransferResult r = ExportImages(*library, dir.File("pictures"), ifBMP, 0, 2999, &early);
+  const TTransferResult r = ExportImages(*library, dir.File("pictures"), ifBMP, 0, 19999, &early);
   ASSERT_TRUE(r.cancelled);
-  EXPECT_LT(r.done, 3000);
+  EXPECT_LT(r.done, 20000);
   int pictures = 0;
   for (const auto& entry : fs::directory_iterator(dir.File("pictures"))) {
     if (!entry.is_regular_file()) continue;
