@@ -1,22 +1,15 @@
 // ombrelia-cli diff A B [--json]: the image numbers whose size, offset or
-// pixels differ between two libraries of any formats.
-//
-// Pixels are compared as decoded. Bitmaps of the same depth (and, at 8 bits,
-// the same colour table) are compared byte for byte over each row's pixels;
-// otherwise pixel by pixel by what they show: transparent (raw value 0) or
-// a colour, taken at 5-6-5 precision when either side has 16 bits (as the
-// library encoders convert colours to 16 bits). Alpha planes are compared
-// too, a missing plane counting as fully opaque.
-#include <algorithm>
+// pixels differ between two libraries of any formats, as the transfer
+// layer's comparison finds them (transfers/LibraryDiff.h).
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "cli/Commands.h"
 #include "cli/ImageRows.h"
 #include "cli/LibraryAccess.h"
-#include "cli/Progress.h"
+#include "cli/TransferArgs.h"
+#include "transfers/LibraryDiff.h"
 
 namespace ombrelia::cli {
 namespace {
@@ -33,85 +26,26 @@ DiffOptions ParseDiff(const Args& args) {
   return {r.paths[0], r.paths[1], r.json, std::move(r.package)};
 }
 
-uint8_t AlphaAt(const TPNGObject* alpha, int x, int y) { return alpha ? alpha->Alpha(x, y) : 255; }
-
-// What a pixel shows: ~0 for transparent, else its colour.
-uint32_t Shown(const TDIB& bitmap, int x, int y, bool coarse) {
-  if (bitmap.Pixel(x, y) == 0) return ~uint32_t(0);
-  const TRGB c = bitmap.Color(x, y);
-  if (coarse) return (uint32_t(c.r >> 3) << 11) | (uint32_t(c.g >> 2) << 5) | uint32_t(c.b >> 3);
-  return (uint32_t(c.r) << 16) | (uint32_t(c.g) << 8) | c.b;
-}
-
-// Whether two bitmaps of the same size show the same pixels.
-bool SamePixels(const TDIB& a, const TDIB& b) {
-  const int width = a.Width(), height = a.Height();
-  const TPNGObject* alphaA = AsAlphaGraphic(&a);
-  const TPNGObject* alphaB = AsAlphaGraphic(&b);
-  if (alphaA || alphaB) {
-    for (int y = 0; y < height; ++y)
-      for (int x = 0; x < width; ++x)
-        if (AlphaAt(alphaA, x, y) != AlphaAt(alphaB, x, y)) return false;
-  }
-  if (a.BitCount() == b.BitCount() && (a.BitCount() != 8 || a.ColorTable() == b.ColorTable())) {
-    const size_t rowBytes = size_t(width) * size_t(a.BytesPerPixel());
-    for (int y = 0; y < height; ++y)
-      if (std::memcmp(a.ScanLine(y), b.ScanLine(y), rowBytes) != 0) return false;
-    return true;
-  }
-  const bool coarse = a.BitCount() == 16 || b.BitCount() == 16;
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x)
-      if (Shown(a, x, y, coarse) != Shown(b, x, y, coarse)) return false;
-  return true;
-}
-
-struct Side {
-  bool present = false;
-  ImageRow row;
-  std::unique_ptr<TDIB> bitmap;
-};
-
-Side Read(TGameImages& library, int32_t count, int32_t index) {
-  Side side;
-  if (index >= count) return side;
-  side.present = true;
-  side.row = DescribeImage(library, index, &side.bitmap);
-  return side;
-}
-
-// The differences of one image number, as names.
-std::vector<std::string> Compare(const Side& a, const Side& b) {
-  if (!a.present) return {"only-in-b"};
-  if (!b.present) return {"only-in-a"};
-  std::vector<std::string> kinds;
-  if (!a.bitmap) kinds.push_back("unreadable-in-a");
-  if (!b.bitmap) kinds.push_back("unreadable-in-b");
-  if (!kinds.empty()) return kinds;
-  const bool sameSize = a.row.width == b.row.width && a.row.height == b.row.height;
-  if (!sameSize) kinds.push_back("size");
-  if (!(a.row.offset == b.row.offset)) kinds.push_back("offset");
-  if (sameSize && !SamePixels(*a.bitmap, *b.bitmap)) kinds.push_back("pixels");
-  return kinds;
-}
-
-std::string Join(const std::vector<std::string>& items, const char* separator, const char* quote) {
+std::string Join(const std::vector<TDifference>& differences, const char* separator, const char* quote) {
   std::string text;
-  for (const std::string& item : items) text += (text.empty() ? "" : separator) + (quote + item + quote);
+  for (const TDifference difference : differences)
+    text += (text.empty() ? "" : separator) + (quote + std::string(DifferenceName(difference)) + quote);
   return text;
 }
 
-std::string JsonSide(const Side& side) {
-  if (!side.bitmap) return "null";
+bool Readable(const std::optional<TImageRow>& side) { return side && side->readable; }
+
+std::string JsonSide(const std::optional<TImageRow>& side) {
+  if (!Readable(side)) return "null";
   char buffer[128];
-  std::snprintf(buffer, sizeof buffer, "{\"width\":%d,\"height\":%d,\"x\":%d,\"y\":%d}", side.row.width,
-                side.row.height, side.row.offset.X, side.row.offset.Y);
+  std::snprintf(buffer, sizeof buffer, "{\"width\":%d,\"height\":%d,\"x\":%d,\"y\":%d}", side->width,
+                side->height, side->offset.X, side->offset.Y);
   return buffer;
 }
 
-std::string TextSide(const Side& side) {
-  return std::to_string(side.row.width) + "x" + std::to_string(side.row.height) + " at " +
-         std::to_string(side.row.offset.X) + "," + std::to_string(side.row.offset.Y);
+std::string TextSide(const TImageRow& side) {
+  return std::to_string(side.width) + "x" + std::to_string(side.height) + " at " + std::to_string(side.offset.X) +
+         "," + std::to_string(side.offset.Y);
 }
 
 }  // namespace
@@ -145,31 +79,25 @@ int RunDiff(const Args& args) {
   const DiffOptions o = ParseDiff(args);
   auto a = OpenForReading(o.a, o.package);
   auto b = OpenForReading(o.b, o.package);
-  const int32_t countA = ImagesOf(*a), countB = ImagesOf(*b);
-  const int32_t count = std::max(countA, countB);
-  ProgressBar bar;
-  int32_t differing = 0;
-  for (int32_t i = 0; i < count; ++i) {
-    bar.Update("diff", i, count);
-    const Side sideA = Read(*a, countA, i);
-    const Side sideB = Read(*b, countB, i);
-    const std::vector<std::string> kinds = Compare(sideA, sideB);
-    if (kinds.empty()) continue;
-    ++differing;
-    bar.Clear();
+  ImagesOf(*a);  // the warnings of damaged headers
+  ImagesOf(*b);
+  BarProgress progress("diff");
+  const TDiffSummary summary = DiffLibraries(*a, *b, [&](const TImageDiff& diff) {
+    progress.Clear();
     if (o.json) {
-      std::printf("{\"index\":%d,\"differs\":[%s],\"a\":%s,\"b\":%s}\n", i, Join(kinds, ",", "\"").c_str(),
-                  JsonSide(sideA).c_str(), JsonSide(sideB).c_str());
-    } else if (sideA.bitmap && sideB.bitmap) {
-      std::printf("%d %s A %s B %s\n", i, Join(kinds, ",", "").c_str(), TextSide(sideA).c_str(),
-                  TextSide(sideB).c_str());
+      std::printf("{\"index\":%d,\"differs\":[%s],\"a\":%s,\"b\":%s}\n", diff.index,
+                  Join(diff.differences, ",", "\"").c_str(), JsonSide(diff.a).c_str(), JsonSide(diff.b).c_str());
+    } else if (Readable(diff.a) && Readable(diff.b)) {
+      std::printf("%d %s A %s B %s\n", diff.index, Join(diff.differences, ",", "").c_str(), TextSide(*diff.a).c_str(),
+                  TextSide(*diff.b).c_str());
     } else {
-      std::printf("%d %s\n", i, Join(kinds, ",", "").c_str());
+      std::printf("%d %s\n", diff.index, Join(diff.differences, ",", "").c_str());
     }
     std::fflush(stdout);
-  }
-  bar.Clear();
-  if (!o.json) std::printf("%d of %d image numbers differ\n", differing, count);
+  }, &progress);
+  progress.Clear();
+  if (summary.cancelled) throw InterruptedError(o.b + ": the comparison was cancelled");
+  if (!o.json) std::printf("%d of %d image numbers differ\n", summary.differing, summary.compared);
   return kExitOk;
 }
 

@@ -77,7 +77,8 @@ int ImportPicture(const ImportOptions& o, TGameImages& library) {
   const TImportMode mode = o.mode == bmInsert ? imInsert : o.mode == bmOverwrite ? imReplace : imAppend;
   const int32_t index = o.mode == bmAppend ? library.ImageCount() : o.at;
   const TTransferResult r =
-      ImportOnePicture(library, *picture, o.at, mode, offset.X, offset.Y, o.compress ? 1 : 0);
+      ImportOnePicture(library, *picture, o.at, mode, offset.X, offset.Y,
+                       CompressionFlag(o.compress ? Compression::Zlib : Compression::None));
   ThrowUnlessOk(r, o.library + ": the picture was not imported");
   std::printf("%s imported as image %d at %s\n", o.source.c_str(), index, OffsetText(offset).c_str());
   return kExitOk;
@@ -86,7 +87,7 @@ int ImportPicture(const ImportOptions& o, TGameImages& library) {
 int ImportBatch(const ImportOptions& o, TGameImages& library) {
   TBatchImportOptions b;
   b.mode = o.mode;
-  b.btEncr0 = o.compress ? 1 : 0;
+  b.btEncr0 = CompressionFlag(o.compress ? Compression::Zlib : Compression::None);
   b.offsetsFromFiles = !o.offset;
   b.sameOffset = o.offset ? OffsetText(*o.offset) : "0,0";
   if (o.blank) {

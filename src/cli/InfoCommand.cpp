@@ -53,7 +53,7 @@ int RunInfo(const Args& args) {
     std::printf("%6s %6s %6s %7s %7s %10s %8s\n", "index", "width", "height", "x", "y", "bytes", "crc32");
   }
   for (int32_t i = 0; i < count; ++i) {
-    const ImageRow row = DescribeImage(*library, i);
+    const TImageRow row = DescribeImage(*library, i);
     if (options.json) {
       std::printf(
           "{\"index\":%d,\"width\":%d,\"height\":%d,\"x\":%d,\"y\":%d,\"bytes\":%lld,\"crc32\":\"%08x\"%s}\n", i,

@@ -60,7 +60,7 @@ int RunList(const Args& args) {
   if (!o.json) std::printf("%6s %6s %6s %7s %7s %10s %-7s %-5s %8s\n", "index", "width", "height", "x", "y", "bytes",
                            "storage", "alpha", "crc32");
   for (int32_t i = range.first; i <= range.last; ++i) {
-    const ImageRow row = DescribeImage(*library, i);
+    const TImageRow row = DescribeImage(*library, i);
     if (o.json) {
       std::printf(
           "{\"index\":%d,\"width\":%d,\"height\":%d,\"x\":%d,\"y\":%d,\"bytes\":%lld,\"storage\":\"%s\","
