@@ -58,7 +58,8 @@ void PrintHelp() {
       "Results go to standard output; errors, and progress on a terminal, to standard\n"
       "error. Exit codes: 0 success, 1 a failed operation, 2 a usage error, 130 stopped\n"
       "by Ctrl+C (the long commands stop at the next image and write nothing half-way).\n"
-      "Packages open with the password of --password, else of the password list\n"
+      "Packages open with the password of --password (or of the first line of the file\n"
+      "of --password-file, which keeps it out of the process list), else of the password list\n"
       "(--pak-list FILE, default Pak.txt in the program's folder), else one asked on\n"
       "the terminal without echo, else the default password.\n");
 }
