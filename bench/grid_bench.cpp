@@ -7,7 +7,8 @@
 //
 // FOLDER receives bench.wil and bench.WIX (the library of wil_bench, reused
 // when it is there: by default at least 20000 images and 400 MiB; for the
-// 100 000-image figure run it with --images 100000 --megabytes 1). The grid
+// 100 000-image figure run it with --images 100000 --megabytes 1, whose
+// sprites are made smaller to fit the 2 GB a WIL can hold). The grid
 // runs offscreen at the size it has in the editor's window at its design
 // size: ten columns of 80 pixels, five rows in view (50 cells).
 //
@@ -60,6 +61,29 @@ void PaintViewport(TThumbnailGrid& grid, QImage& target) {
   grid.viewport()->render(&painter);
 }
 
+// A WIL data file cannot pass 2 GB (its index holds 32-bit positions): a
+// plan of more images than that holds at the usual sizes keeps its images'
+// number and proportions at half the width and height, as often as needed.
+TPlan FitIntoWil(TPlan plan) {
+  constexpr int64_t kLimit = (int64_t(1) << 31) - (int64_t(64) << 20);
+  int halvings = 0;
+  while (plan.wilBytes > kLimit) {
+    ++halvings;
+    plan.wilBytes = kFirstImage;
+    for (TShape& s : plan.shapes) {
+      s.width = std::max(4, s.width / 2);
+      s.height = std::max(4, s.height / 2);
+      s.x /= 2;
+      s.y /= 2;
+      plan.wilBytes += StoredBytes(s);
+    }
+  }
+  if (halvings > 0) {
+    std::printf("sprites halved %d time(s) on each side to stay below the 2 GB a WIL can hold\n", halvings);
+  }
+  return plan;
+}
+
 // Decodes images first .. first + count - 1 with Get and drops them.
 void DecodeWithGet(TGameImages& library, int first, int count) {
   for (int i = first; i < first + count && i < library.ImageCount(); ++i) {
@@ -79,7 +103,7 @@ int main(int argc, char** argv) {
   QApplication app(qtArgc, argv);
 
   const fs::path wil = o.folder / "bench.wil", wix = o.folder / "bench.WIX";
-  const TPlan plan = MakePlan(o.minImages, o.minBytes);
+  const TPlan plan = FitIntoWil(MakePlan(o.minImages, o.minBytes));
   ProvideLibrary(wil, wix, plan);
 
   EditorState state(QString::fromStdString(o.folder.string()) + "/");
