@@ -107,6 +107,11 @@ void MainWindowTest::layoutTextsAndSizes() {
   QCOMPARE(w.Picture().TransparentAction()->text(), QStringLiteral("透明显示"));
   QVERIFY(!w.Picture().TransparentAction()->isChecked());
   QCOMPARE(w.Grid().RowCount(), 1);
+
+  QString opened;
+  w.SetUrlOpener([&opened](const QString& address) { opened = address; });
+  w.Actions().Trigger(TToolId::HomePage);
+  QCOMPARE(opened, QStringLiteral("http://www.torvelink.games"));
 }
 
 void MainWindowTest::passwordPromptIsMaskedWithAShowToggle() {
@@ -202,6 +207,15 @@ void MainWindowTest::selectingCellsShowsImagesAndKeepsPanesPastTheEnd() {
   QCOMPARE(f.window->StatusText(1), QStringLiteral("13/25"));
   QCOMPARE(f.window->StatusText(2), pane3);
   QVERIFY(f.window->Picture().HasPicture());
+
+  // "透明显示" shows the image again with its pixels of raw value 0 (the
+  // sample images' left column) see-through; unchecked they are black.
+  f.window->ShowImage(2, 1);
+  QCOMPARE(f.window->Picture().Picture().pixel(0, 0), qRgb(0, 0, 0));
+  f.window->Picture().TransparentAction()->trigger();
+  QCOMPARE(qAlpha(f.window->Picture().Picture().pixel(0, 0)), 0);
+  QCOMPARE(qAlpha(f.window->Picture().Picture().pixel(shown.width - 1, 0)), 255);
+  QCOMPARE(f.state.g_nSelIndex, 12);
 }
 
 void MainWindowTest::pictureIsCentredOrStartsAtTheEdge() {
