@@ -36,8 +36,9 @@ TFileOutcome ConvertOne(const std::string& source, const std::string& target, co
   try {
     if (!ConvertFile(source, target, options.password, options.kind, CompressionFlag(options.compression),
                      options.settings, &fileProgress)) {
-      // Gone since the folder was listed.
-      file.error = source + ": no such library file";
+      // Gone since the folder was listed, or a target that cannot be made:
+      // the next file follows.
+      file.error = MissingSourceOrTargetError(source, target);
       return TFileOutcome::Refused;
     }
   } catch (const ECancelled&) {

@@ -178,6 +178,12 @@ bool ConvertFile(const std::string& source, const std::string& target, const std
   return true;
 }
 
+std::string MissingSourceOrTargetError(const std::string& source, const std::string& target) {
+  std::error_code ec;
+  if (!fs::is_regular_file(source, ec)) return source + ": no such library file";
+  return target + ": the new library could not be created";
+}
+
 TTransferResult ConvertLibraryFile(const std::string& source, const std::string& target,
                                    const TConvertOptions& options, IProgress* progress) {
   TTransferResult r;
@@ -185,7 +191,7 @@ TTransferResult ConvertLibraryFile(const std::string& source, const std::string&
   try {
     if (!ConvertFile(source, target, options.password, options.kind, CompressionFlag(options.compression),
                      options.settings, progress)) {
-      r.error = source + ": no such library file";
+      r.error = MissingSourceOrTargetError(source, target);
       return r;
     }
   } catch (const ECancelled&) {

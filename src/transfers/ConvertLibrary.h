@@ -61,6 +61,10 @@ struct TConvertOptions {
   TOmbreliaSettings settings;
 };
 
+// Why ConvertFile returned false: the source is missing, or the target could
+// not be created.
+std::string MissingSourceOrTargetError(const std::string& source, const std::string& target);
+
 // Converts one library file as a command: ok with "转换成功 ！！！";
 // otherwise not ok and no message, error naming the
 // file and the cause (a missing source, a source that is not a library of

@@ -38,7 +38,7 @@ TPasswordChangeResult ChangePackagePassword(TQuilbrent& package, const TPassword
     return r;
   }
   try {
-    TLibraryCancel cancel(package, progress);
+    TLibraryProgress lent(package, progress);
     if (!package.ChangePassword(change.newPassword, change.backup)) {
       if (change.backup) {
         RemoveIncompleteBackup(file);

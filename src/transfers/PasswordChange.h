@@ -29,7 +29,8 @@ struct TPasswordChangeResult : TTransferResult {
 // Otherwise nothing has changed, neither the package nor its backup nor the
 // list: not ok, no message, error naming the package and the cause (a backup
 // that could not be written, a failed rewrite), or cancelled through the
-// delegate (asked before each image while the package is rewritten).
+// delegate. The delegate sees the package's images as the change goes
+// through them and is asked before each whether to stop.
 TPasswordChangeResult ChangePackagePassword(TQuilbrent& package, const TPasswordChange& change,
                                             TPakPasswordList* list = nullptr, IProgress* progress = nullptr);
 

@@ -49,6 +49,23 @@ enum class Compression : uint8_t {
 };
 inline uint8_t CompressionFlag(Compression compression) { return static_cast<uint8_t>(compression); }
 
+// Lends a library a command's delegate for one operation that is the whole
+// command (a password change): the library reports its images to it and
+// stops when it cancels. Taken back when the scope ends.
+class TLibraryProgress {
+public:
+  TLibraryProgress(TGameImages& library, IProgress* progress) : m_Library(library), m_Previous(library.Progress()) {
+    m_Library.SetProgress(progress);
+  }
+  ~TLibraryProgress() { m_Library.SetProgress(m_Previous); }
+  TLibraryProgress(const TLibraryProgress&) = delete;
+  TLibraryProgress& operator=(const TLibraryProgress&) = delete;
+
+private:
+  TGameImages& m_Library;
+  IProgress* m_Previous;
+};
+
 // Lends a library the cancel of a command's delegate for the saves, deletes
 // and password changes the command runs on it, without their steps (the
 // command reports its own images); taken back when the scope ends. A cancel

@@ -17,6 +17,7 @@
 #include "transfers/BatchImport.h"
 #include "transfers/ConvertFolder.h"
 #include "transfers/DeleteImages.h"
+#include "transfers/PasswordChange.h"
 #include "transfers/TrimImages.h"
 
 namespace ombrelia {
@@ -100,6 +101,14 @@ const std::vector<CancelCase>& Cases() {
        [](const TempDir& dir, IConvertProgress& progress) {
          auto library = Open(dir, "a.wil");
          return TrimAllImages(*library, &progress);
+       }},
+      {"password change of a package with its backup",
+       [](const TempDir& dir) { test::WriteTestLibrary(dir, "a", t_Quilbrent, 8, test::SampleImages(12, 8)); },
+       [](const TempDir& dir, IConvertProgress& progress) {
+         auto library = Open(dir, "a.Pak");
+         TPasswordChange change;
+         change.newPassword = "fresh";
+         return TTransferResult(ChangePackagePassword(dynamic_cast<TQuilbrent&>(*library), change, nullptr, &progress));
        }},
       {"conversion of a WIL file into a package",
        [](const TempDir& dir) { test::WriteTestLibrary(dir, "a", t_Wil, 8, test::SampleImages(8, 8)); },
