@@ -40,7 +40,10 @@ TTransferResult DeleteImages(TGameImages& library, int32_t first, int32_t last, 
   try {
     r.ok = mode == dmRemove ? library.Delete(range.first, range.last, step) : library.Fill(range.first, range.last, step);
   } catch (const ECancelled&) {
-    // The library has put its records back as they are on disk.
+    // The library has put its records back as they are on disk, so the
+    // selection stays.
+    r.selection.reset();
+    r.shown = selectedIndex;
     SetCancelled(r, library.FileName());
     return r;
   } catch (const std::exception& e) {

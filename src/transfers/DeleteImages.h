@@ -28,8 +28,8 @@ TDeleteRange ClampDeleteRange(int32_t first, int32_t last, int32_t imageCount);
 // without images nothing happens and no message is shown. selectedIndex is
 // the window's selected image: removing a range that holds it gives the new
 // selection -1. done is the number of images removed or blanked. A cancel
-// writes nothing; when it comes after the records changed in memory, the
-// result says unsaved.
+// (before the first image, or while the library is written) writes nothing,
+// and the library puts its records back as they are on disk.
 TTransferResult DeleteImages(TGameImages& library, int32_t first, int32_t last, TDeleteMode mode,
                              int32_t selectedIndex = -1, IProgress* progress = nullptr);
 

@@ -88,7 +88,12 @@ const std::vector<CancelCase>& Cases() {
        [](const TempDir& dir) { test::WriteTestLibrary(dir, "a", t_Wzl, 16, test::SampleImages(8, 16)); },
        [](const TempDir& dir, IConvertProgress& progress) {
          auto library = Open(dir, "a.wzl");
-         return DeleteImages(*library, 1, 6, dmRemove, -1, &progress);
+         const TTransferResult r = DeleteImages(*library, 1, 6, dmRemove, 3, &progress);
+         // The library in memory is as on disk, the selection where it was.
+         EXPECT_EQ(library->RecordCount(), 8);
+         EXPECT_FALSE(r.selection.has_value());
+         EXPECT_EQ(r.shown, 3);
+         return r;
        }},
       {"blank in a WIL library",
        [](const TempDir& dir) { test::WriteTestLibrary(dir, "a", t_Wil, 8, test::SampleImages(8, 8)); },
