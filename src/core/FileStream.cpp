@@ -1,8 +1,12 @@
 #include "core/FileStream.h"
 
+#include "core/FaultPoints.h"
+
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <random>
+#include <string_view>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -66,6 +70,7 @@ size_t TFileStream::ReadAt(int64_t pos, void* buffer, size_t n) const {
 
 void TFileStream::WriteAt(int64_t pos, const void* buffer, size_t n) {
   if (pos < 0) Fail("cannot write", m_Path, EINVAL);
+  PassFaultPoint();
   size_t done = 0;
   const auto* in = static_cast<const uint8_t*>(buffer);
   while (done < n) {
@@ -79,6 +84,7 @@ void TFileStream::WriteAt(int64_t pos, const void* buffer, size_t n) {
 }
 
 void TFileStream::Truncate(int64_t size) {
+  PassFaultPoint();
   if (::ftruncate(m_nFd, off_t(size)) != 0) Fail("cannot set the length of", m_Path, errno);
 }
 
@@ -86,6 +92,13 @@ void TFileStream::CopyPermissionsFrom(const std::filesystem::path& other) {
   struct stat st {};
   if (::stat(other.c_str(), &st) == 0) {
     if (::fchmod(m_nFd, st.st_mode & 07777) != 0) Fail("cannot set the permissions of", m_Path, errno);
+  }
+}
+
+void TFileStream::Sync() {
+  PassFaultPoint();
+  while (::fsync(m_nFd) != 0) {
+    if (errno != EINTR) Fail("cannot write", m_Path, errno);
   }
 }
 
@@ -125,17 +138,97 @@ void TBufferedWriter::Flush() {
   m_Stream.Seek(m_nFlushedTo);
 }
 
+namespace {
+
+constexpr char kTemporaryTag[] = ".ombrelia-";
+
+bool HexDigits(std::string_view text) {
+  if (text.size() != 8) return false;
+  for (const char c : text)
+    if (!std::isxdigit(static_cast<unsigned char>(c))) return false;
+  return true;
+}
+
+// Whether name is one of the temporary names of the file named target:
+// target + ".ombrelia-" + 8 hex digits + "." + anything, or the older
+// target + "." + 8 hex digits + ".tmp".
+bool IsTemporaryNameOf(std::string_view name, std::string_view target) {
+  if (name.size() <= target.size() || name.substr(0, target.size()) != target) return false;
+  std::string_view rest = name.substr(target.size());
+  const std::string_view tag = kTemporaryTag;
+  if (rest.substr(0, tag.size()) == tag) {
+    rest.remove_prefix(tag.size());
+    return rest.size() > 9 && HexDigits(rest.substr(0, 8)) && rest[8] == '.';
+  }
+  return rest.size() == 13 && rest[0] == '.' && HexDigits(rest.substr(1, 8)) && rest.substr(9) == ".tmp";
+}
+
+}  // namespace
+
+std::filesystem::path TemporaryFileName(const std::filesystem::path& target) {
+  static thread_local std::mt19937 random{std::random_device{}()};
+  char suffix[32];
+  std::snprintf(suffix, sizeof suffix, "%s%08x.tmp", kTemporaryTag, unsigned(random()));
+  std::filesystem::path name = target;
+  name += suffix;
+  return name;
+}
+
+std::vector<std::filesystem::path> StaleTemporaryFiles(const std::filesystem::path& target) {
+  std::vector<std::filesystem::path> found;
+  std::filesystem::path folder = target.parent_path();
+  if (folder.empty()) folder = ".";
+  const std::string targetName = target.filename().string();
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    if (IsTemporaryNameOf(it->path().filename().string(), targetName) && it->is_regular_file(ec))
+      found.push_back(it->path());
+  }
+  return found;
+}
+
+void RemoveStaleTemporaryFiles(const std::filesystem::path& target) {
+  for (const auto& stale : StaleTemporaryFiles(target)) {
+    try {
+      RemoveFile(stale);
+    } catch (const EFileError&) {
+      // Left for a later save: the library itself is saved.
+    }
+  }
+}
+
+void RenameFile(const std::filesystem::path& from, const std::filesystem::path& to) {
+  PassFaultPoint();
+  if (::rename(from.c_str(), to.c_str()) != 0) Fail("cannot replace", to, errno);
+}
+
+void RemoveFile(const std::filesystem::path& path) {
+  PassFaultPoint();
+  if (::unlink(path.c_str()) != 0 && errno != ENOENT) Fail("cannot remove", path, errno);
+}
+
+void SyncFolder(const std::filesystem::path& folder) {
+  PassFaultPoint();
+  const std::filesystem::path name = folder.empty() ? std::filesystem::path(".") : folder;
+  const int fd = ::open(name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) Fail("cannot open", name, errno);
+  // Some file systems cannot sync a folder (EINVAL); their renames are as
+  // durable as they make them.
+  int result;
+  do {
+    result = ::fsync(fd);
+  } while (result != 0 && errno == EINTR);
+  const int err = errno;
+  ::close(fd);
+  if (result != 0 && err != EINVAL && err != EROFS) Fail("cannot write", name, err);
+}
+
 TReplacementFile::TReplacementFile(const std::filesystem::path& target) {
   // Replace the file a link points to, not the link itself.
   std::error_code ec;
   m_Target = std::filesystem::is_symlink(target, ec) ? std::filesystem::canonical(target) : target;
-  std::random_device seed;
-  std::mt19937 random(seed());
   for (int attempt = 0;; ++attempt) {
-    char suffix[32];
-    std::snprintf(suffix, sizeof suffix, ".%08x.tmp", unsigned(random()));
-    m_TempPath = m_Target;
-    m_TempPath += suffix;
+    m_TempPath = TemporaryFileName(m_Target);
     try {
       m_Stream = std::make_unique<TFileStream>(m_TempPath, TOpenMode::CreateExclusive);
       return;
@@ -152,11 +245,22 @@ TReplacementFile::~TReplacementFile() {
   }
 }
 
-void TReplacementFile::Commit() {
+void TReplacementFile::PrepareCommit() {
+  m_Stream->Sync();
   m_Stream->CopyPermissionsFrom(m_Target);
-  if (::rename(m_TempPath.c_str(), m_Target.c_str()) != 0) Fail("cannot replace", m_Target, errno);
+}
+
+void TReplacementFile::MarkCommitted() {
   m_boCommitted = true;
   m_Stream->SetPath(m_Target);
+}
+
+void TReplacementFile::Commit() {
+  PrepareCommit();
+  RenameFile(m_TempPath, m_Target);
+  MarkCommitted();
+  SyncFolder(m_Target.parent_path());
+  RemoveStaleTemporaryFiles(m_Target);
 }
 
 namespace {

@@ -50,6 +50,9 @@ public:
   void Truncate(int64_t size);
   // Copies the permission bits of another file onto this one.
   void CopyPermissionsFrom(const std::filesystem::path& other);
+  // Waits until what was written is on the medium (fsync), so that a power
+  // cut after a rename finds the renamed file complete.
+  void Sync();
 
   // Sequential access at the stream's own position.
   int64_t Position() const { return m_nPosition; }
@@ -82,10 +85,13 @@ private:
 };
 
 // Writes a file anew beside its old version and puts it in place in one step,
-// so that a failed write (a full disk, a removed medium) leaves the old file as
-// it was. The new file is written in the same folder under a temporary name;
-// Commit() gives it the old file's permissions and renames it over the target.
-// Without Commit() the temporary file is removed.
+// so that a failed write (a full disk, a removed medium) or a killed process
+// leaves the old file as it was. The new file is written in the same folder
+// under a temporary name (TemporaryFileName); Commit() syncs it, gives it the
+// old file's permissions, renames it over the target, syncs the folder and
+// removes stale temporary files of the target (StaleTemporaryFiles). Without
+// Commit() the temporary file is removed. The two files of a library with an
+// index are put in place together by CommitTogether (core/ReplaceTogether.h).
 class TReplacementFile {
 public:
   explicit TReplacementFile(const std::filesystem::path& target);
@@ -94,11 +100,22 @@ public:
   TReplacementFile& operator=(const TReplacementFile&) = delete;
 
   TFileStream& Stream() { return *m_Stream; }
+  // The file replaced (a link resolved to the file it points to) and the
+  // temporary file the new content is written to.
+  const std::filesystem::path& Target() const { return m_Target; }
+  const std::filesystem::path& TemporaryPath() const { return m_TempPath; }
   // Renames the new file over the target. The stream stays open and now
   // refers to the target's new content.
   void Commit();
   // Hands over the open stream (after Commit, the library keeps using it).
   std::unique_ptr<TFileStream> Release() { return std::move(m_Stream); }
+
+  // The steps of Commit for putting several files in place together: syncs
+  // the new file and gives it the target's permissions...
+  void PrepareCommit();
+  // ...and records that it now lies under the target's name (or will when
+  // an interrupted replacement is finished), so it is no longer removed.
+  void MarkCommitted();
 
 private:
   std::filesystem::path m_Target;
@@ -106,6 +123,28 @@ private:
   std::unique_ptr<TFileStream> m_Stream;
   bool m_boCommitted = false;
 };
+
+// A fresh name beside target for writing its new content:
+// target's file name + ".ombrelia-" + 8 hexadecimal digits + ".tmp", e.g.
+// "Hum.wil.ombrelia-3f2a9c1d.tmp". The name ends in ".tmp", never in a
+// library's extension, so no listing of libraries shows it.
+std::filesystem::path TemporaryFileName(const std::filesystem::path& target);
+// The temporary files of target that a save stopped half-way (a killed
+// process, a power cut) may have left in its folder: those named as
+// TemporaryFileName names them (with any last extension, and any suffix
+// after it), and those of older versions (target + "." + 8 hexadecimal
+// digits + ".tmp").
+std::vector<std::filesystem::path> StaleTemporaryFiles(const std::filesystem::path& target);
+// Removes them; a file that cannot be removed stays.
+void RemoveStaleTemporaryFiles(const std::filesystem::path& target);
+
+// Renames a file over another (the rename of the system: one step); raises
+// EFileError naming the target.
+void RenameFile(const std::filesystem::path& from, const std::filesystem::path& to);
+// Removes a file; a missing one is no error, any other failure raises EFileError.
+void RemoveFile(const std::filesystem::path& path);
+// Syncs a folder, so that renames and new names in it survive a power cut.
+void SyncFolder(const std::filesystem::path& folder);
 
 // Raises EFileError naming the file when an edit may not write it in place:
 // its permissions do not let this process write it (for the superuser: it

@@ -6,6 +6,7 @@
 
 #include "core/ByteOrder.h"
 #include "core/LibraryLimits.h"
+#include "core/ReplaceTogether.h"
 
 namespace ombrelia {
 
@@ -69,8 +70,9 @@ std::vector<int32_t> RewriteDataAndIndex(
   newIndex.Stream().WriteAt(0, indexFile.data(), indexFile.size());
 
   run.Check();  // the last moment at which stopping leaves the files untouched
-  newData.Commit();
-  newIndex.Commit();
+  // Both files are put in place as one step: a process killed between the
+  // two renames leaves a marker from which the next opening finishes.
+  CommitTogether(newData, newIndex);
   data = newData.Release();
   index = newIndex.Release();
   return entries;

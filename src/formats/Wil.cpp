@@ -26,6 +26,7 @@
 #include "core/DefaultPalette.h"
 #include "core/LibraryLimits.h"
 #include "core/PixelConvert.h"
+#include "core/ReplaceTogether.h"
 #include "core/StringUtil.h"
 #include "formats/LibraryFiles.h"
 
@@ -129,6 +130,9 @@ bool TWil::IsWritable() const { return FInitialized && m_FileStream && m_IndexSt
 
 void TWil::Initialize() {
   std::error_code ec;
+  // A save of the pair stopped between its renames is finished first, so
+  // that the two files read are of one version.
+  if (!m_FileStream) FinishInterruptedReplace(FFileName);
   if (!std::filesystem::exists(FFileName, ec)) return;
   // Opened for reading: viewing a library changes nothing, and one on a
   // read-only medium or marked read-only can still be looked at.

@@ -23,6 +23,7 @@
 #include "core/BitmapOps.h"
 #include "core/ByteOrder.h"
 #include "core/LibraryLimits.h"
+#include "core/ReplaceTogether.h"
 #include "core/StringUtil.h"
 #include "formats/BlockCodec.h"
 #include "formats/FormatCode.h"
@@ -211,6 +212,9 @@ bool TWzl::IsWritable() const { return FInitialized && m_FileStream && m_IndexSt
 
 void TWzl::Initialize() {
   std::error_code ec;
+  // A save of the pair stopped between its renames is finished first, so
+  // that the two files read are of one version.
+  if (!m_FileStream) FinishInterruptedReplace(FFileName);
   if (!std::filesystem::exists(FFileName, ec)) return;
   // Opened for reading: viewing a library changes nothing, and one on a
   // read-only medium or marked read-only can still be looked at.

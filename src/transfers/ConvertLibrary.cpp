@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "core/FileStream.h"
+#include "core/ReplaceTogether.h"
 #include "core/StringUtil.h"
 #include "formats/Quilbrent.h"
 #include "formats/Wil.h"
@@ -74,16 +75,12 @@ std::vector<fs::path> TargetFiles(const fs::path& target, TConvertKind kind) {
   return {target, fs::path(TWzl(target.string()).IndexFileName(true))};
 }
 
-// A target under a temporary name in the target's folder, removed unless it
-// was put in place.
+// A target under a temporary name in the target's folder (without a
+// library's extension), removed unless it was put in place.
 class TPartialTarget {
 public:
-  TPartialTarget(const fs::path& target, TConvertKind kind) : m_Target(target), m_Kind(kind) {
-    std::random_device seed;
-    char tag[16];
-    std::snprintf(tag, sizeof tag, "%08x", unsigned(seed()));
-    m_Partial = target.parent_path() / ("~" + NameStem(target) + "." + tag + ".partial" + TargetExtension(kind));
-  }
+  TPartialTarget(const fs::path& target, TConvertKind kind)
+      : m_Target(target), m_Partial(TemporaryFileName(target)), m_Kind(kind) {}
   ~TPartialTarget() {
     if (m_boDone) return;
     std::error_code ec;
@@ -93,7 +90,10 @@ public:
   void PutInPlace() {
     const auto from = TargetFiles(m_Partial, m_Kind);
     const auto to = TargetFiles(m_Target, m_Kind);
-    for (size_t i = 0; i < from.size(); ++i) fs::rename(from[i], to[i]);
+    // The files of a WZL target replace an existing pair as one step.
+    std::vector<TFileMove> moves;
+    for (size_t i = 0; i < from.size(); ++i) moves.push_back({from[i], to[i]});
+    ReplaceTogether(moves);
     m_boDone = true;
   }
 
