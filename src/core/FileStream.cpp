@@ -166,7 +166,9 @@ bool IsTemporaryNameOf(std::string_view name, std::string_view target) {
 }  // namespace
 
 std::filesystem::path TemporaryFileName(const std::filesystem::path& target) {
-  static thread_local std::mt19937 random{std::random_device{}()};
+  // Drawn from the system each time: a generator's state would be copied
+  // into a child process and give it the names its parent uses.
+  std::random_device random;
   char suffix[32];
   std::snprintf(suffix, sizeof suffix, "%s%08x.tmp", kTemporaryTag, unsigned(random()));
   std::filesystem::path name = target;

@@ -1,0 +1,223 @@
+// A save killed at any moment leaves each library either as it was or as the
+// save made it, both files of a pair of one version, and the library opens;
+// the next save leaves nothing but the library's own files in its folder.
+// The save runs in a child process that kills itself at a fault point of the
+// file writer: every write, sync, rename and removal of the save is one.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <ostream>
+#include <set>
+
+#include "core/Dib.h"
+#include "core/FaultPoints.h"
+#include "formats/Quilbrent.h"
+#include "formats/Wil.h"
+#include "formats/Wzl.h"
+#include "support/Bytes.h"
+#include "support/KillPoints.h"
+#include "support/TempDir.h"
+#include "transfers/ConvertLibrary.h"
+
+namespace ombrelia {
+namespace {
+
+namespace fs = std::filesystem;
+using test::Bytes;
+using test::TChildEnd;
+using test::TempDir;
+
+constexpr const char* kPassword = "secret";
+constexpr const char* kNewPassword = "changed";
+
+TDIB Picture(int w, int h, uint32_t seed) {
+  TDIB bmp(w, h, 8);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) bmp.SetPixel(x, y, (seed * 2654435761u + uint32_t(x * 31 + y * 17)) % 255 + 1);
+  return bmp;
+}
+
+void AddPictures(TGameImages& library, int count, uint32_t seed) {
+  library.BeginUpdate(-1);
+  for (int i = 0; i < count; ++i) {
+    TDIB picture = Picture(6 + i % 40, 5 + 2 * (i % 40), seed + uint32_t(i));
+    library.Add(picture, i, -i, 0, nullptr);
+  }
+  if (!library.EndUpdate()) throw std::runtime_error("not saved");
+}
+
+std::unique_ptr<TGameImages> OpenWithPassword(const fs::path& path, const std::string& password) {
+  auto pak = std::make_unique<TQuilbrent>(path.string());
+  pak->InputPassWord(password);
+  if (pak->CheckPassword()) pak->Initialize();
+  return pak;
+}
+
+std::unique_ptr<TGameImages> OpenIndexed(const fs::path& path) {
+  std::unique_ptr<TGameImages> library;
+  if (path.extension() == ".wil") library = std::make_unique<TWil>(path.string());
+  else library = std::make_unique<TWzl>(path.string());
+  library->Initialize();
+  return library;
+}
+
+// Images in each old library: a few by default; OMBRELIA_KILL_IMAGES makes
+// them more (a library of several megabytes is written in several steps).
+int OldImages(int standard) {
+  const char* wanted = std::getenv("OMBRELIA_KILL_IMAGES");
+  return wanted ? std::max(standard, std::atoi(wanted)) : standard;
+}
+
+void MakeLibrary(const fs::path& path, int images) {
+  std::unique_ptr<TGameImages> maker;
+  if (path.extension() == ".Pak") maker = std::make_unique<TQuilbrent>(path.string());
+  else if (path.extension() == ".wil") maker = std::make_unique<TWil>(path.string());
+  else maker = std::make_unique<TWzl>(path.string());
+  if (!maker->CreateFile(8, kPassword)) throw std::runtime_error("not created");
+  auto library = path.extension() == ".Pak" ? OpenWithPassword(path, kPassword) : OpenIndexed(path);
+  AddPictures(*library, images, 7);
+}
+
+struct KillCase {
+  const char* name;
+  std::vector<std::string> files;  // the library's files, compared byte by byte
+  std::vector<std::string> others;  // further files a finished save leaves in the folder
+  std::string backup;  // a copy of the library's first file that the save makes
+  std::function<void(const fs::path&)> makeOld;
+  std::function<void(const fs::path&)> save;
+  // Opens the library (finishing a stopped save); the number of its images,
+  // -1 when it does not open.
+  std::function<int(const fs::path&, bool saved)> open;
+};
+
+void PrintTo(const KillCase& c, std::ostream* out) { *out << c.name; }
+
+int CountOf(const std::unique_ptr<TGameImages>& library) {
+  return library && library->Initialized() ? library->ImageCount() : -1;
+}
+
+std::vector<KillCase> Cases() {
+  auto importInto = [](const std::string& file) {
+    return [file](const fs::path& dir) {
+      auto library = file == "Hum.Pak" ? OpenWithPassword(dir / file, kPassword) : OpenIndexed(dir / file);
+      AddPictures(*library, 1, 99);
+    };
+  };
+  auto openIndexed = [](const std::string& file) {
+    return [file](const fs::path& dir, bool) { return CountOf(OpenIndexed(dir / file)); };
+  };
+  return {
+      {"ImportIntoWil", {"Hum.wil", "Hum.WIX"}, {}, "",
+       [](const fs::path& dir) { MakeLibrary(dir / "Hum.wil", OldImages(3)); }, importInto("Hum.wil"), openIndexed("Hum.wil")},
+      {"ImportIntoWzl", {"Hum.wzl", "Hum.wzx"}, {}, "",
+       [](const fs::path& dir) { MakeLibrary(dir / "Hum.wzl", OldImages(3)); }, importInto("Hum.wzl"), openIndexed("Hum.wzl")},
+      {"ImportIntoPackage", {"Hum.Pak"}, {}, "",
+       [](const fs::path& dir) { MakeLibrary(dir / "Hum.Pak", OldImages(3)); }, importInto("Hum.Pak"),
+       [](const fs::path& dir, bool) { return CountOf(OpenWithPassword(dir / "Hum.Pak", kPassword)); }},
+      {"ChangePasswordWithBackup", {"Hum.Pak"}, {"Hum.Pak.bak"}, "Hum.Pak.bak",
+       [](const fs::path& dir) { MakeLibrary(dir / "Hum.Pak", OldImages(3)); },
+       [](const fs::path& dir) {
+         auto library = OpenWithPassword(dir / "Hum.Pak", kPassword);
+         if (!static_cast<TQuilbrent&>(*library).ChangePassword(kNewPassword, true))
+           throw std::runtime_error("password not changed");
+       },
+       [](const fs::path& dir, bool saved) {
+         return CountOf(OpenWithPassword(dir / "Hum.Pak", saved ? kNewPassword : kPassword));
+       }},
+      {"ConvertIntoExistingWzl", {"Out.Wzl", "Out.wzx"}, {"Src.wil", "Src.WIX"}, "",
+       [](const fs::path& dir) {
+         MakeLibrary(dir / "Src.wil", OldImages(4));
+         MakeLibrary(dir / "Out.wzl", 2);
+         fs::rename(dir / "Out.wzl", dir / "Out.Wzl");
+       },
+       [](const fs::path& dir) {
+         if (!ConvertFile((dir / "Src.wil").string(), (dir / "Out.Wzl").string(), "", ckWilToWzl, 0))
+           throw std::runtime_error("not converted");
+       },
+       openIndexed("Out.Wzl")},
+  };
+}
+
+using Snapshot = std::map<std::string, Bytes>;
+
+Snapshot Read(const fs::path& dir, const std::vector<std::string>& files) {
+  Snapshot bytes;
+  for (const auto& file : files) bytes[file] = test::ReadFile((dir / file).string());
+  return bytes;
+}
+
+std::set<std::string> Listing(const fs::path& dir) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir)) names.insert(entry.path().filename().string());
+  return names;
+}
+
+class KilledSave : public ::testing::TestWithParam<KillCase> {};
+
+TEST_P(KilledSave, LeavesTheOldOrTheNewLibraryAndNoLitter) {
+  const KillCase& c = GetParam();
+  TempDir root;
+
+  // The library before and after the save, and how many fault points the
+  // save passes. Each try starts from a copy of the same old library.
+  const fs::path old = root.Path() / "old";
+  fs::create_directory(old);
+  c.makeOld(old);
+  const fs::path reference = root.Path() / "reference";
+  fs::copy(old, reference);
+  const Snapshot before = Read(reference, c.files);
+  const int countBefore = c.open(reference, false);
+  SetKillAtFaultPoint(0);
+  c.save(reference);
+  const int64_t total = FaultPointsPassed();
+  const Snapshot after = Read(reference, c.files);
+  const int countAfter = c.open(reference, true);
+  ASSERT_NE(before, after);
+  ASSERT_GE(countBefore, 0);
+  ASSERT_GE(countAfter, 0);
+  ASSERT_GT(total, 5);
+
+  std::set<std::string> finished(c.files.begin(), c.files.end());
+  finished.insert(c.others.begin(), c.others.end());
+  EXPECT_EQ(Listing(reference), finished);
+
+  for (const int64_t point : test::KillPointsToTry(total, 40, 20261213)) {
+    SCOPED_TRACE("killed at fault point " + std::to_string(point) + " of " + std::to_string(total));
+    const fs::path dir = root.Path() / ("killed-" + std::to_string(point));
+    fs::copy(old, dir);
+    ASSERT_EQ(test::RunInChild(point, [&] { c.save(dir); }), TChildEnd::Killed);
+
+    // An opening killed in turn while it finishes the save, again and again,
+    // until one completes.
+    int reopened = 0;
+    while (test::RunInChild(++reopened, [&] { c.open(dir, false); }) == TChildEnd::Killed) {
+      ASSERT_LT(reopened, 20);
+    }
+
+    const Snapshot now = Read(dir, c.files);
+    ASSERT_TRUE(now == before || now == after) << "the files are of two versions";
+    const bool saved = now == after;
+    EXPECT_EQ(c.open(dir, saved), saved ? countAfter : countBefore);
+    if (!c.backup.empty() && fs::exists(dir / c.backup)) {
+      EXPECT_EQ(test::ReadFile((dir / c.backup).string()), before.at(c.files[0]));
+    }
+
+    if (saved) {
+      EXPECT_EQ(Listing(dir), finished);
+    } else {
+      // A save finished afterwards removes what the killed one left behind.
+      c.save(dir);
+      EXPECT_EQ(Read(dir, c.files), after);
+      EXPECT_EQ(Listing(dir), finished);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(EachKind, KilledSave, ::testing::ValuesIn(Cases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace ombrelia
