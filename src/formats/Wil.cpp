@@ -341,9 +341,14 @@ bool TWil::AutoChange(int32_t index) {
 
 bool TWil::CreateFile(uint8_t aBitCount, const std::string&) {
   if (!TDIB::IsValidBitCount(aBitCount)) return false;
+  // An existing library is replaced by the new empty one as a save replaces
+  // it: both files written beside and put in place together. A file this
+  // process may not write stops the creation as writing it would.
+  std::error_code ec;
+  if (std::filesystem::exists(FFileName, ec)) TFileStream(FFileName, TOpenMode::ReadWrite);
+  TReplacementFile data(FFileName);
   {
-    TFileStream data(FFileName, TOpenMode::OpenOrCreate);
-    TBufferedWriter out(data);
+    TBufferedWriter out(data.Stream());
     TWMImageHeader header;
     header.Title = WilFixedTitle();
     header.ColorCount = ColorCountFor(aBitCount);
@@ -353,14 +358,17 @@ bool TWil::CreateFile(uint8_t aBitCount, const std::string&) {
     out.Write(headerBytes, kOldFileHeaderSize);
     WritePalette(out, DefaultPalette());
     out.Flush();
-    data.Truncate(kMinImagePosition);
+    data.Stream().Truncate(kMinImagePosition);
   }
-  TFileStream index(IndexFileName(), TOpenMode::OpenOrCreate);
+  const std::string indexPath = IndexFileName();
+  if (std::filesystem::exists(indexPath, ec)) TFileStream(indexPath, TOpenMode::ReadWrite);
+  TReplacementFile index(indexPath);
   // A new index is 56 bytes: title, count 0 and 8 zero bytes.
   std::vector<uint8_t> bytes = IndexFileBytes(48, {});
   bytes.resize(56, 0);
-  index.WriteAt(0, bytes.data(), bytes.size());
-  index.Truncate(56);
+  index.Stream().WriteAt(0, bytes.data(), bytes.size());
+  index.Stream().Truncate(56);
+  CommitTogether(data, index);
   return true;
 }
 

@@ -427,18 +427,24 @@ bool TWzl::AutoChange(int32_t index) {
 }
 
 bool TWzl::CreateFile(uint8_t, const std::string&) {
-  {
-    TFileStream data(FFileName, TOpenMode::OpenOrCreate);
-    uint8_t header[kFileHeaderSize] = {};
-    const auto title = NewTitle();
-    std::memcpy(header, title.data(), title.size());
-    data.WriteAt(0, header, sizeof header);
-    data.Truncate(kFileHeaderSize);
-  }
-  TFileStream index(IndexFileName(true), TOpenMode::OpenOrCreate);
+  // An existing library is replaced by the new empty one as a save replaces
+  // it: both files written beside and put in place together. A file this
+  // process may not write stops the creation as writing it would.
+  std::error_code ec;
+  if (std::filesystem::exists(FFileName, ec)) TFileStream(FFileName, TOpenMode::ReadWrite);
+  TReplacementFile data(FFileName);
+  uint8_t header[kFileHeaderSize] = {};
+  const auto title = NewTitle();
+  std::memcpy(header, title.data(), title.size());
+  data.Stream().WriteAt(0, header, sizeof header);
+  data.Stream().Truncate(kFileHeaderSize);
+  const std::string indexPath = IndexFileName(true);
+  if (std::filesystem::exists(indexPath, ec)) TFileStream(indexPath, TOpenMode::ReadWrite);
+  TReplacementFile index(indexPath);
   const std::vector<uint8_t> bytes = IndexFileBytes({});
-  index.WriteAt(0, bytes.data(), bytes.size());
-  index.Truncate(kIndexHeaderSize);
+  index.Stream().WriteAt(0, bytes.data(), bytes.size());
+  index.Stream().Truncate(kIndexHeaderSize);
+  CommitTogether(data, index);
   return true;
 }
 

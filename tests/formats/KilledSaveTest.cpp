@@ -127,6 +127,18 @@ std::vector<KillCase> Cases() {
        [](const fs::path& dir, bool saved) {
          return CountOf(OpenWithPassword(dir / "Hum.Pak", saved ? kNewPassword : kPassword));
        }},
+      {"NewWilOverAnExistingOne", {"Hum.wil", "Hum.WIX"}, {}, "",
+       [](const fs::path& dir) { MakeLibrary(dir / "Hum.wil", OldImages(3)); },
+       [](const fs::path& dir) {
+         if (!TWil((dir / "Hum.wil").string()).CreateFile(16, "")) throw std::runtime_error("not created");
+       },
+       openIndexed("Hum.wil")},
+      {"NewWzlOverAnExistingOne", {"Hum.wzl", "Hum.wzx"}, {}, "",
+       [](const fs::path& dir) { MakeLibrary(dir / "Hum.wzl", OldImages(3)); },
+       [](const fs::path& dir) {
+         if (!TWzl((dir / "Hum.wzl").string()).CreateFile(8, "")) throw std::runtime_error("not created");
+       },
+       openIndexed("Hum.wzl")},
       {"ConvertIntoExistingWzl", {"Out.Wzl", "Out.wzx"}, {"Src.wil", "Src.WIX"}, "",
        [](const fs::path& dir) {
          MakeLibrary(dir / "Src.wil", OldImages(4));
