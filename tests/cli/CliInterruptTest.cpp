@@ -65,7 +65,8 @@ TEST(CliInterrupt, CtrlCStopsAConversionOrAnExportWithNothingHalfWritten) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TempDir dir;
-    const std::string library = test::WriteTestLibrary(dir, "a", t_Wil, 8, test::SampleImages(20000, 8));
+    // Enough images that the command is still at work when the signal comes.
+    const std::string library = test::WriteTestLibrary(dir, "a", t_Wil, 8, test::SampleImages(60000, 8));
     const test::Bytes libraryBytes = test::ReadFile(library);
     const test::Bytes indexBytes = test::ReadFile(dir.File("a.WIX"));
     fs::create_directory(dir.File("out"));
