@@ -4,6 +4,7 @@
 #include <QMenu>
 #include <QToolBar>
 #include <QToolButton>
+#include <algorithm>
 
 #include "app/EditorState.h"
 
@@ -32,6 +33,19 @@ const std::vector<TToolDef>& ToolDefs() {
   return defs;
 }
 
+const std::vector<TToolDef>& ExtraToolDefs() {
+  static const std::vector<TToolDef> defs = {
+      {TToolId::Preview, "ToolButtonPreview", QStringLiteral("动画预览"), ":/icons/preview.svg", 56, true, true, false},
+  };
+  return defs;
+}
+
+std::vector<TToolDef> AllToolDefs() {
+  std::vector<TToolDef> defs = ToolDefs();
+  defs.insert(defs.end(), ExtraToolDefs().begin(), ExtraToolDefs().end());
+  return defs;
+}
+
 bool ToolEnabled(const TToolDef& def, const EditorState& state) {
   if (def.needsIdle && state.g_boBusy) return false;
   if (def.needsOpen && !state.IsOpen()) return false;
@@ -41,45 +55,53 @@ bool ToolEnabled(const TToolDef& def, const EditorState& state) {
 
 TActions::TActions(QToolBar& toolbar, EditorState& state, QMenu* recentMenu, std::function<void(TToolId)> run)
     : m_State(state), m_Run(std::move(run)) {
-  for (const TToolDef& def : ToolDefs()) {
-    auto* button = new QToolButton(&toolbar);
-    button->setObjectName(QLatin1String(def.objectName));
-    button->setText(def.caption);
-    button->setIcon(QIcon(QLatin1String(def.icon)));
-    button->setIconSize(QSize(24, 24));
-    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    button->setAutoRaise(true);
-    button->setFixedSize(def.width, 50);
-    if (def.id == TToolId::OpenFile && recentMenu) {
-      button->setMenu(recentMenu);
-      button->setPopupMode(QToolButton::MenuButtonPopup);
-      // The arrow of the drop-down from the same icon set as the buttons.
-      button->setStyleSheet(QStringLiteral("QToolButton::menu-arrow { image: url(:/icons/drop-down.svg); "
-                                           "width: 12px; height: 12px; }"));
-    }
-    const TToolId id = def.id;
-    QObject::connect(button, &QToolButton::clicked, button, [this, id] { Trigger(id); });
-    toolbar.addWidget(button);
-    m_Buttons.push_back(button);
-  }
+  for (const TToolDef& def : ToolDefs()) AddButton(toolbar, def, recentMenu);
   UpdateActions();
 }
 
+void TActions::AddExtraButtons(QToolBar& toolbar) {
+  if (m_Buttons.size() != ToolDefs().size()) return;  // added already
+  for (const TToolDef& def : ExtraToolDefs()) AddButton(toolbar, def, nullptr);
+  UpdateActions();
+}
+
+void TActions::AddButton(QToolBar& toolbar, const TToolDef& def, QMenu* recentMenu) {
+  auto* button = new QToolButton(&toolbar);
+  button->setObjectName(QLatin1String(def.objectName));
+  button->setText(def.caption);
+  button->setIcon(QIcon(QLatin1String(def.icon)));
+  button->setIconSize(QSize(24, 24));
+  button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+  button->setAutoRaise(true);
+  button->setFixedSize(def.width, 50);
+  if (def.id == TToolId::OpenFile && recentMenu) {
+    button->setMenu(recentMenu);
+    button->setPopupMode(QToolButton::MenuButtonPopup);
+    // The arrow of the drop-down from the same icon set as the buttons.
+    button->setStyleSheet(QStringLiteral("QToolButton::menu-arrow { image: url(:/icons/drop-down.svg); "
+                                         "width: 12px; height: 12px; }"));
+  }
+  const TToolId id = def.id;
+  QObject::connect(button, &QToolButton::clicked, button, [this, id] { Trigger(id); });
+  toolbar.addWidget(button);
+  m_Buttons.push_back(button);
+}
+
 void TActions::UpdateActions() {
-  const auto& defs = ToolDefs();
-  for (size_t i = 0; i < defs.size(); ++i) m_Buttons[i]->setEnabled(ToolEnabled(defs[i], m_State));
+  const auto defs = AllToolDefs();
+  for (size_t i = 0; i < std::min(defs.size(), m_Buttons.size()); ++i) m_Buttons[i]->setEnabled(ToolEnabled(defs[i], m_State));
 }
 
 QToolButton* TActions::Button(TToolId id) const {
-  const auto& defs = ToolDefs();
-  for (size_t i = 0; i < defs.size(); ++i) {
+  const auto defs = AllToolDefs();
+  for (size_t i = 0; i < std::min(defs.size(), m_Buttons.size()); ++i) {
     if (defs[i].id == id) return m_Buttons[i];
   }
   return nullptr;
 }
 
 void TActions::Trigger(TToolId id) {
-  for (const TToolDef& def : ToolDefs()) {
+  for (const TToolDef& def : AllToolDefs()) {
     if (def.id != id) continue;
     if (!ToolEnabled(def, m_State)) return;
     if (m_Run) m_Run(id);

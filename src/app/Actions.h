@@ -18,7 +18,9 @@ struct EditorState;
 
 enum class TToolId {
   OpenFile, CreateFile, PassWord, ChangePassWord, Add, SaveBMP, AddMany, SaveManyBMP, XY, Del,
-  ConvertData, CloseFile, HomePage, ChangeImageSize, ChangeImageSizeAll, Close
+  ConvertData, CloseFile, HomePage, ChangeImageSize, ChangeImageSizeAll, Close,
+  // Buttons after the sixteen.
+  Preview
 };
 
 struct TToolDef {
@@ -34,6 +36,12 @@ struct TToolDef {
 
 // The sixteen buttons in their order, left to right.
 const std::vector<TToolDef>& ToolDefs();
+// The buttons added at the end of the toolbar, after the sixteen and the
+// number field (so that the sixteen and the field keep their places at the
+// window's design size), left to right.
+const std::vector<TToolDef>& ExtraToolDefs();
+// Every button: ToolDefs then ExtraToolDefs.
+std::vector<TToolDef> AllToolDefs();
 
 // Whether a button may run now: the preconditions and the WIS rule.
 bool ToolEnabled(const TToolDef& def, const EditorState& state);
@@ -43,6 +51,8 @@ public:
   // Builds the buttons into the toolbar, each calling run(id) when clicked
   // and its preconditions hold. recentMenu becomes the open button's drop-down.
   TActions(QToolBar& toolbar, EditorState& state, QMenu* recentMenu, std::function<void(TToolId)> run);
+  // Builds the buttons of ExtraToolDefs at the toolbar's end.
+  void AddExtraButtons(QToolBar& toolbar);
 
   // Every button's enabled state from the state.
   void UpdateActions();
@@ -51,6 +61,8 @@ public:
   void Trigger(TToolId id);
 
 private:
+  void AddButton(QToolBar& toolbar, const TToolDef& def, QMenu* recentMenu);
+
   EditorState& m_State;
   std::function<void(TToolId)> m_Run;
   std::vector<QToolButton*> m_Buttons;

@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QScreen>
+#include <QShortcut>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QToolBar>
@@ -19,6 +20,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "app/AnimationPreview.h"
 #include "app/AppHome.h"
 #include "app/FileFind.h"
 #include "app/FolderPane.h"
@@ -167,6 +169,12 @@ void TfrmMain::BuildLayout() {
   connect(m_Picture, &TPictureView::transparencyToggled, this, showAgain);
   connect(m_Picture, &TPictureView::boxResized, this, showAgain);
 
+  // The zoom of the picture: its keys also while the grid has the focus, and
+  // the zoom in use in the last status pane.
+  m_Picture->TakeZoomKeysFrom(m_Grid);
+  connect(m_Picture, &TPictureView::zoomChanged, this, [this] { SetStatusText(4, m_Picture->ZoomText()); });
+  SetStatusText(4, m_Picture->ZoomText());
+
   auto* find = new TFindKeyFilter([this] { FindFile(); }, this);
   m_Folders->Tree()->installEventFilter(find);
   m_Folders->FileList()->installEventFilter(find);
@@ -199,6 +207,12 @@ QWidget* TfrmMain::BuildToolbar() {
   connect(search, &QAction::triggered, this, &TfrmMain::SearchImageNumber);
   connect(m_NumberField, &QLineEdit::returnPressed, this, &TfrmMain::SearchImageNumber);
   toolbar->addWidget(m_NumberField);
+
+  // The buttons after the sixteen and their keys.
+  m_Actions->AddExtraButtons(*toolbar);
+  auto* preview = new QShortcut(QKeySequence(Qt::Key_F5), this);
+  connect(preview, &QShortcut::activated, this, [this] { m_Actions->Trigger(TToolId::Preview); });
+  m_Actions->Button(TToolId::Preview)->setToolTip(QStringLiteral("动画预览 (F5)"));
   return toolbar;
 }
 
@@ -206,7 +220,7 @@ TCommandContext TfrmMain::Context() { return TCommandContext{m_State, *m_Questio
 
 void TfrmMain::RunTool(TToolId id) {
   const bool command = id != TToolId::OpenFile && id != TToolId::CloseFile && id != TToolId::HomePage &&
-                       id != TToolId::Close;
+                       id != TToolId::Close && id != TToolId::Preview;
   if (command && !m_Dialogs) return;  // the dialogs are made right after the window
   switch (id) {
     case TToolId::OpenFile: ToolButtonOpenFileClick(); break;
@@ -225,6 +239,7 @@ void TfrmMain::RunTool(TToolId id) {
     case TToolId::ChangeImageSize: { auto c = Context(); CommandTrim(c); break; }
     case TToolId::ChangeImageSizeAll: { auto c = Context(); CommandTrimAll(c); break; }
     case TToolId::Close: close(); break;
+    case TToolId::Preview: ShowAnimationPreview(); break;
   }
   if (command) {
     UpdateLogSecrets();  // the password list may have changed
@@ -396,6 +411,14 @@ void TfrmMain::TimerStartTimer() {
   }
   UpdateLogSecrets();
   m_Folders->Fill();
+  if (m_sStartFile.isEmpty()) {
+    SelectRecentFolder();
+  } else {
+    OpenStartFile();
+  }
+}
+
+void TfrmMain::SelectRecentFolder() {
   if (m_State.g_RecentFiles.isEmpty()) return;
   const QFileInfo recent(m_State.g_RecentFiles.first());
   const QString dir = recent.absolutePath();
@@ -403,6 +426,22 @@ void TfrmMain::TimerStartTimer() {
   m_Folders->SelectFolder(dir);
   FolderClicked(m_Folders->SelectedFolder());
   m_Folders->SelectFileNamed(recent.fileName());
+}
+
+void TfrmMain::OpenStartFile() {
+  const QFileInfo file(m_sStartFile);
+  m_sStartFile.clear();
+  if (!file.isFile()) {
+    ReportOpenFailure(file.filePath(), QStringLiteral("文件不存在"));
+    return;
+  }
+  // The file's folder and the file itself selected as a double click would
+  // have left them.
+  if (m_Folders->SelectFolder(file.absolutePath())) {
+    FolderClicked(m_Folders->SelectedFolder());
+    m_Folders->SelectFileNamed(file.fileName());
+  }
+  OpenLibraryFile(file.filePath());
 }
 
 void TfrmMain::FolderClicked(const QString& dir) {
@@ -437,6 +476,22 @@ void TfrmMain::FindFile() {
   if (row < 0) return;
   m_Folders->SetCurrentFile(row);
   FileListDblClick(row);
+}
+
+TAnimationPreview* TfrmMain::ShowAnimationPreview() {
+  if (!m_State.IsOpen() || m_State.g_boBusy) return nullptr;
+  const auto [first, count] =
+      TAnimationPreview::DefaultRange(m_Grid->Selection(), m_State.g_nSelIndex, m_State.g_OpenLibrary->ImageCount());
+  if (count <= 0) {
+    m_Questions->Message(QStringLiteral("没有可预览的图片"));
+    return nullptr;
+  }
+  auto* preview = new TAnimationPreview(m_State, first, count, this);
+  preview->setAttribute(Qt::WA_DeleteOnClose);
+  preview->SetTransparent(m_Picture->Transparent());
+  preview->show();
+  preview->Play();
+  return preview;
 }
 
 void TfrmMain::closeEvent(QCloseEvent* event) {

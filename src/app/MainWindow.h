@@ -23,6 +23,7 @@ class QSplitter;
 
 namespace ombrelia::app {
 
+class TAnimationPreview;
 class TFolderPane;
 class TPictureView;
 class TRecentFiles;
@@ -60,9 +61,17 @@ public:
   // The deferred start-up (TimerStartTimer); runs once.
   void TimerStartTimer();
   bool StartedUp() const { return m_boStarted; }
+  // A library to open at the end of the deferred start-up instead of only
+  // selecting the last one (the editor's command line).
+  void SetStartFile(const QString& fileName) { m_sStartFile = fileName; }
   // The number search (RzButtonEdit1ButtonClick) and Ctrl+F (file find).
   void SearchImageNumber();
   void FindFile();
+  // The animation preview of the grid's selected range, else of the 8 images
+  // from the current one (the toolbar's "动画预览" and F5). Returns the
+  // window shown (modal, deleted when closed), or null when there is nothing
+  // to play.
+  TAnimationPreview* ShowAnimationPreview();
   // Folder tree click and file list double click.
   void FolderClicked(const QString& dir);
   void FileListDblClick(int row);
@@ -95,6 +104,8 @@ private:
   // Tells the user (and the log) that fileName could not be opened.
   void ReportOpenFailure(const QString& fileName, const QString& cause);
   void UpdateLogSecrets();
+  void SelectRecentFolder();
+  void OpenStartFile();
   TCommandContext Context();
 
   EditorState& m_State;
@@ -115,6 +126,7 @@ private:
   std::unique_ptr<TRecentFiles> m_Recent;
   QTimer m_TimerStart;
   bool m_boStarted = false;
+  QString m_sStartFile;
 };
 
 }  // namespace ombrelia::app

@@ -3,15 +3,19 @@
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QProgressBar>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 #include <algorithm>
+#include <cmath>
 
 #include "app/ImageConvert.h"
+#include "app/PictureCanvas.h"
 #include "app/Responsive.h"
 #include "core/Dib.h"
 
@@ -27,9 +31,8 @@ TPictureView::TPictureView(QWidget* parent) : QWidget(parent) {
   m_Box->setWidgetResizable(false);
   m_Box->setFrameShape(QFrame::NoFrame);
   m_Canvas = new QWidget;
-  m_Image = new QLabel(m_Canvas);
+  m_Image = new TPictureCanvas(m_Canvas);
   m_Image->setObjectName(QStringLiteral("Image"));
-  m_Image->setAttribute(Qt::WA_TranslucentBackground);
   m_Box->setWidget(m_Canvas);
   m_Box->viewport()->installEventFilter(this);
   layout->addWidget(m_Box, 1);
@@ -43,6 +46,7 @@ TPictureView::TPictureView(QWidget* parent) : QWidget(parent) {
   m_Progress->setTextVisible(false);
   m_Progress->hide();
   m_Box->installEventFilter(this);
+  TakeZoomKeysFrom(m_Box);
 
   m_Menu = new QMenu(this);
   m_Transparent = m_Menu->addAction(QStringLiteral("透明显示"));
@@ -50,6 +54,20 @@ TPictureView::TPictureView(QWidget* parent) : QWidget(parent) {
   m_Transparent->setCheckable(true);
   m_Transparent->setChecked(false);
   connect(m_Transparent, &QAction::toggled, this, [this] { emit transparencyToggled(); });
+  m_Menu->addSeparator();
+  struct TZoomItem { const char* name; QString caption; QKeySequence keys; void (TPictureView::*zoom)(); };
+  const TZoomItem zoomItems[] = {
+      {"PopupMenu_ZoomIn", QStringLiteral("放大"), QKeySequence(Qt::Key_Plus), &TPictureView::ZoomIn},
+      {"PopupMenu_ZoomOut", QStringLiteral("缩小"), QKeySequence(Qt::Key_Minus), &TPictureView::ZoomOut},
+      {"PopupMenu_ZoomActual", QStringLiteral("实际大小"), QKeySequence(Qt::Key_0), &TPictureView::ZoomActualSize},
+      {"PopupMenu_ZoomFit", QStringLiteral("适合窗口"), QKeySequence(Qt::Key_F), &TPictureView::ZoomToFit},
+  };
+  for (const TZoomItem& item : zoomItems) {
+    QAction* action = m_Menu->addAction(item.caption);
+    action->setObjectName(QLatin1String(item.name));
+    action->setShortcut(item.keys);  // shown in the menu; the window owns the keys
+    connect(action, &QAction::triggered, this, item.zoom);
+  }
   m_Image->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(m_Image, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& pos) { m_Menu->popup(m_Image->mapToGlobal(pos)); });
@@ -72,7 +90,8 @@ bool TPictureView::HasPicture() const { return !m_Picture.isNull(); }
 
 void TPictureView::ShowPicture(const TDIB& graphic) {
   m_Picture = GraphicToImage(graphic, Transparent());
-  m_Image->setPixmap(QPixmap::fromImage(m_Picture));
+  m_Image->SetImage(m_Picture);
+  m_Image->SetCheckerboard(Transparent());
   m_Box->horizontalScrollBar()->setValue(0);
   m_Box->verticalScrollBar()->setValue(0);
   Place();
@@ -80,13 +99,20 @@ void TPictureView::ShowPicture(const TDIB& graphic) {
 
 void TPictureView::Clear() {
   m_Picture = QImage();
-  m_Image->clear();
+  m_Image->SetImage(QImage());
   Place();
 }
 
 void TPictureView::Place() {
   const QSize box = BoxSize();
-  const QSize picture = m_Picture.isNull() ? QSize(0, 0) : m_Picture.size();
+  const int percent = ZoomPercent();
+  const QSize picture = m_Picture.isNull() ? QSize(0, 0) : TZoomState::Scaled(m_Picture.size(), percent);
+  m_Image->SetPercent(percent);
+  // Fitting: another picture or box size may change the percentage in use.
+  if (percent != m_nPlacedPercent) {
+    m_nPlacedPercent = percent;
+    emit zoomChanged();
+  }
   m_Image->setGeometry(QRect(CentredOrigin(box, picture), picture));
   m_Canvas->resize(std::max(box.width(), picture.width()), std::max(box.height(), picture.height()));
   // A context menu is offered on the whole box, also where no picture is.
@@ -94,18 +120,90 @@ void TPictureView::Place() {
 }
 
 bool TPictureView::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress && m_ZoomKeySources.contains(watched) &&
+      ZoomKey(*static_cast<QKeyEvent*>(event))) {
+    return true;
+  }
   if (watched == m_Box && event->type() == QEvent::Resize) {
     m_Progress->setGeometry(0, m_Box->height() - m_Progress->height(), m_Box->width(), m_Progress->height());
   }
   if (watched == m_Box->viewport()) {
     if (event->type() == QEvent::Resize) {
       emit boxResized();
+    } else if (event->type() == QEvent::Wheel &&
+               (static_cast<QWheelEvent*>(event)->modifiers() & Qt::ControlModifier)) {
+      auto* wheel = static_cast<QWheelEvent*>(event);
+      if (wheel->angleDelta().y() != 0) ZoomAt(wheel->angleDelta().y() > 0, wheel->position().toPoint());
+      return true;
     } else if (event->type() == QEvent::ContextMenu) {
       m_Menu->popup(static_cast<QContextMenuEvent*>(event)->globalPos());
       return true;
     }
   }
   return QWidget::eventFilter(watched, event);
+}
+
+int TPictureView::ZoomPercent() const {
+  return m_Zoom.Effective(m_Picture.isNull() ? QSize() : m_Picture.size(), BoxSize());
+}
+
+QString TPictureView::ZoomText() const {
+  return m_Zoom.Text(m_Picture.isNull() ? QSize() : m_Picture.size(), BoxSize());
+}
+
+void TPictureView::ApplyZoom(const std::function<void()>& change) {
+  const int before = m_nPlacedPercent;
+  change();
+  Place();
+  if (m_nPlacedPercent == before) emit zoomChanged();  // the same percentage, fitted or not
+}
+
+void TPictureView::ZoomIn() {
+  ApplyZoom([this] { m_Zoom.ZoomIn(m_Picture.size(), BoxSize()); });
+}
+
+void TPictureView::ZoomOut() {
+  ApplyZoom([this] { m_Zoom.ZoomOut(m_Picture.size(), BoxSize()); });
+}
+
+void TPictureView::ZoomActualSize() {
+  ApplyZoom([this] { m_Zoom.SetPercent(100); });
+}
+
+void TPictureView::ZoomToFit() {
+  ApplyZoom([this] { m_Zoom.SetFit(); });
+}
+
+void TPictureView::ZoomAt(bool in, const QPoint& pos) {
+  QScrollBar* h = m_Box->horizontalScrollBar();
+  QScrollBar* v = m_Box->verticalScrollBar();
+  const double before = ZoomPercent() / 100.0;
+  const QPointF content = QPointF(pos + QPoint(h->value(), v->value()) - m_Image->pos());
+  const QPointF pixel = content / before;
+  if (in) ZoomIn(); else ZoomOut();
+  const double after = ZoomPercent() / 100.0;
+  const QPointF target = QPointF(m_Image->pos()) + pixel * after - QPointF(pos);
+  h->setValue(int(std::lround(target.x())));
+  v->setValue(int(std::lround(target.y())));
+}
+
+void TPictureView::TakeZoomKeysFrom(QWidget* widget) {
+  m_ZoomKeySources.append(widget);
+  widget->installEventFilter(this);
+}
+
+bool TPictureView::ZoomKey(const QKeyEvent& key) {
+  if (key.modifiers() & ~(Qt::ControlModifier | Qt::ShiftModifier | Qt::KeypadModifier)) return false;
+  switch (key.key()) {
+    case Qt::Key_Plus: case Qt::Key_Equal: ZoomIn(); return true;
+    case Qt::Key_Minus: ZoomOut(); return true;
+    case Qt::Key_0: ZoomActualSize(); return true;
+    case Qt::Key_F:
+      if (key.modifiers() & Qt::ControlModifier) return false;  // Ctrl+F is the file find
+      ZoomToFit();
+      return true;
+    default: return false;
+  }
 }
 
 void TPictureView::BeginProgress(int64_t total) {

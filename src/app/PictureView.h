@@ -1,20 +1,27 @@
-// The picture area: a scrolling box holding the image shown at full size and,
-// over its bottom edge, the progress bar of long operations (hidden when none
-// runs). A
+// The picture area: a scrolling box holding the image and, over its bottom
+// edge, the progress bar of long operations (hidden when none runs). A
 // picture that fits the box is centred in it; a larger one starts at the
 // top-left corner and the box scrolls. The context menu's check item
-// "透明显示" lets the background show through the picture's transparent
-// pixels.
+// "透明显示" shows the picture's transparent pixels as such, over a
+// checkerboard.
+//
+// The picture is shown at a zoom (100 % at first, 25 % to 1600 % or fit to
+// window), changed by Ctrl + wheel over the box, the context menu and the
+// window's keys; the centring rule applies to the zoomed size.
 #pragma once
 
 #include <QImage>
+#include <QList>
 #include <QPoint>
 #include <QSize>
 #include <QWidget>
+#include <functional>
 
+#include "app/ZoomState.h"
 #include "core/Progress.h"
 
 class QAction;
+class QKeyEvent;
 class QLabel;
 class QMenu;
 class QProgressBar;
@@ -25,6 +32,8 @@ class TDIB;
 }
 
 namespace ombrelia::app {
+
+class TPictureCanvas;
 
 class TPictureView : public QWidget {
   Q_OBJECT
@@ -46,6 +55,23 @@ public:
   QImage Picture() const { return m_Picture; }
 
   bool Transparent() const;
+
+  // The zoom. Each change places the picture anew (centred where it fits)
+  // and emits zoomChanged.
+  const TZoomState& Zoom() const { return m_Zoom; }
+  int ZoomPercent() const;  // the percentage in use
+  QString ZoomText() const;
+  void ZoomIn();
+  void ZoomOut();
+  void ZoomActualSize();
+  void ZoomToFit();
+  // Ctrl + wheel: one step, keeping the picture's pixel under pos (a point
+  // of the box's viewport) where it is.
+  void ZoomAt(bool in, const QPoint& pos);
+  // The zoom keys (+ or =, -, 0 for 100 %, F for fit, also with Ctrl) work
+  // while widget, or the box, has the focus; true when key was one of them.
+  void TakeZoomKeysFrom(QWidget* widget);
+  bool ZoomKey(const QKeyEvent& key);
   QAction* TransparentAction() const { return m_Transparent; }
 
   // The progress bar under the picture.
@@ -62,6 +88,8 @@ signals:
   void transparencyToggled();
   // The box changed its size; the window centres the picture again.
   void boxResized();
+  // The zoom in use changed (the window shows ZoomText in the status bar).
+  void zoomChanged();
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -79,10 +107,14 @@ private:
   };
 
   void Place();
+  void ApplyZoom(const std::function<void()>& change);
 
   QScrollArea* m_Box = nullptr;
   QWidget* m_Canvas = nullptr;
-  QLabel* m_Image = nullptr;
+  TPictureCanvas* m_Image = nullptr;
+  TZoomState m_Zoom;
+  int m_nPlacedPercent = 100;  // the percentage of the last placing
+  QList<QObject*> m_ZoomKeySources;
   QProgressBar* m_Progress = nullptr;
   QMenu* m_Menu = nullptr;
   QAction* m_Transparent = nullptr;

@@ -7,6 +7,7 @@
 
 #include "app/AppHome.h"
 #include "app/Application.h"
+#include "app/CommandLine.h"
 #include "app/EditorState.h"
 #include "app/MainWindow.h"
 #include "app/commands/Commands.h"
@@ -26,6 +27,14 @@ bool DisplayAvailable() {
 int main(int argc, char** argv) {
   using namespace ombrelia;
   using namespace ombrelia::app;
+  // --help and --version need no window and no display.
+  QStringList rawArgs;
+  for (int i = 1; i < argc; ++i) rawArgs << QString::fromLocal8Bit(argv[i]);
+  switch (EarlyAction(rawArgs)) {
+    case TCommandLine::TAction::Help: return std::fputs(CommandLineHelp().toLocal8Bit().constData(), stdout), 0;
+    case TCommandLine::TAction::Version: return std::fputs(VersionText().toLocal8Bit().constData(), stdout), 0;
+    default: break;
+  }
   if (!DisplayAvailable()) {
     std::fprintf(stderr,
                  "ombrelia: no display to show the editor on; run it as `xvfb-run scripts/run`, "
@@ -33,6 +42,15 @@ int main(int argc, char** argv) {
     return 1;
   }
   TOmbreliaApplication application(argc, argv);
+  // QApplication has taken its own options out of argv.
+  QStringList args;
+  for (int i = 1; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
+  const TCommandLine commandLine = ParseCommandLine(args);
+  if (commandLine.action == TCommandLine::TAction::Error) {
+    std::fprintf(stderr, "ombrelia: %s\n\n%s", commandLine.message.toLocal8Bit().constData(),
+                 CommandLineHelp().toLocal8Bit().constData());
+    return 2;
+  }
   TOmbreliaApplication::setApplicationName(QStringLiteral("Ombrelia"));
   InitResources();
   SetupLookAndLanguage(application);
@@ -41,6 +59,7 @@ int main(int argc, char** argv) {
   EditorState state(appDir, LoadSettings(ToNativePath(appDir + QLatin1String(kSettingsFileName))));
   TfrmMain window(state);
   window.SetDialogSet(CreateDialogSet(&window));
+  if (!commandLine.file.isEmpty()) window.SetStartFile(commandLine.file);
   window.show();
   return application.exec();
 }

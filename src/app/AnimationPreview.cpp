@@ -1,0 +1,245 @@
+#include "app/AnimationPreview.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "app/EditorState.h"
+#include "app/ImageConvert.h"
+#include "app/PreviewStage.h"
+#include "app/ThumbnailGrid.h"
+#include "core/Dib.h"
+
+namespace ombrelia::app {
+
+namespace {
+// Enough for a loop of dozens of 1024 × 1024 frames; older frames are read
+// again when the range is larger.
+constexpr int kCacheBytes = 256 * 1024 * 1024;
+}  // namespace
+
+std::pair<int32_t, int32_t> TAnimationPreview::DefaultRange(const QRect& selection, int32_t current,
+                                                            int32_t imageCount) {
+  int64_t first = current;
+  int64_t count = kDefaultFrames;
+  if (selection.width() * selection.height() > 1) {
+    first = int64_t(selection.top()) * TThumbnailGrid::kColumns + selection.left();
+    const int64_t last = int64_t(selection.bottom()) * TThumbnailGrid::kColumns + selection.right();
+    count = last - first + 1;
+  }
+  if (first < 0 || first >= imageCount) return {0, 0};
+  count = std::min<int64_t>(count, imageCount - first);
+  return {int32_t(first), int32_t(count)};
+}
+
+TAnimationPreview::TAnimationPreview(EditorState& state, int32_t first, int32_t count, QWidget* parent)
+    : QDialog(parent), m_State(state), m_nFirst(first), m_nCount(std::max(0, count)) {
+  setObjectName(QStringLiteral("frmAnimationPreview"));
+  setWindowTitle(QStringLiteral("动画预览 %1 - %2").arg(first, 5, 10, QLatin1Char('0'))
+                     .arg(first + std::max(0, count - 1), 5, 10, QLatin1Char('0')));
+  setModal(true);
+  m_Cache.setMaxCost(kCacheBytes);
+  m_Timer.setTimerType(Qt::PreciseTimer);
+  connect(&m_Timer, &QTimer::timeout, this, &TAnimationPreview::Advance);
+  BuildLayout();
+  SetRate(kDefaultRate);
+  ShowFrame(0);
+}
+
+void TAnimationPreview::BuildLayout() {
+  resize(640, 520);
+  auto* layout = new QVBoxLayout(this);
+  m_Stage = new TPreviewStage(this);
+  m_Stage->setObjectName(QStringLiteral("PreviewStage"));
+  layout->addWidget(m_Stage, 1);
+
+  auto* controls = new QHBoxLayout;
+  auto button = [this, controls](const char* name, const QString& caption, auto slot) {
+    auto* b = new QPushButton(caption, this);
+    b->setObjectName(QLatin1String(name));
+    b->setAutoDefault(false);
+    b->setFocusPolicy(Qt::NoFocus);  // the keys stay with the window
+    connect(b, &QPushButton::clicked, this, slot);
+    controls->addWidget(b);
+    return b;
+  };
+  button("PreviewBack", QStringLiteral("上一帧"), [this] { StepBack(); });
+  m_PlayButton = button("PreviewPlay", QStringLiteral("播放"), [this] { Playing() ? Pause() : Play(); });
+  button("PreviewForward", QStringLiteral("下一帧"), [this] { StepForward(); });
+
+  m_LoopBox = new QCheckBox(QStringLiteral("循环"), this);
+  m_LoopBox->setObjectName(QStringLiteral("PreviewLoop"));
+  m_LoopBox->setChecked(true);
+  m_LoopBox->setFocusPolicy(Qt::NoFocus);
+  controls->addWidget(m_LoopBox);
+  m_TransparentBox = new QCheckBox(QStringLiteral("透明显示"), this);
+  m_TransparentBox->setObjectName(QStringLiteral("PreviewTransparent"));
+  m_TransparentBox->setFocusPolicy(Qt::NoFocus);
+  connect(m_TransparentBox, &QCheckBox::toggled, this, [this](bool on) { SetTransparent(on); });
+  controls->addWidget(m_TransparentBox);
+
+  m_RateBox = new QSpinBox(this);
+  m_RateBox->setObjectName(QStringLiteral("PreviewRate"));
+  m_RateBox->setRange(kMinRate, kMaxRate);
+  m_RateBox->setSuffix(QStringLiteral(" 帧/秒"));
+  connect(m_RateBox, &QSpinBox::valueChanged, this, [this](int rate) { SetRate(rate); });
+  controls->addWidget(m_RateBox);
+
+  button("PreviewZoomOut", QStringLiteral("缩小"), [this] { ZoomOut(); });
+  m_ZoomLabel = new QLabel(this);
+  m_ZoomLabel->setObjectName(QStringLiteral("PreviewZoom"));
+  m_ZoomLabel->setMinimumWidth(44);
+  m_ZoomLabel->setAlignment(Qt::AlignCenter);
+  controls->addWidget(m_ZoomLabel);
+  button("PreviewZoomIn", QStringLiteral("放大"), [this] { ZoomIn(); });
+  controls->addStretch(1);
+  layout->addLayout(controls);
+
+  m_FrameLabel = new QLabel(this);
+  m_FrameLabel->setObjectName(QStringLiteral("PreviewFrame"));
+  layout->addWidget(m_FrameLabel);
+}
+
+const TAnimationPreview::TFrame* TAnimationPreview::Frame(int frame) {
+  if (const TFrame* cached = m_Cache.object(frame)) return cached;
+  // Nothing is read while no library is open or a command may be changing it.
+  if (!m_State.IsOpen() || m_State.g_boBusy) return nullptr;
+  const int32_t index = m_nFirst + frame;
+  if (index < 0 || index >= m_State.g_OpenLibrary->ImageCount()) return nullptr;
+  auto* entry = new TFrame;
+  try {
+    int32_t x = 0, y = 0;
+    if (auto graphic = m_State.g_OpenLibrary->Get(index, x, y)) {
+      entry->image = GraphicToImage(*graphic, Transparent());
+      entry->offset = QPoint(x, y);
+    }
+  } catch (const std::exception&) {
+    // A damaged image plays as an empty frame.
+  }
+  ++m_nReads;
+  const int cost = std::max<int>(64, int(std::min<qsizetype>(entry->image.sizeInBytes(), kCacheBytes)));
+  if (!m_Cache.insert(frame, entry, cost)) return nullptr;
+  return m_Cache.object(frame);
+}
+
+void TAnimationPreview::ShowFrame(int frame) {
+  if (m_nCount <= 0) {
+    m_nFrame = 0;
+    m_Stage->SetFrame(QImage(), QPoint());
+    UpdateTexts();
+    return;
+  }
+  m_nFrame = std::clamp(frame, 0, m_nCount - 1);
+  const TFrame* entry = Frame(m_nFrame);
+  m_Offset = entry ? entry->offset : QPoint();
+  m_Stage->SetFrame(entry ? entry->image : QImage(), m_Offset);
+  UpdateTexts();
+}
+
+void TAnimationPreview::Advance() {
+  if (m_nFrame + 1 < m_nCount) {
+    ShowFrame(m_nFrame + 1);
+  } else if (Loop()) {
+    ShowFrame(0);
+  } else {
+    Pause();
+  }
+}
+
+void TAnimationPreview::Play() {
+  if (m_nCount <= 0) return;
+  if (m_nFrame + 1 >= m_nCount && !Loop()) ShowFrame(0);  // played to the end: from the start again
+  m_Timer.start();
+  UpdateTexts();
+}
+
+void TAnimationPreview::Pause() {
+  m_Timer.stop();
+  UpdateTexts();
+}
+
+void TAnimationPreview::StepForward() {
+  Pause();
+  if (m_nCount > 0) ShowFrame((m_nFrame + 1) % m_nCount);
+}
+
+void TAnimationPreview::StepBack() {
+  Pause();
+  if (m_nCount > 0) ShowFrame((m_nFrame + m_nCount - 1) % m_nCount);
+}
+
+void TAnimationPreview::SetRate(int framesPerSecond) {
+  const int rate = std::clamp(framesPerSecond, kMinRate, kMaxRate);
+  m_Timer.setInterval(int(std::lround(1000.0 / rate)));
+  if (m_RateBox->value() != rate) m_RateBox->setValue(rate);
+}
+
+int TAnimationPreview::Rate() const { return m_RateBox->value(); }
+
+void TAnimationPreview::SetLoop(bool loop) { m_LoopBox->setChecked(loop); }
+
+bool TAnimationPreview::Loop() const { return m_LoopBox->isChecked(); }
+
+void TAnimationPreview::SetTransparent(bool on) {
+  if (m_TransparentBox->isChecked() != on) {
+    m_TransparentBox->setChecked(on);  // comes back here through toggled
+    return;
+  }
+  m_Cache.clear();  // the frames are converted anew
+  m_Stage->SetCheckerboard(on);
+  ShowFrame(m_nFrame);
+}
+
+bool TAnimationPreview::Transparent() const { return m_TransparentBox->isChecked(); }
+
+void TAnimationPreview::ZoomIn() {
+  m_Zoom.ZoomIn(QSize(), QSize());
+  m_Stage->SetPercent(m_Zoom.Percent());
+  UpdateTexts();
+}
+
+void TAnimationPreview::ZoomOut() {
+  m_Zoom.ZoomOut(QSize(), QSize());
+  m_Stage->SetPercent(m_Zoom.Percent());
+  UpdateTexts();
+}
+
+void TAnimationPreview::ZoomActualSize() {
+  m_Zoom.SetPercent(100);
+  m_Stage->SetPercent(100);
+  UpdateTexts();
+}
+
+void TAnimationPreview::UpdateTexts() {
+  m_PlayButton->setText(Playing() ? QStringLiteral("暂停") : QStringLiteral("播放"));
+  m_ZoomLabel->setText(QStringLiteral("%1%").arg(m_Zoom.Percent()));
+  if (m_nCount <= 0) {
+    m_FrameLabel->setText(QStringLiteral("没有可播放的图片"));
+    return;
+  }
+  m_FrameLabel->setText(QStringLiteral("第 %1/%2 帧    图片 %3    偏移坐标:%4,%5")
+                            .arg(m_nFrame + 1)
+                            .arg(m_nCount)
+                            .arg(CurrentImage(), 5, 10, QLatin1Char('0'))
+                            .arg(m_Offset.x())
+                            .arg(m_Offset.y()));
+}
+
+void TAnimationPreview::keyPressEvent(QKeyEvent* event) {
+  switch (event->key()) {
+    case Qt::Key_Space: Playing() ? Pause() : Play(); return;
+    case Qt::Key_Left: StepBack(); return;
+    case Qt::Key_Right: StepForward(); return;
+    case Qt::Key_Plus: case Qt::Key_Equal: ZoomIn(); return;
+    case Qt::Key_Minus: ZoomOut(); return;
+    case Qt::Key_0: ZoomActualSize(); return;
+    default: QDialog::keyPressEvent(event);
+  }
+}
+
+}  // namespace ombrelia::app

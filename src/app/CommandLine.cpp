@@ -1,0 +1,70 @@
+#include "app/CommandLine.h"
+
+#include <QFileInfo>
+
+#ifndef OMBRELIA_VERSION
+#define OMBRELIA_VERSION "0.0.0"
+#endif
+
+namespace ombrelia::app {
+
+TCommandLine ParseCommandLine(const QStringList& args) {
+  TCommandLine result;
+  bool optionsEnded = false;
+  for (const QString& arg : args) {
+    if (!optionsEnded && arg == QLatin1String("--")) {
+      optionsEnded = true;
+    } else if (!optionsEnded && (arg == QLatin1String("--help") || arg == QLatin1String("-h"))) {
+      result.action = TCommandLine::TAction::Help;
+      return result;
+    } else if (!optionsEnded && (arg == QLatin1String("--version") || arg == QLatin1String("-v"))) {
+      result.action = TCommandLine::TAction::Version;
+      return result;
+    } else if (!optionsEnded && arg.startsWith(QLatin1Char('-')) && arg.size() > 1) {
+      result.action = TCommandLine::TAction::Error;
+      result.message = QStringLiteral("unknown option %1").arg(arg);
+      return result;
+    } else if (!result.file.isEmpty()) {
+      result.action = TCommandLine::TAction::Error;
+      result.message = QStringLiteral("only one file can be opened");
+      return result;
+    } else if (arg.isEmpty()) {
+      result.action = TCommandLine::TAction::Error;
+      result.message = QStringLiteral("the file name is empty");
+      return result;
+    } else {
+      // A desktop entry's %f is a local path; relative paths are taken from
+      // the folder the editor was started in, before anything changes it.
+      result.file = QFileInfo(arg).absoluteFilePath();
+    }
+  }
+  return result;
+}
+
+TCommandLine::TAction EarlyAction(const QStringList& rawArgs) {
+  for (const QString& arg : rawArgs) {
+    if (arg == QLatin1String("--")) break;
+    if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) return TCommandLine::TAction::Help;
+    if (arg == QLatin1String("--version") || arg == QLatin1String("-v")) return TCommandLine::TAction::Version;
+  }
+  return TCommandLine::TAction::Run;
+}
+
+QString CommandLineHelp() {
+  return QStringLiteral(
+      "Usage: ombrelia [FILE]\n"
+      "       ombrelia --help | --version\n"
+      "\n"
+      "The editor of game image libraries (.wil, .wis, .wzl, .pak, .data).\n"
+      "FILE is opened once the editor has started; without it the editor\n"
+      "starts with the folder of the last opened file.\n"
+      "\n"
+      "  -h, --help     print this help and exit\n"
+      "  -v, --version  print the version and exit\n"
+      "\n"
+      "For scripts and batch work use the command-line tool ombrelia-cli.\n");
+}
+
+QString VersionText() { return QStringLiteral("ombrelia " OMBRELIA_VERSION "\n"); }
+
+}  // namespace ombrelia::app
