@@ -56,6 +56,9 @@ void TAnimationPreview::BuildLayout() {
   auto* layout = new QVBoxLayout(this);
   m_Stage = new TPreviewStage(this);
   m_Stage->setObjectName(QStringLiteral("PreviewStage"));
+  // The stage holds the focus, so that Space, the arrows and the zoom keys
+  // reach the window instead of the rate field.
+  m_Stage->setFocusPolicy(Qt::StrongFocus);
   layout->addWidget(m_Stage, 1);
 
   auto* controls = new QHBoxLayout;
@@ -87,22 +90,24 @@ void TAnimationPreview::BuildLayout() {
   m_RateBox->setObjectName(QStringLiteral("PreviewRate"));
   m_RateBox->setRange(kMinRate, kMaxRate);
   m_RateBox->setSuffix(QStringLiteral(" 帧/秒"));
+  m_RateBox->setFocusPolicy(Qt::ClickFocus);
   connect(m_RateBox, &QSpinBox::valueChanged, this, [this](int rate) { SetRate(rate); });
   controls->addWidget(m_RateBox);
 
-  button("PreviewZoomOut", QStringLiteral("缩小"), [this] { ZoomOut(); });
+  button("PreviewZoomOut", QStringLiteral("缩小"), [this] { ZoomOut(); })->setFixedWidth(48);
   m_ZoomLabel = new QLabel(this);
   m_ZoomLabel->setObjectName(QStringLiteral("PreviewZoom"));
   m_ZoomLabel->setMinimumWidth(44);
   m_ZoomLabel->setAlignment(Qt::AlignCenter);
   controls->addWidget(m_ZoomLabel);
-  button("PreviewZoomIn", QStringLiteral("放大"), [this] { ZoomIn(); });
+  button("PreviewZoomIn", QStringLiteral("放大"), [this] { ZoomIn(); })->setFixedWidth(48);
   controls->addStretch(1);
   layout->addLayout(controls);
 
   m_FrameLabel = new QLabel(this);
   m_FrameLabel->setObjectName(QStringLiteral("PreviewFrame"));
   layout->addWidget(m_FrameLabel);
+  m_Stage->setFocus();
 }
 
 const TAnimationPreview::TFrame* TAnimationPreview::Frame(int frame) {
