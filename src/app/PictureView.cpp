@@ -65,7 +65,10 @@ TPictureView::TPictureView(QWidget* parent) : QWidget(parent) {
   for (const TZoomItem& item : zoomItems) {
     QAction* action = m_Menu->addAction(item.caption);
     action->setObjectName(QLatin1String(item.name));
-    action->setShortcut(item.keys);  // shown in the menu; the window owns the keys
+    // The key is shown in the menu; the key itself is handled by ZoomKey, and
+    // only there, so that + and - keep expanding and folding the folder tree.
+    action->setShortcut(item.keys);
+    action->setShortcutContext(Qt::WidgetShortcut);
     connect(action, &QAction::triggered, this, item.zoom);
   }
   m_Image->setContextMenuPolicy(Qt::CustomContextMenu);

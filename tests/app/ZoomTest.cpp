@@ -6,8 +6,10 @@
 #include <QScrollBar>
 #include <QSplitter>
 #include <QTest>
+#include <QTreeView>
 #include <QWheelEvent>
 
+#include "app/FolderPane.h"
 #include "app/PictureView.h"
 #include "app/ThumbnailGrid.h"
 #include "app/ZoomState.h"
@@ -103,7 +105,12 @@ void ZoomTest::keysStepThroughEveryPercentCentringThePicture() {
   QTest::keyClick(grid, Qt::Key_0);
   QCOMPARE(view.PictureGeometry(), Expected(view, 100));
 
-  // The zoom stays for the next image, and the grid's own keys still move.
+  // The folder tree keeps its own + and -.
+  QTest::keyClick(f.window->Folders().Tree(), Qt::Key_Plus);
+  QTest::keyClick(f.window->Folders().Tree(), Qt::Key_Minus);
+  QCOMPARE(view.ZoomPercent(), 100);
+
+  // The zoom stays for the next image.
   QTest::keyClick(grid, Qt::Key_Plus, Qt::ControlModifier);
   f.window->ShowImage(0, 0);
   QCOMPARE(view.PictureGeometry(), Expected(view, 150));
