@@ -120,7 +120,8 @@ const TAnimationPreview::TFrame* TAnimationPreview::Frame(int frame) {
   try {
     int32_t x = 0, y = 0;
     if (auto graphic = m_State.g_OpenLibrary->Get(index, x, y)) {
-      entry->image = GraphicToImage(*graphic, Transparent());
+      // Premultiplied once, as the screen wants it, not at every showing.
+      entry->image = GraphicToImage(*graphic, Transparent()).convertToFormat(QImage::Format_ARGB32_Premultiplied);
       entry->offset = QPoint(x, y);
     }
   } catch (const std::exception&) {

@@ -12,7 +12,8 @@ TPictureCanvas::TPictureCanvas(QWidget* parent) : QWidget(parent) {
 }
 
 void TPictureCanvas::SetImage(const QImage& image) {
-  m_Image = image;
+  // Premultiplied once here rather than at every paint.
+  m_Image = image.isNull() ? QImage() : image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
   update();
 }
 
