@@ -1,25 +1,13 @@
-// Placeholders until each command's dialog exists: a click does nothing.
+// The dialog set the main window makes once; the commands live beside this
+// file, one file per group of toolbar buttons.
 #include "app/commands/Commands.h"
+
+#include "app/commands/DialogSet.h"
 
 namespace ombrelia::app {
 
-class TDialogSet {};
-
 void TDialogSetDeleter::operator()(TDialogSet* dialogs) const { delete dialogs; }
 
-TDialogSetPtr CreateDialogSet(QWidget*) { return TDialogSetPtr(new TDialogSet); }
-
-void CommandCreateFile(TCommandContext&) {}
-void CommandPasswordList(TCommandContext&) {}
-void CommandChangePassword(TCommandContext&) {}
-void CommandImport(TCommandContext&) {}
-void CommandExport(TCommandContext&) {}
-void CommandImportMany(TCommandContext&) {}
-void CommandExportMany(TCommandContext&) {}
-void CommandOffset(TCommandContext&) {}
-void CommandDelete(TCommandContext&) {}
-void CommandConvert(TCommandContext&) {}
-void CommandTrim(TCommandContext&) {}
-void CommandTrimAll(TCommandContext&) {}
+TDialogSetPtr CreateDialogSet(QWidget* parent) { return TDialogSetPtr(new TDialogSet(parent)); }
 
 }  // namespace ombrelia::app

@@ -1,0 +1,78 @@
+// "导入", "导出" and "坐标": one picture into the library at the selected
+// image, the selected image into one picture file, and the selected image's
+// drawing offset.
+#include <QFileInfo>
+
+#include "app/commands/CommandSupport.h"
+#include "transfers/SingleTransfer.h"
+
+namespace ombrelia::app {
+
+void CommandImport(TCommandContext& c) {
+  if (c.state.g_boBusy || !c.state.IsOpen()) return;
+  TGameImages& library = *c.state.Library();
+  const int32_t n = c.state.g_nSelIndex;
+  int32_t shown = -1;
+  TTransferResult result;
+  {
+    TCommandRun run(c);
+    TFileDialogOptions options;
+    options.filter = QStringLiteral("PNG文件 (*.PNG);;BMP文件 (*.bmp);;TGA文件 (*.TGA)");
+    options.directory = c.state.g_sCurrentDir;
+    if (const auto file = c.questions.OpenFile(options)) {
+      // A picture that cannot be read ends the command without a message.
+      if (auto picture = LoadSinglePicture(ToPath(file->path), library)) {
+        if (const auto choice = c.dialogs.frmInPutDlg->Ask(library.ImageType() == t_Quilbrent)) {
+          result = ImportOnePicture(library, *picture, n, choice->mode, choice->x, choice->y, choice->btEncr0);
+          shown = n;
+        }
+      }
+    }
+  }
+  c.view.RefreshView(shown);
+  ShowResultMessage(c.questions, result);
+  ReopenIfUnsaved(c, result);
+}
+
+void CommandExport(TCommandContext& c) {
+  if (c.state.g_boBusy || !c.state.IsOpen()) return;
+  TGameImages& library = *c.state.Library();
+  const int32_t n = c.state.g_nSelIndex;
+  if (n < 0 || n >= library.ImageCount()) return;
+  TCommandRun run(c);
+  TDialogSet& dialogs = c.dialogs;
+  TFileDialogOptions options;
+  options.title = QStringLiteral("保存为图片文件");
+  options.filter = QStringLiteral("PNG 文件 (*.PNG);;BMP 文件 (*.BMP);;TGA 文件 (*.TGA)");
+  options.filterIndex = dialogs.nExportFileType;
+  options.directory = dialogs.sExportFolder;
+  options.proposedName = FromUtf8(ProposedExportName(n, dialogs.nExportFileType));
+  options.confirmOverwrite = true;
+  const auto answer = c.questions.SaveFile(options);
+  if (!answer) return;
+  // The file type decides the format; the name is always the image number
+  // in the chosen folder.
+  dialogs.nExportFileType = answer->filterIndex;
+  dialogs.sExportFolder = QFileInfo(answer->path).absolutePath();
+  static constexpr TImageFormat kFormats[] = {ifPNG, ifBMP, ifTGA};
+  const TImageFormat format = answer->filterIndex >= 0 && answer->filterIndex < 3 ? kFormats[answer->filterIndex] : ifBMP;
+  const TTransferResult result = ExportOneImage(library, n, ToPath(dialogs.sExportFolder), format);
+  if (!result.ok && !result.message.empty())
+    ShowFailure(c.questions, FromUtf8(result.message), result.error);
+  else
+    ShowResultMessage(c.questions, result);
+}
+
+void CommandOffset(TCommandContext& c) {
+  if (c.state.g_boBusy || !c.state.IsOpen()) return;
+  TGameImages& library = *c.state.Library();
+  const int32_t n = c.state.g_nSelIndex;
+  TCommandRun run(c);
+  const auto current = GetImageOffset(library, n);
+  if (!current) return;
+  const auto offset = c.dialogs.frmXYDlg->Ask(*current);
+  if (!offset) return;
+  ShowResultMessage(c.questions, SetImageOffset(library, n, *offset));
+}
+
+}  // namespace ombrelia::app

@@ -1,0 +1,72 @@
+#include "app/dialogs/CommandDialog.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QLayout>
+
+namespace ombrelia::app {
+
+void TProgressBarDelegate::Begin(int64_t total) {
+  if (!m_Bar) return;
+  m_Bar->setRange(0, int(total > 0 ? std::min<int64_t>(total, INT32_MAX) : 0));
+  m_Bar->setValue(0);
+  QCoreApplication::processEvents();
+}
+
+void TProgressBarDelegate::Step(int64_t done, int64_t total) {
+  if (m_Bar) {
+    if (total > 0 && m_Bar->maximum() != total) m_Bar->setMaximum(int(std::min<int64_t>(total, INT32_MAX)));
+    m_Bar->setValue(int(std::min<int64_t>(done, m_Bar->maximum())));
+  }
+  if (OnStep) OnStep(done, total);
+  QCoreApplication::processEvents();
+}
+
+void TProgressBarDelegate::End() {
+  if (m_Bar && m_Bar->maximum() > 0) m_Bar->setValue(m_Bar->maximum());
+}
+
+void TProgressBarDelegate::Advance() {
+  if (m_Bar && m_Bar->value() < m_Bar->maximum()) m_Bar->setValue(m_Bar->value() + 1);
+  QCoreApplication::processEvents();
+}
+
+TCommandDialog::TCommandDialog(const QString& caption, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+      m_ProgressBar(new QProgressBar(this)),
+      m_Progress(m_ProgressBar) {
+  setWindowTitle(caption);
+  setModal(true);
+  m_ProgressBar->setRange(0, 100);
+  m_ProgressBar->setValue(0);
+  m_ProgressBar->setTextVisible(false);
+  m_ProgressBar->setFixedHeight(16);
+  m_ProgressBar->setObjectName(QStringLiteral("ProgressBar"));
+}
+
+void TCommandDialog::SetWorking(bool working) {
+  m_boWorking = working;
+  for (const QPointer<QWidget>& control : m_WorkControls)
+    if (control) control->setEnabled(!working);
+}
+
+void TCommandDialog::SetClientSize(int width, int height) {
+  if (layout()) layout()->activate();
+  const QSize needed = minimumSizeHint();
+  setFixedSize(std::max(width, needed.width()), std::max(height, needed.height()));
+}
+
+void TCommandDialog::reject() {
+  if (m_boWorking) return;
+  QDialog::reject();
+}
+
+void TCommandDialog::closeEvent(QCloseEvent* event) {
+  if (m_boWorking) {
+    event->ignore();
+    return;
+  }
+  QDialog::closeEvent(event);
+}
+
+}  // namespace ombrelia::app

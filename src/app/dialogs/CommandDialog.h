@@ -1,0 +1,79 @@
+// What the command dialogs share: a fixed size, a progress bar along the
+// bottom that a running command advances, and a working state in which the
+// dialog's controls are disabled and the dialog refuses to close (by its
+// buttons, the close box or Escape), so that a running import, export,
+// deletion, conversion or password change is never left without its window.
+#pragma once
+
+#include <QDialog>
+#include <QList>
+#include <QPointer>
+#include <QProgressBar>
+#include <cstdint>
+#include <functional>
+
+#include "core/Progress.h"
+#include "transfers/Transfer.h"
+
+namespace ombrelia::app {
+
+// Advances a progress bar and lets the window handle pending events after
+// every step, so that it repaints and stays responsive while a command runs
+// on the main thread.
+class TProgressBarDelegate : public IProgress, public ITransferProgress {
+public:
+  explicit TProgressBarDelegate(QProgressBar* bar) : m_Bar(bar) {}
+  void Begin(int64_t total) override;
+  void Step(int64_t done, int64_t total) override;
+  void End() override;
+  // One step more (the package's read events carry no count).
+  void Advance();
+  // Called after every step with the steps done and their total (a dialog
+  // that shows the count in its caption).
+  std::function<void(int64_t done, int64_t total)> OnStep;
+
+private:
+  QPointer<QProgressBar> m_Bar;
+};
+
+class TCommandDialog : public QDialog {
+public:
+  explicit TCommandDialog(const QString& caption, QWidget* parent = nullptr);
+
+  bool Working() const { return m_boWorking; }
+  QProgressBar* ProgressBar() const { return m_ProgressBar; }
+  TProgressBarDelegate& Progress() { return m_Progress; }
+
+  void reject() override;
+
+  // Working for a scope: set on construction, cleared on every way out.
+  class TWorkingScope {
+  public:
+    explicit TWorkingScope(TCommandDialog& dialog) : m_Dialog(dialog) { m_Dialog.SetWorking(true); }
+    ~TWorkingScope() { m_Dialog.SetWorking(false); }
+    TWorkingScope(const TWorkingScope&) = delete;
+    TWorkingScope& operator=(const TWorkingScope&) = delete;
+
+  private:
+    TCommandDialog& m_Dialog;
+  };
+
+protected:
+  // Controls disabled while the dialog works.
+  void AddWorkControl(QWidget* control) { m_WorkControls.append(control); }
+  // Disables the work controls and refuses closing, or undoes both.
+  void SetWorking(bool working);
+  // Makes the dialog the given client size, or larger where its contents
+  // need more room in the font the system has.
+  void SetClientSize(int width, int height);
+  void closeEvent(QCloseEvent* event) override;
+
+  QProgressBar* m_ProgressBar;
+
+private:
+  bool m_boWorking = false;
+  QList<QPointer<QWidget>> m_WorkControls;
+  TProgressBarDelegate m_Progress;
+};
+
+}  // namespace ombrelia::app

@@ -1,0 +1,70 @@
+// "数据转换": converts one library file, or every library of a kind in a
+// folder, into a package or a WZL library. The dialog holds the mode, the
+// kind, the source and target fields with their browse buttons, the
+// compression choice and the package password; pressing "转换" hands the
+// choice to the command, which converts while the dialog shows the file
+// counter, the file and image in its caption and the progress, and refuses
+// to close. The dialog stays open afterwards and keeps its fields.
+#pragma once
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <functional>
+
+#include "app/Questions.h"
+#include "app/dialogs/CommandDialog.h"
+#include "app/dialogs/FolderEdit.h"
+#include "app/dialogs/PasswordEdit.h"
+#include "app/dialogs/RadioGroup.h"
+#include "transfers/ConvertLibrary.h"
+
+namespace ombrelia::app {
+
+struct TConvertChoice {
+  bool folderMode = false;  // "批量文件转换"
+  TConvertKind kind = ckWzlToPak;
+  QString source, target;   // files (one file) or folders; trimmed
+  QString password;         // the default one when typed empty
+  uint8_t btEncr0 = 0;      // "压缩"
+};
+
+class TfrmConvertDlg : public TCommandDialog {
+public:
+  using TRun = std::function<void(const TConvertChoice&)>;
+  explicit TfrmConvertDlg(QWidget* parent = nullptr);
+
+  // Resets the caption and the progress and shows the dialog; run is called
+  // on "转换". defaultPassword stands in for an empty password field.
+  void Open(IQuestions& questions, const QString& defaultPassword, TRun run);
+
+  TConvertChoice Choice() const;
+  // The progress of one file: the caption names the file and the image.
+  void ShowFileProgress(const QString& name, int done, int total);
+
+  TRadioGroup* RadioGroupMode;
+  TRadioGroup* RadioGroup;  // "转换类型"
+  QLabel* RzLabelFile;
+  TFolderEdit* EditFileDir;
+  QLabel* RzLabelSave;
+  TFolderEdit* EditSaveDir;
+  TRadioGroup* RadioGroup1;  // "是否压缩"
+  QGroupBox* GroupBox1;      // "设置密码"
+  TPasswordEdit* EditPassWord;
+  QPushButton* BitBtnOK;
+  QLabel* LabelFileCount;
+  QPushButton* BitBtnClose;
+
+private:
+  void RadioGroupClick();
+  void EditFileDirButtonClick();
+  void EditSaveDirButtonClick();
+  void BitBtnOKClick();
+  QString TargetExtensionText() const;
+
+  IQuestions* m_Questions = nullptr;
+  QString m_sDefaultPassword = QStringLiteral("torvelink");
+  TRun m_Run;
+};
+
+}  // namespace ombrelia::app

@@ -1,0 +1,42 @@
+// "新建": the kind of the new library, the depth of a WIL library and the
+// password of a package. WIS libraries cannot be made: choosing "Wis"
+// disables both buttons (the close box still cancels). Keeps its choices
+// from one use to the next.
+#pragma once
+
+#include <QGroupBox>
+#include <QPushButton>
+#include <optional>
+
+#include "app/dialogs/CommandDialog.h"
+#include "app/dialogs/PasswordEdit.h"
+#include "app/dialogs/RadioGroup.h"
+#include "transfers/NewLibrary.h"
+
+namespace ombrelia::app {
+
+struct TCreateChoice {
+  TNewLibraryKind kind = nkWil;
+  int bitCount = 8;    // WIL only; 8 for the other kinds
+  QString password;    // packages only, as typed (empty: the default password)
+};
+
+class TFrmCreateData : public TCommandDialog {
+public:
+  explicit TFrmCreateData(QWidget* parent = nullptr);
+
+  // Nothing when the user cancels.
+  std::optional<TCreateChoice> Ask();
+
+  TRadioGroup* RadioGroup;          // "类型"
+  TRadioGroup* RadioGroupBitCount;  // depth of a WIL library
+  QGroupBox* GroupBox1;             // "设置密码"
+  TPasswordEdit* EditPassWord;
+  QPushButton* BitBtnOK;
+  QPushButton* BitBtnClose;
+
+private:
+  void RadioGroupClick();
+};
+
+}  // namespace ombrelia::app

@@ -1,0 +1,40 @@
+// "删除图片": the range of images to remove or blank. Pressing "确定" hands
+// the choice to the command, which deletes with the dialog's progress bar
+// while the dialog refuses to close; then the dialog closes.
+#pragma once
+
+#include <QPushButton>
+#include <QSpinBox>
+#include <functional>
+
+#include "app/dialogs/CommandDialog.h"
+#include "app/dialogs/RadioGroup.h"
+#include "transfers/DeleteImages.h"
+
+namespace ombrelia::app {
+
+struct TDeleteChoice {
+  int32_t first = 0, last = 0;
+  TDeleteMode mode = dmRemove;
+};
+
+class TfrmDelDlg : public TCommandDialog {
+public:
+  using TRun = std::function<void(const TDeleteChoice&)>;
+  explicit TfrmDelDlg(QWidget* parent = nullptr);
+
+  // Both numbers start at nIndex; run is called when the user presses "确定".
+  void Open(int32_t nIndex, TRun run);
+
+  QSpinBox* EditX;
+  QSpinBox* EditY;
+  TRadioGroup* RadioGroup;  // "删除方式"
+  QPushButton* BitBtnOK;
+  QPushButton* BitBtnClose;
+
+private:
+  void BitBtnOKClick();
+  TRun m_Run;
+};
+
+}  // namespace ombrelia::app

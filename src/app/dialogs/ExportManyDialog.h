@@ -1,0 +1,62 @@
+// "批量导出图片": the target folder, the range of image numbers (with two
+// helpers that step the last number in blocks of 360) and the picture
+// format. Pressing "高速导出" hands the choice to the command, which runs the
+// export workers while the dialog shows their progress and refuses to
+// close; the dialog closes when the export has ended, and stays open and
+// idle when nothing could be started (a range outside the library).
+#pragma once
+
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <functional>
+
+#include "app/Questions.h"
+#include "app/dialogs/CommandDialog.h"
+#include "app/dialogs/FolderEdit.h"
+#include "app/dialogs/RadioGroup.h"
+#include "pictures/ImageFormat.h"
+
+namespace ombrelia::app {
+
+struct TExportManyChoice {
+  QString folder;  // trimmed
+  int32_t first = 0, last = 0;
+  TImageFormat format = ifAuto;
+};
+
+class TfrmOutPutDlg : public TCommandDialog {
+public:
+  // Returns whether the dialog closes (false: nothing was exported).
+  using TRun = std::function<bool(const TExportManyChoice&)>;
+  explicit TfrmOutPutDlg(QWidget* parent = nullptr);
+
+  // The range nStart to nStop, the format "自动"; the folder keeps the text
+  // of the last use. run is called on "高速导出".
+  void Open(int32_t nStart, int32_t nStop, IQuestions& questions, TRun run);
+
+  TExportManyChoice Choice() const;
+
+  QLabel* RzLabel;
+  TFolderEdit* EditFileDir;
+  QSpinBox* EditX;
+  QSpinBox* EditY;
+  QPushButton* Button1;  // "只计算结束编号"
+  QPushButton* Button2;  // "根据起始计算结束编号"
+  TRadioGroup* RadioGroupImageFormat;
+  QLabel* Label1;
+  QPushButton* BitBtnOK2;  // "高速导出"
+  QPushButton* BitBtnClose;
+
+private:
+  void Button1Click();
+  void Button2Click();
+  void EditFileDirButtonClick();
+  void BitBtnOK2Click();
+
+  int32_t m_nCalcEnd = 0;
+  IQuestions* m_Questions = nullptr;
+  TRun m_Run;
+};
+
+}  // namespace ombrelia::app

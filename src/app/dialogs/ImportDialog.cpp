@@ -1,0 +1,61 @@
+#include "app/dialogs/ImportDialog.h"
+
+#include <QLabel>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include "app/dialogs/NumberEdit.h"
+
+namespace ombrelia::app {
+
+TfrmInPutDlg::TfrmInPutDlg(QWidget* parent) : TCommandDialog(QStringLiteral("图片导入"), parent) {
+  auto* offsets = new QGroupBox(QStringLiteral("坐标"), this);
+  EditX = NewOffsetEdit(QStringLiteral("EditX"), offsets);
+  EditY = NewOffsetEdit(QStringLiteral("EditY"), offsets);
+  auto* offsetRow = new QHBoxLayout(offsets);
+  offsetRow->addWidget(new QLabel(QStringLiteral("X:"), offsets));
+  offsetRow->addWidget(EditX, 1);
+  offsetRow->addSpacing(12);
+  offsetRow->addWidget(new QLabel(QStringLiteral("Y:"), offsets));
+  offsetRow->addWidget(EditY, 1);
+
+  RadioGroup = new TRadioGroup(QStringLiteral("导入方式"),
+                               {QStringLiteral("覆盖图片"), QStringLiteral("插入图片"), QStringLiteral("尾部添加")}, 3, this);
+  RadioGroup->setObjectName(QStringLiteral("RadioGroup"));
+  RadioGroup->SetItemIndex(imAppend);
+  RadioGroup1 = new TRadioGroup(QStringLiteral("是否压缩"), {QStringLiteral("不压缩"), QStringLiteral("压缩")}, 4, this);
+  RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
+
+  BitBtnOK = new QPushButton(QStringLiteral("确定"), this);
+  BitBtnClose = new QPushButton(QStringLiteral("取消"), this);
+  BitBtnOK->setDefault(true);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(BitBtnOK);
+  buttons->addWidget(BitBtnClose);
+
+  auto* column = new QVBoxLayout(this);
+  column->addWidget(offsets);
+  column->addWidget(RadioGroup);
+  column->addWidget(RadioGroup1);
+  column->addStretch();
+  column->addLayout(buttons);
+  m_ProgressBar->hide();
+
+  connect(BitBtnOK, &QPushButton::clicked, this, &QDialog::accept);
+  connect(BitBtnClose, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+std::optional<TImportChoice> TfrmInPutDlg::Ask(bool isPackage) {
+  RadioGroup1->setVisible(isPackage);
+  SetClientSize(300, isPackage ? 206 : 170);
+  if (exec() != QDialog::Accepted) return std::nullopt;
+  TImportChoice choice;
+  choice.mode = TImportMode(RadioGroup->ItemIndex());
+  choice.x = EditX->value();
+  choice.y = EditY->value();
+  choice.btEncr0 = uint8_t(RadioGroup1->ItemIndex() == 1 ? 1 : 0);
+  return choice;
+}
+
+}  // namespace ombrelia::app

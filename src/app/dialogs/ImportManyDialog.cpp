@@ -1,0 +1,195 @@
+#include "app/dialogs/ImportManyDialog.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include "app/dialogs/NumberEdit.h"
+
+namespace ombrelia::app {
+
+namespace {
+const QString kCaption = QStringLiteral("批量导入图片");
+const QString kPictureFolder = QStringLiteral("图片所在文件夹:");
+const QString kFirstNumber = QStringLiteral("起始编号:");
+const QString kLastNumber = QStringLiteral("结束编号:");
+const QString kCount = QStringLiteral("添加张数:");
+}  // namespace
+
+TfrmInPutManyDlg::TfrmInPutManyDlg(QWidget* parent) : TCommandDialog(kCaption, parent) {
+  RadioGroup1 = new TRadioGroup(QStringLiteral("导入内容"),
+                                {QStringLiteral("图片和坐标"), QStringLiteral("图片"), QStringLiteral("坐标"),
+                                 QStringLiteral("空图片")},
+                                4, this);
+  RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
+
+  RzLabel = new QLabel(kPictureFolder, this);
+  EditFileDir = new TFolderEdit(QStringLiteral("EditFileDir"), this);
+
+  GroupBox2 = new QGroupBox(QStringLiteral("图片索引号"), this);
+  RzLabel1 = new QLabel(kFirstNumber, GroupBox2);
+  RzLabel2 = new QLabel(kLastNumber, GroupBox2);
+  EditX = NewNumberEdit(QStringLiteral("EditX"), GroupBox2);
+  EditY = NewNumberEdit(QStringLiteral("EditY"), GroupBox2);
+  auto* numbers = new QHBoxLayout(GroupBox2);
+  numbers->addWidget(RzLabel1);
+  numbers->addWidget(EditX, 1);
+  numbers->addWidget(RzLabel2);
+  numbers->addWidget(EditY, 1);
+
+  RadioGroup3 = new TRadioGroup(QStringLiteral("导入方式"),
+                                {QStringLiteral("从尾部添加"), QStringLiteral("按编号插入"), QStringLiteral("按编号覆盖")},
+                                3, this);
+  RadioGroup3->setObjectName(QStringLiteral("RadioGroup3"));
+
+  GroupBox4 = new QGroupBox(QStringLiteral("坐标获得方式"), this);
+  RadioButton1 = new QRadioButton(QStringLiteral("同名坐标文件"), GroupBox4);
+  RadioButton2 = new QRadioButton(QStringLiteral("相同坐标"), GroupBox4);
+  RadioButton1->setChecked(true);
+  EditXY = new QLineEdit(QStringLiteral("0,0"), GroupBox4);
+  EditXY->setObjectName(QStringLiteral("EditXY"));
+  auto* offsets = new QHBoxLayout(GroupBox4);
+  offsets->addWidget(RadioButton1);
+  offsets->addWidget(RadioButton2);
+  offsets->addWidget(EditXY, 1);
+
+  RadioGroup2 = new TRadioGroup(QStringLiteral("是否压缩"), {QStringLiteral("不压缩"), QStringLiteral("压缩")}, 4, this);
+  RadioGroup2->setObjectName(QStringLiteral("RadioGroup2"));
+
+  BitBtnOK = new QPushButton(QStringLiteral("确定"), this);
+  BitBtnClose = new QPushButton(QStringLiteral("取消"), this);
+  BitBtnOK->setDefault(true);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(BitBtnOK);
+  buttons->addWidget(BitBtnClose);
+
+  auto* folderRow = new QHBoxLayout;
+  folderRow->addWidget(RzLabel);
+  folderRow->addWidget(EditFileDir, 1);
+
+  auto* column = new QVBoxLayout(this);
+  column->addWidget(RadioGroup1);
+  column->addLayout(folderRow);
+  column->addWidget(GroupBox2);
+  column->addWidget(RadioGroup3);
+  column->addWidget(GroupBox4);
+  column->addWidget(RadioGroup2);
+  column->addStretch();
+  column->addLayout(buttons);
+  column->addWidget(m_ProgressBar);
+
+  AddWorkControl(BitBtnOK);
+  AddWorkControl(BitBtnClose);
+  connect(RadioGroup1, &TRadioGroup::ItemClicked, this, &TfrmInPutManyDlg::RadioGroup1Click);
+  connect(RadioGroup3, &TRadioGroup::ItemClicked, this, &TfrmInPutManyDlg::RadioGroup1Click);
+  connect(EditFileDir->Button(), &QToolButton::clicked, this, &TfrmInPutManyDlg::EditFileDirButtonClick);
+  connect(BitBtnOK, &QPushButton::clicked, this, &TfrmInPutManyDlg::BitBtnOKClick);
+  connect(BitBtnClose, &QPushButton::clicked, this, &QDialog::reject);
+  Progress().OnStep = [this](int64_t done, int64_t total) {
+    setWindowTitle(QStringLiteral("批量导入图片(%1/%2)").arg(done).arg(total));
+  };
+  RadioGroup1Click();
+}
+
+void TfrmInPutManyDlg::Open(int32_t nIndex, int32_t imageCount, bool isPackage, IQuestions& questions, TRun run) {
+  m_Questions = &questions;
+  m_Run = std::move(run);
+  m_ProgressBar->setRange(0, 100);
+  m_ProgressBar->setValue(0);
+  EditX->setValue(nIndex);
+  EditY->setValue(imageCount - 1);
+  RadioGroup2->SetItems({QStringLiteral("不压缩"), QStringLiteral("压缩")});
+  RadioGroup2->setVisible(isPackage);
+  SetClientSize(345, isPackage ? 352 : 318);
+  exec();
+  m_Run = nullptr;
+  m_Questions = nullptr;
+}
+
+TBatchImportOptions TfrmInPutManyDlg::Choice() const {
+  TBatchImportOptions o;
+  o.content = TBatchContent(RadioGroup1->ItemIndex());
+  o.mode = TBatchMode(RadioGroup3->ItemIndex());
+  o.folder = EditFileDir->text().toStdString();
+  o.first = EditX->value();
+  o.last = EditY->value();
+  o.offsetsFromFiles = RadioButton1->isChecked();
+  o.sameOffset = EditXY->text().trimmed().toStdString();
+  o.btEncr0 = uint8_t(RadioGroup2->ItemIndex() == 1 ? 1 : 0);
+  return o;
+}
+
+void TfrmInPutManyDlg::RadioGroup1Click() {
+  const int content = RadioGroup1->ItemIndex();
+  RzLabel1->setText(kFirstNumber);
+  RzLabel2->setText(kLastNumber);
+  if (content == bcBlank) {
+    EditFileDir->setEnabled(false);
+    GroupBox2->setEnabled(true);
+    RadioGroup2->setEnabled(true);
+    RadioGroup3->setEnabled(true);
+    GroupBox4->setEnabled(false);
+    switch (RadioGroup3->ItemIndex()) {
+      case bmAppend:
+        RzLabel1->setText(kCount);
+        EditX->setEnabled(true);
+        EditY->setEnabled(false);
+        break;
+      case bmInsert:
+        EditX->setEnabled(true);
+        EditY->setEnabled(true);
+        RzLabel2->setText(kCount);
+        break;
+      default:
+        EditX->setEnabled(true);
+        EditY->setEnabled(true);
+        break;
+    }
+    RzLabel->setText(kPictureFolder);
+    return;
+  }
+  // The mode part of the pictures and the offsets.
+  switch (RadioGroup3->ItemIndex()) {
+    case bmAppend: GroupBox2->setEnabled(false); break;
+    case bmInsert:
+      GroupBox2->setEnabled(true);
+      EditX->setEnabled(true);
+      EditY->setEnabled(false);
+      break;
+    default:
+      GroupBox2->setEnabled(true);
+      EditX->setEnabled(true);
+      EditY->setEnabled(true);
+      break;
+  }
+  EditFileDir->setEnabled(true);
+  if (content == bcOffsets) {
+    GroupBox4->setEnabled(true);
+    RadioGroup3->SetItemIndex(bmOverwrite);
+    RadioGroup3->setEnabled(false);
+    RzLabel->setText(QStringLiteral("坐标所在文件夹:"));
+    return;
+  }
+  RadioGroup3->setEnabled(true);
+  GroupBox4->setEnabled(content == bcPicturesAndOffsets);
+  RzLabel->setText(kPictureFolder);
+}
+
+void TfrmInPutManyDlg::EditFileDirButtonClick() {
+  if (!m_Questions) return;
+  if (auto folder = m_Questions->ChooseFolder(QStringLiteral("浏览文件夹"), EditFileDir->text()))
+    EditFileDir->setText(*folder);
+}
+
+void TfrmInPutManyDlg::BitBtnOKClick() {
+  if (Working() || !m_Run) return;
+  {
+    TWorkingScope working(*this);
+    m_Run(Choice());
+  }
+  accept();
+}
+
+}  // namespace ombrelia::app

@@ -1,0 +1,63 @@
+// "批量导入图片": what to import (pictures with their offset files, pictures,
+// offsets, blank images), from which folder, where to (append, insert at a
+// number, overwrite from a number), the offset source and, for a package,
+// compression. Pressing "确定" hands the choice to the command, which imports
+// with the dialog's progress bar and the count in the caption while the
+// dialog refuses to close; then the dialog closes. Every field keeps its
+// value from one use to the next.
+#pragma once
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <functional>
+
+#include "app/Questions.h"
+#include "app/dialogs/CommandDialog.h"
+#include "app/dialogs/FolderEdit.h"
+#include "app/dialogs/RadioGroup.h"
+#include "transfers/BatchImport.h"
+
+namespace ombrelia::app {
+
+class TfrmInPutManyDlg : public TCommandDialog {
+public:
+  using TRun = std::function<void(const TBatchImportOptions&)>;
+  explicit TfrmInPutManyDlg(QWidget* parent = nullptr);
+
+  // nIndex: the selected image; imageCount: the open library's images (the
+  // last number starts at the last image). run is called on "确定".
+  void Open(int32_t nIndex, int32_t imageCount, bool isPackage, IQuestions& questions, TRun run);
+
+  // The choice as the fields hold it.
+  TBatchImportOptions Choice() const;
+
+  TRadioGroup* RadioGroup1;  // "导入内容"
+  QLabel* RzLabel;
+  TFolderEdit* EditFileDir;
+  QGroupBox* GroupBox2;
+  QLabel* RzLabel1;
+  QLabel* RzLabel2;
+  QSpinBox* EditX;
+  QSpinBox* EditY;
+  TRadioGroup* RadioGroup3;  // "导入方式"
+  QGroupBox* GroupBox4;
+  QRadioButton* RadioButton1;
+  QRadioButton* RadioButton2;
+  QLineEdit* EditXY;
+  TRadioGroup* RadioGroup2;  // "是否压缩"
+  QPushButton* BitBtnOK;
+  QPushButton* BitBtnClose;
+
+private:
+  void RadioGroup1Click();
+  void EditFileDirButtonClick();
+  void BitBtnOKClick();
+
+  IQuestions* m_Questions = nullptr;
+  TRun m_Run;
+};
+
+}  // namespace ombrelia::app

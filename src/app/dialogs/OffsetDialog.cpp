@@ -1,0 +1,49 @@
+#include "app/dialogs/OffsetDialog.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "app/dialogs/NumberEdit.h"
+
+namespace ombrelia::app {
+
+TfrmXYDlg::TfrmXYDlg(QWidget* parent) : TCommandDialog(QStringLiteral("偏移坐标"), parent) {
+  auto* offsets = new QGroupBox(QStringLiteral("坐标"), this);
+  EditX = NewOffsetEdit(QStringLiteral("EditX"), offsets);
+  EditY = NewOffsetEdit(QStringLiteral("EditY"), offsets);
+  auto* offsetRow = new QHBoxLayout(offsets);
+  offsetRow->addWidget(new QLabel(QStringLiteral("X:"), offsets));
+  offsetRow->addWidget(EditX, 1);
+  offsetRow->addSpacing(12);
+  offsetRow->addWidget(new QLabel(QStringLiteral("Y:"), offsets));
+  offsetRow->addWidget(EditY, 1);
+
+  BitBtnOK = new QPushButton(QStringLiteral("确定"), this);
+  BitBtnClose = new QPushButton(QStringLiteral("取消"), this);
+  BitBtnOK->setDefault(true);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(BitBtnOK);
+  buttons->addWidget(BitBtnClose);
+
+  auto* column = new QVBoxLayout(this);
+  column->addWidget(offsets);
+  column->addStretch();
+  column->addLayout(buttons);
+  m_ProgressBar->hide();
+
+  connect(BitBtnOK, &QPushButton::clicked, this, &QDialog::accept);
+  connect(BitBtnClose, &QPushButton::clicked, this, &QDialog::reject);
+  SetClientSize(280, 110);
+}
+
+std::optional<TPoint> TfrmXYDlg::Ask(TPoint current) {
+  EditX->setValue(current.X);
+  EditY->setValue(current.Y);
+  if (exec() != QDialog::Accepted) return std::nullopt;
+  return TPoint{EditX->value(), EditY->value()};
+}
+
+}  // namespace ombrelia::app

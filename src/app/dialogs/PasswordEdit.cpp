@@ -1,0 +1,23 @@
+#include "app/dialogs/PasswordEdit.h"
+
+#include <QHBoxLayout>
+
+namespace ombrelia::app {
+
+TPasswordEdit::TPasswordEdit(const QString& text, QWidget* parent)
+    : QWidget(parent), m_Edit(new QLineEdit(text, this)), m_Show(new QToolButton(this)) {
+  m_Edit->setEchoMode(QLineEdit::Password);
+  m_Show->setText(QStringLiteral("显示"));
+  m_Show->setCheckable(true);
+  m_Show->setToolTip(QStringLiteral("显示或隐藏密码"));
+  auto* row = new QHBoxLayout(this);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(2);
+  row->addWidget(m_Edit, 1);
+  row->addWidget(m_Show);
+  connect(m_Show, &QToolButton::toggled, m_Edit,
+          [this](bool shown) { m_Edit->setEchoMode(shown ? QLineEdit::Normal : QLineEdit::Password); });
+  setFocusProxy(m_Edit);
+}
+
+}  // namespace ombrelia::app
