@@ -1,0 +1,171 @@
+// "导入", "导出" and "坐标" run as a user would: the file dialogs answered
+// from a script, the import and offset dialogs filled in and confirmed, the
+// library read back from disk afterwards.
+#include <QtTest>
+
+#include "app/support/CommandHarness.h"
+#include "support/Bytes.h"
+#include "support/TestLibraries.h"
+
+using namespace ombrelia;
+using namespace ombrelia::app;
+using namespace ombrelia::app::test;
+using ombrelia::test::OpenTestLibrary;
+using ombrelia::test::SampleImages;
+using ombrelia::test::WriteTestLibrary;
+
+class SingleImageCommandsTest : public QObject {
+  Q_OBJECT
+private slots:
+  void importAppendsPictureAtTheLibrarysDepth();
+  void importOverAnImageBeyondTheLastFails();
+  void importIntoPackageOffersAndAppliesCompression();
+  void cancelledImportChangesNothing();
+  void exportNamesTheFileByImageNumberAndFileType();
+  void offsetChangeIsOnDiskAtOnce();
+};
+
+void SingleImageCommandsTest::importAppendsPictureAtTheLibrarysDepth() {
+  CommandHarness h;
+  const std::string wil = WriteTestLibrary(h.work, "a", t_Wil, 8, SampleImages(3, 8));
+  h.Open(wil);
+  h.state.g_nSelIndex = 1;
+  h.questions.openFiles.push_back(QString::fromStdString(WritePicture(h.work.Path() / "p.bmp", 5, 3, 24)));
+  bool compressionShown = true;
+  int mode = -1;
+  WhenShown<TfrmInPutDlg>([&](TfrmInPutDlg& d) {
+    compressionShown = d.RadioGroup1->isVisible();
+    mode = d.RadioGroup->ItemIndex();
+    d.EditX->setValue(-4);
+    d.EditY->setValue(7);
+    Click(d.BitBtnOK);
+  });
+  CommandImport(h.context);
+
+  QCOMPARE(h.questions.messages, QStringList{QStringLiteral("图片导入成功 ！！！")});
+  QVERIFY(!compressionShown);
+  QCOMPARE(mode, int(imAppend));
+  QCOMPARE(h.view.refreshes, std::vector<int32_t>{1});
+  QCOMPARE(h.view.busyAtUpdate, (std::vector<bool>{true, false}));
+  QVERIFY(!h.state.g_boBusy);
+
+  auto reread = OpenTestLibrary(wil);
+  QCOMPARE(reread->ImageCount(), 4);
+  int32_t x = 0, y = 0;
+  auto image = reread->Get(3, x, y);
+  QVERIFY(image);
+  QCOMPARE(image->BitCount(), 8);
+  QCOMPARE(image->Width(), 8);  // an 8-bit WIL image is a multiple of 4 wide
+  QCOMPARE(image->Height(), 3);
+  QCOMPARE(TPoint({x, y}), TPoint({-4, 7}));
+}
+
+void SingleImageCommandsTest::importOverAnImageBeyondTheLastFails() {
+  CommandHarness h;
+  const std::string wzl = WriteTestLibrary(h.work, "a", t_Wzl, 16, SampleImages(3, 16));
+  h.Open(wzl);
+  h.state.g_nSelIndex = 3;  // the empty cell after the last image
+  h.questions.openFiles.push_back(QString::fromStdString(WritePicture(h.work.Path() / "p.png", 4, 4, 24)));
+  WhenShown<TfrmInPutDlg>([&](TfrmInPutDlg& d) {
+    d.RadioGroup->SetItemIndex(imReplace);
+    Click(d.BitBtnOK);
+  });
+  CommandImport(h.context);
+  QCOMPARE(h.questions.messages, QStringList{QStringLiteral("图片导入失败 ！！！")});
+  QCOMPARE(OpenTestLibrary(wzl)->ImageCount(), 3);
+}
+
+void SingleImageCommandsTest::importIntoPackageOffersAndAppliesCompression() {
+  CommandHarness h;
+  const std::string pak = WriteTestLibrary(h.work, "a", t_Quilbrent, 16, SampleImages(2, 16));
+  h.Open(pak);
+  h.questions.openFiles.push_back(QString::fromStdString(WritePicture(h.work.Path() / "p.bmp", 16, 16, 16)));
+  bool compressionShown = false;
+  int height = 0;
+  WhenShown<TfrmInPutDlg>([&](TfrmInPutDlg& d) {
+    compressionShown = d.RadioGroup1->isVisible();
+    height = d.height();
+    d.RadioGroup1->SetItemIndex(1);
+    Click(d.BitBtnOK);
+  });
+  CommandImport(h.context);
+  QVERIFY(compressionShown);
+  QVERIFY(height >= 206);
+  QCOMPARE(h.questions.LastMessage(), QStringLiteral("图片导入成功 ！！！"));
+  auto reread = OpenTestLibrary(pak);
+  QCOMPARE(reread->ImageCount(), 3);
+  QVERIFY(reread->StorageOf(2) != "none");
+  QVERIFY(!reread->StorageOf(2).empty());
+}
+
+void SingleImageCommandsTest::cancelledImportChangesNothing() {
+  CommandHarness h;
+  const std::string wil = WriteTestLibrary(h.work, "a", t_Wil, 8, SampleImages(2, 8));
+  h.Open(wil);
+  const auto before = ombrelia::test::ReadFile(wil);
+  CommandImport(h.context);  // the open dialog is cancelled
+  h.questions.openFiles.push_back(QString::fromStdString(WritePicture(h.work.Path() / "p.bmp", 4, 4, 24)));
+  WhenShown<TfrmInPutDlg>([](TfrmInPutDlg& d) { Click(d.BitBtnClose); });
+  CommandImport(h.context);  // the import dialog is cancelled
+  QVERIFY(h.questions.messages.isEmpty());
+  QCOMPARE(h.view.refreshes, (std::vector<int32_t>{-1, -1}));
+  QCOMPARE(ombrelia::test::ReadFile(wil), before);
+}
+
+void SingleImageCommandsTest::exportNamesTheFileByImageNumberAndFileType() {
+  CommandHarness h;
+  h.Open(WriteTestLibrary(h.work, "a", t_Wil, 8, SampleImages(13, 8)));
+  h.state.g_nSelIndex = 12;
+  const std::filesystem::path out = h.work.Path() / "out";
+  std::filesystem::create_directories(out);
+
+  // The name typed does not count: the PNG type writes 00012.PNG.
+  h.questions.saveFiles.push_back(QString::fromStdString((out / "test.bmp").string()));
+  CommandExport(h.context);
+  QCOMPARE(h.questions.lastFileDialog.title, QStringLiteral("保存为图片文件"));
+  QCOMPARE(h.questions.lastFileDialog.proposedName, QStringLiteral("00012.PNG"));
+  QVERIFY(std::filesystem::exists(out / "00012.PNG"));
+  QVERIFY(!std::filesystem::exists(out / "test.bmp"));
+  QVERIFY(!std::filesystem::exists(out / "Placements"));
+
+  // The TGA type writes an 8-bit image at 24 bits.
+  h.dialogs->nExportFileType = 2;
+  h.questions.saveFiles.push_back(QString::fromStdString((out / "x").string()));
+  CommandExport(h.context);
+  QCOMPARE(h.questions.lastFileDialog.proposedName, QStringLiteral("00012.TGA"));
+  const auto tga = ombrelia::test::ReadFile((out / "00012.TGA").string());
+  QVERIFY(tga.size() > 18);
+  QCOMPARE(int(tga[16]), 24);
+  QCOMPARE(h.questions.messages,
+           (QStringList{QStringLiteral("图片导出成功 ！！！"), QStringLiteral("图片导出成功 ！！！")}));
+
+  // The empty cell after the last image exports nothing and asks nothing.
+  h.state.g_nSelIndex = 13;
+  h.questions.asked.clear();
+  CommandExport(h.context);
+  QVERIFY(h.questions.asked.isEmpty());
+}
+
+void SingleImageCommandsTest::offsetChangeIsOnDiskAtOnce() {
+  CommandHarness h;
+  auto images = SampleImages(5, 16);
+  images[3].x = 6;
+  images[3].y = -2;
+  const std::string wzl = WriteTestLibrary(h.work, "a", t_Wzl, 16, images);
+  h.Open(wzl);
+  h.state.g_nSelIndex = 3;
+  TPoint shown;
+  WhenShown<TfrmXYDlg>([&](TfrmXYDlg& d) {
+    shown = {d.EditX->value(), d.EditY->value()};
+    d.EditX->setValue(-10);
+    d.EditY->setValue(25);
+    Click(d.BitBtnOK);
+  });
+  CommandOffset(h.context);
+  QCOMPARE(shown, TPoint({6, -2}));
+  QCOMPARE(h.questions.messages, QStringList{QStringLiteral("图片坐标修改成功 ！！！")});
+  QCOMPARE(OpenTestLibrary(wzl)->GetPoint(3), TPoint({-10, 25}));
+}
+
+QTEST_MAIN(SingleImageCommandsTest)
+#include "SingleImageCommandsTest.moc"

@@ -1,0 +1,52 @@
+// A main window stand-in for command tests: records what the commands ask of
+// the window (view refreshes, status texts, button updates, reopened files)
+// and counts the steps reported to its progress bar.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+#include <array>
+#include <vector>
+
+#include "app/EditorState.h"
+
+namespace ombrelia::app::test {
+
+class CountingProgress : public IProgress {
+public:
+  int64_t total = -1, lastDone = 0;
+  int begins = 0, ends = 0;
+  void Begin(int64_t t) override {
+    ++begins;
+    total = t;
+  }
+  void Step(int64_t done, int64_t) override { lastDone = done; }
+  void End() override { ++ends; }
+};
+
+class FakeEditorView : public IEditorView {
+public:
+  explicit FakeEditorView(EditorState& state) : m_State(state) {}
+
+  std::vector<int32_t> refreshes;       // the Shown of every RefreshView
+  std::array<QString, 5> statusTexts;   // the panes as the commands left them
+  QStringList openedFiles;              // OpenLibraryFile calls
+  std::vector<bool> busyAtUpdate;       // the busy flag at every UpdateActions
+  CountingProgress progress;
+
+  void RefreshView(int32_t shown) override;
+  void ShowImage(int32_t col, int32_t row) override;
+  void OpenLibraryFile(const QString& fileName) override;
+  void SetStatusText(int pane, const QString& text) override { statusTexts.at(size_t(pane)) = text; }
+  QString StatusText(int pane) const override { return statusTexts.at(size_t(pane)); }
+  void UpdateActions() override { busyAtUpdate.push_back(m_State.g_boBusy); }
+  QWidget* DialogParent() override { return &m_Parent; }
+  IProgress& MainProgress() override { return progress; }
+
+private:
+  EditorState& m_State;
+  QWidget m_Parent;
+};
+
+}  // namespace ombrelia::app::test
