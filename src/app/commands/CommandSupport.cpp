@@ -1,5 +1,7 @@
 #include "app/commands/CommandSupport.h"
 
+#include "app/LogFile.h"
+
 namespace ombrelia::app {
 
 TCommandRun::~TCommandRun() {
@@ -9,11 +11,17 @@ TCommandRun::~TCommandRun() {
   m_Context.view.UpdateActions();
 }
 
+void LogFailure(const TTransferResult& result) {
+  if (!result.error.empty()) WriteLogMsg(FromUtf8(result.error));
+}
+
 void ShowResultMessage(IQuestions& questions, const TTransferResult& result) {
+  LogFailure(result);
   if (!result.message.empty()) questions.Message(FromUtf8(result.message));
 }
 
 void ShowFailure(IQuestions& questions, const QString& text, const std::string& cause) {
+  if (!cause.empty()) WriteLogMsg(FromUtf8(cause));
   questions.Error(cause.empty() ? text : text + QLatin1Char('\n') + FromUtf8(cause));
 }
 

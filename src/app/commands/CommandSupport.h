@@ -32,11 +32,15 @@ private:
 inline QString FromUtf8(const std::string& text) { return QString::fromStdString(text); }
 inline std::filesystem::path ToPath(const QString& text) { return std::filesystem::path(text.toStdString()); }
 
-// The result's message in the commands' message box, when it has one.
+// Writes the cause of a failed result (if any) to the error log.
+void LogFailure(const TTransferResult& result);
+
+// The result's message in the commands' message box, when it has one; the
+// cause of a failure goes to the error log.
 void ShowResultMessage(IQuestions& questions, const TTransferResult& result);
 
 // A failure with its cause under the text: "图片导出失败 ！！！" and then the
-// file and what went wrong.
+// file and what went wrong; the cause also goes to the error log.
 void ShowFailure(IQuestions& questions, const QString& text, const std::string& cause);
 
 // After a command whose edits are in memory but not in the files (the write

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "app/LogFile.h"
 #include "app/commands/CommandSupport.h"
 #include "app/dialogs/FileNames.h"
 #include "transfers/ConvertLibrary.h"
@@ -62,6 +63,7 @@ bool ConvertOne(TCommandContext& c, TfrmConvertDlg& dialog, const TConvertChoice
 }
 
 void RunConversion(TCommandContext& c, TfrmConvertDlg& dialog, const TConvertChoice& choice) {
+  AddLogSecret(choice.password);
   if (!choice.folderMode) {
     dialog.LabelFileCount->setText(QStringLiteral("0/1"));
     if (!ConvertOne(c, dialog, choice, choice.source, choice.target)) return;
@@ -101,6 +103,7 @@ void CommandCreateFile(TCommandContext& c) {
   TCommandRun run(c);
   const auto choice = c.dialogs.FrmCreateData->Ask();
   if (!choice) return;
+  if (choice->kind == nkPak) AddLogSecret(choice->password);
   const auto answer = c.questions.SaveFile(CreateFileDialog(choice->kind, c.dialogs.sCreateFileName));
   if (!answer || answer->path.isEmpty()) return;
   c.dialogs.sCreateFileName = answer->path;

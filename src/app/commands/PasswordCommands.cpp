@@ -2,6 +2,7 @@
 // the open package's password changed with the list kept up to date.
 #include <QFile>
 
+#include "app/LogFile.h"
 #include "app/commands/CommandSupport.h"
 #include "core/StringUtil.h"
 #include "formats/Quilbrent.h"
@@ -63,6 +64,7 @@ void ChangeOpenPackagePassword(TCommandContext& c, TFrmChangePassword& dialog, c
   }
   const QString defaultPassword = FromUtf8(c.state.Settings.Secrets.DefaultPassword);
   const QString password = typed.isEmpty() ? defaultPassword : typed;
+  AddLogSecret(password);  // an error line must never show it
   dialog.EditPassword->setText(password);
   const QString fileName = FromUtf8(package->FileName());
 

@@ -3,6 +3,7 @@
 // drawing offset.
 #include <QFileInfo>
 
+#include "app/LogFile.h"
 #include "app/commands/CommandSupport.h"
 #include "transfers/SingleTransfer.h"
 
@@ -20,8 +21,12 @@ void CommandImport(TCommandContext& c) {
     options.filter = QStringLiteral("PNG文件 (*.PNG);;BMP文件 (*.bmp);;TGA文件 (*.TGA)");
     options.directory = c.state.g_sCurrentDir;
     if (const auto file = c.questions.OpenFile(options)) {
-      // A picture that cannot be read ends the command without a message.
-      if (auto picture = LoadSinglePicture(ToPath(file->path), library)) {
+      // A picture that cannot be read ends the command without a message;
+      // the cause goes to the error log.
+      std::string error;
+      auto picture = LoadSinglePicture(ToPath(file->path), library, &error);
+      if (!picture && !error.empty()) WriteLogMsg(FromUtf8(error));
+      if (picture) {
         if (const auto choice = c.dialogs.frmInPutDlg->Ask(library.ImageType() == t_Quilbrent)) {
           result = ImportOnePicture(library, *picture, n, choice->mode, choice->x, choice->y, choice->btEncr0);
           shown = n;

@@ -2,6 +2,8 @@
 
 #include <QTest>
 
+#include "app/LogFile.h"
+
 #include "pictures/ImageFormat.h"
 #include "support/TestLibraries.h"
 
@@ -11,7 +13,9 @@ CommandHarness::CommandHarness()
     : state(QString::fromStdString(appDir.Path().string()) + QLatin1Char('/')),
       view(state),
       dialogs(CreateDialogSet(view.DialogParent())),
-      context{state, questions, view, *dialogs} {}
+      context{state, questions, view, *dialogs} {
+  SetLogFolder(state.g_sAppDir);  // failures are logged in the test's own folder
+}
 
 CommandHarness::~CommandHarness() = default;
 

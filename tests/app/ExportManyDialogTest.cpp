@@ -1,0 +1,155 @@
+// "批量导出图片" run as a user would: the export of a range with its offset
+// files while the dialog refuses to close, the number helpers, ranges that
+// export nothing, and images that could not be written.
+#include <QtTest>
+#include <fstream>
+#include <sstream>
+
+#include "app/support/CommandHarness.h"
+#include "support/TestLibraries.h"
+
+using namespace ombrelia;
+using namespace ombrelia::app;
+using namespace ombrelia::app::test;
+using ombrelia::test::SampleImages;
+using ombrelia::test::WriteTestLibrary;
+
+namespace {
+
+std::string ReadText(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+}  // namespace
+
+class ExportManyDialogTest : public QObject {
+  Q_OBJECT
+private slots:
+  void exportWritesPicturesAndOffsetFilesWhileTheDialogStaysOpen();
+  void numberButtonsStepInBlocksOf360();
+  void rangeOutsideTheLibraryExportsNothing_data();
+  void rangeOutsideTheLibraryExportsNothing();
+  void imagesThatCannotBeWrittenAreReportedAsAFailure();
+};
+
+void ExportManyDialogTest::exportWritesPicturesAndOffsetFilesWhileTheDialogStaysOpen() {
+  CommandHarness h;
+  const auto images = SampleImages(150, 8);
+  h.Open(WriteTestLibrary(h.work, "lib", t_Wil, 8, images));
+  h.state.g_nSelIndex = 0;
+  const auto out = h.work.Path() / "out";
+  bool workingWhileRunning = false, visibleAfterClose = false, closeEnabled = true, busy = false;
+  int maximum = 0;
+  WhenShown<TfrmOutPutDlg>([&](TfrmOutPutDlg& d) {
+    QCOMPARE(d.EditY->value(), 149);
+    QCOMPARE(d.RadioGroupImageFormat->ItemIndex(), int(ifAuto));
+    d.EditFileDir->setText(QString::fromStdString(out.string()));
+    d.RadioGroupImageFormat->SetItemIndex(ifBMP);
+    // While the export runs, the user tries to close the dialog.
+    QTimer::singleShot(50, &d, [&] {
+      workingWhileRunning = d.Working();
+      closeEnabled = d.BitBtnClose->isEnabled();
+      busy = h.state.g_boBusy;
+      maximum = d.ProgressBar()->maximum();
+      d.close();
+      d.reject();
+      visibleAfterClose = d.isVisible();
+    });
+    Click(d.BitBtnOK2);
+  });
+  CommandExportMany(h.context);
+
+  QVERIFY(workingWhileRunning);
+  QVERIFY(visibleAfterClose);
+  QVERIFY(!closeEnabled);
+  QVERIFY(busy);
+  QCOMPARE(maximum, 150);
+  QCOMPARE(h.dialogs->frmOutPutDlg->ProgressBar()->value(), 150);
+  QVERIFY(!h.dialogs->frmOutPutDlg->isVisible());
+  QVERIFY(!h.state.g_boBusy);
+  QCOMPARE(h.questions.messages, QStringList{QStringLiteral("图片导出成功 ！！！")});
+  for (int i : {0, 1, 99, 100, 149}) {
+    const std::string number = QString::asprintf("%.5d", i).toStdString();
+    QVERIFY(std::filesystem::exists(out / (number + ".BMP")));
+    const std::string offsets = std::to_string(images[size_t(i)].x) + "\r\n" + std::to_string(images[size_t(i)].y) + "\r\n";
+    QCOMPARE(ReadText(out / "Placements" / (number + ".txt")), offsets);
+  }
+  QVERIFY(!std::filesystem::exists(out / "00150.BMP"));
+}
+
+void ExportManyDialogTest::numberButtonsStepInBlocksOf360() {
+  CommandHarness h;
+  h.Open(WriteTestLibrary(h.work, "lib", t_Wil, 8, SampleImages(3, 8)));
+  QList<int> shown;
+  auto clickThrice = [&](TfrmOutPutDlg& d) {
+    for (int i = 0; i < 3; ++i) {
+      Click(d.Button1);
+      shown << d.EditY->value();
+    }
+    d.EditX->setValue(5);
+    Click(d.Button2);
+    shown << d.EditY->value();
+    Click(d.BitBtnClose);
+  };
+  WhenShown<TfrmOutPutDlg>(clickThrice);
+  CommandExportMany(h.context);
+  WhenShown<TfrmOutPutDlg>(clickThrice);  // a new opening starts from 359 again
+  CommandExportMany(h.context);
+  QCOMPARE(shown, (QList<int>{359, 719, 1079, 364, 359, 719, 1079, 364}));
+  QVERIFY(h.questions.messages.isEmpty());
+}
+
+void ExportManyDialogTest::rangeOutsideTheLibraryExportsNothing_data() {
+  QTest::addColumn<int>("first");
+  QTest::addColumn<int>("last");
+  QTest::newRow("first above last") << 2 << 1;
+  QTest::newRow("negative first") << -1 << 2;
+  QTest::newRow("last at the count") << 0 << 3;
+}
+
+void ExportManyDialogTest::rangeOutsideTheLibraryExportsNothing() {
+  QFETCH(int, first);
+  QFETCH(int, last);
+  CommandHarness h;
+  h.Open(WriteTestLibrary(h.work, "lib", t_Wil, 8, SampleImages(3, 8)));
+  const auto out = h.work.Path() / "out";
+  bool idle = false;
+  WhenShown<TfrmOutPutDlg>([&](TfrmOutPutDlg& d) {
+    d.EditFileDir->setText(QString::fromStdString(out.string()));
+    d.EditX->setValue(first);
+    d.EditY->setValue(last);
+    Click(d.BitBtnOK2);
+    idle = d.isVisible() && !d.Working() && d.BitBtnOK2->isEnabled() && d.BitBtnClose->isEnabled();
+    Click(d.BitBtnClose);
+  });
+  CommandExportMany(h.context);
+  QVERIFY(idle);
+  QVERIFY(h.questions.messages.isEmpty());
+  QVERIFY(!std::filesystem::exists(out / "00000.BMP"));
+}
+
+void ExportManyDialogTest::imagesThatCannotBeWrittenAreReportedAsAFailure() {
+  CommandHarness h;
+  h.Open(WriteTestLibrary(h.work, "lib", t_Wil, 8, SampleImages(4, 8)));
+  const auto out = h.work.Path() / "out";
+  std::filesystem::create_directories(out / "00002.BMP");  // a folder where a picture goes
+  WhenShown<TfrmOutPutDlg>([&](TfrmOutPutDlg& d) {
+    d.EditFileDir->setText(QString::fromStdString(out.string()));
+    d.EditX->setValue(0);
+    d.EditY->setValue(3);
+    d.RadioGroupImageFormat->SetItemIndex(ifBMP);
+    Click(d.BitBtnOK2);
+  });
+  CommandExportMany(h.context);
+  QCOMPARE(h.questions.messages.size(), 1);
+  QVERIFY2(h.questions.messages[0].startsWith(QStringLiteral("图片导出失败 ！！！\n1 张图片未能写入")),
+           qPrintable(h.questions.messages[0]));
+  QVERIFY(h.questions.asked[0].startsWith(QStringLiteral("error:")));
+  QVERIFY(std::filesystem::exists(out / "00003.BMP"));
+}
+
+QTEST_MAIN(ExportManyDialogTest)
+#include "ExportManyDialogTest.moc"

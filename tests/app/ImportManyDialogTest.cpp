@@ -1,0 +1,203 @@
+// "批量导入图片" run as a user would: a folder of pictures with their offset
+// files, overwriting a range, blank images, and the dialog's enabling rules.
+#include <QtTest>
+#include <fstream>
+
+#include "app/support/CommandHarness.h"
+#include "support/TestLibraries.h"
+
+using namespace ombrelia;
+using namespace ombrelia::app;
+using namespace ombrelia::app::test;
+using ombrelia::test::OpenTestLibrary;
+using ombrelia::test::SampleImages;
+using ombrelia::test::WriteTestLibrary;
+
+namespace {
+
+void WriteText(const std::filesystem::path& path, const std::string& text) {
+  std::filesystem::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+// Runs the batch import with the dialog set up by fill, then "确定".
+void RunImport(CommandHarness& h, const std::function<void(TfrmInPutManyDlg&)>& fill) {
+  WhenShown<TfrmInPutManyDlg>([fill](TfrmInPutManyDlg& d) {
+    fill(d);
+    Click(d.BitBtnOK);
+  });
+  CommandImportMany(h.context);
+}
+
+int Width(TGameImages& library, int index) {
+  int32_t x = 0, y = 0;
+  auto image = library.Get(index, x, y);
+  return image ? image->Width() : -1;
+}
+
+}  // namespace
+
+class ImportManyDialogTest : public QObject {
+  Q_OBJECT
+private slots:
+  void picturesAndOffsetFilesAreAppendedInNameOrder();
+  void overwriteCoversOnlyAsManyImagesAsPictures_data();
+  void overwriteCoversOnlyAsManyImagesAsPictures();
+  void blankImagesAndTheSameOffsetForAll();
+  void contentAndModeEnableTheirFields_data();
+  void contentAndModeEnableTheirFields();
+};
+
+void ImportManyDialogTest::picturesAndOffsetFilesAreAppendedInNameOrder() {
+  CommandHarness h;
+  const std::string wzl = WriteTestLibrary(h.work, "lib", t_Wzl, 24, SampleImages(2, 24));
+  h.Open(wzl);
+  h.state.g_nSelIndex = 1;
+  const auto dir = h.work.Path() / "pictures";
+  WritePicture(dir / "b.png", 7, 2);
+  WritePicture(dir / "A.bmp", 5, 2);
+  WritePicture(dir / "a.TGA", 6, 2);
+  WritePicture(dir / "sub" / "d.bmp", 9, 2);
+  WriteText(dir / "c.txt", "not a picture");
+  WriteText(dir / "Placements" / "A.txt", "-3\r\n40\r\n");
+
+  bool compressionShown = true;
+  int height = 0;
+  RunImport(h, [&](TfrmInPutManyDlg& d) {
+    compressionShown = d.RadioGroup2->isVisible();
+    height = d.height();
+    QCOMPARE(d.EditX->value(), 1);
+    QCOMPARE(d.EditY->value(), 1);
+    d.EditFileDir->setText(QString::fromStdString(dir.string()));
+  });
+
+  QCOMPARE(h.questions.messages, QStringList{QStringLiteral("图片导入成功 ！！！")});
+  QVERIFY(!compressionShown);
+  QVERIFY(height >= 318);
+  QCOMPARE(h.dialogs->frmInPutManyDlg->windowTitle(), QStringLiteral("批量导入图片(3/3)"));
+  QCOMPARE(h.dialogs->frmInPutManyDlg->ProgressBar()->value(), 3);
+  QVERIFY(!h.dialogs->frmInPutManyDlg->isVisible());
+  QCOMPARE(h.view.refreshes, std::vector<int32_t>{1});
+
+  auto reread = OpenTestLibrary(wzl);
+  QCOMPARE(reread->ImageCount(), 5);
+  QCOMPARE(Width(*reread, 2), 5);  // A.bmp: capitals first
+  QCOMPARE(Width(*reread, 3), 6);  // a.TGA
+  QCOMPARE(Width(*reread, 4), 7);  // b.png
+  QCOMPARE(reread->GetPoint(2), TPoint({-3, 40}));
+  QCOMPARE(reread->GetPoint(3), TPoint({0, 0}));  // no offset file
+}
+
+void ImportManyDialogTest::overwriteCoversOnlyAsManyImagesAsPictures_data() {
+  QTest::addColumn<int>("first");
+  QTest::addColumn<int>("last");
+  QTest::newRow("5 to 9") << 5 << 9;
+  QTest::newRow("9 to 5 is 5 to 9") << 9 << 5;
+}
+
+void ImportManyDialogTest::overwriteCoversOnlyAsManyImagesAsPictures() {
+  QFETCH(int, first);
+  QFETCH(int, last);
+  CommandHarness h;
+  const auto images = SampleImages(10, 16);
+  const std::string wzl = WriteTestLibrary(h.work, "lib", t_Wzl, 16, images);
+  h.Open(wzl);
+  const auto dir = h.work.Path() / "pictures";
+  for (int i = 0; i < 3; ++i) WritePicture(dir / ("p" + std::to_string(i) + ".bmp"), 20 + i, 2, 16);
+  RunImport(h, [&](TfrmInPutManyDlg& d) {
+    d.RadioGroup3->Button(bmOverwrite)->click();
+    d.EditX->setValue(first);
+    d.EditY->setValue(last);
+    d.EditFileDir->setText(QString::fromStdString(dir.string()));
+  });
+  auto reread = OpenTestLibrary(wzl);
+  QCOMPARE(reread->ImageCount(), 10);
+  for (int i = 0; i < 10; ++i) {
+    const int expected = i >= 5 && i <= 7 ? 20 + (i - 5) : images[size_t(i)].width;
+    QCOMPARE(Width(*reread, i), expected);
+  }
+}
+
+void ImportManyDialogTest::blankImagesAndTheSameOffsetForAll() {
+  CommandHarness h;
+  const std::string wil = WriteTestLibrary(h.work, "lib", t_Wil, 8, SampleImages(4, 8));
+  h.Open(wil);
+  RunImport(h, [&](TfrmInPutManyDlg& d) {
+    d.RadioGroup1->Button(bcBlank)->click();
+    d.RadioGroup3->Button(bmAppend)->click();
+    QCOMPARE(d.RzLabel1->text(), QStringLiteral("添加张数:"));
+    d.EditX->setValue(3);
+  });
+  QCOMPARE(h.questions.LastMessage(), QStringLiteral("图片导入成功 ！！！"));
+  auto reread = OpenTestLibrary(wil);
+  QCOMPARE(reread->ImageCount(), 7);
+  for (int i = 4; i < 7; ++i) QCOMPARE(Width(*reread, i), 1);
+
+  // One offset for all pictures: " 12,-4" gives (12, -4); "5, 6" gives
+  // (5, 0), the second field starting with a blank.
+  const auto dir = h.work.Path() / "pictures";
+  WritePicture(dir / "p.bmp", 8, 2, 24);
+  WriteText(dir / "Placements" / "p.txt", "1\r\n2\r\n");
+  h.Open(wil);
+  for (const QString& text : {QStringLiteral(" 12,-4 "), QStringLiteral("5, 6")}) {
+    RunImport(h, [&](TfrmInPutManyDlg& d) {
+      d.RadioGroup1->Button(bcPicturesAndOffsets)->click();
+      d.RadioGroup3->Button(bmAppend)->click();
+      d.EditFileDir->setText(QString::fromStdString(dir.string()));
+      d.RadioButton2->setChecked(true);
+      d.EditXY->setText(text);
+    });
+  }
+  reread = OpenTestLibrary(wil);
+  QCOMPARE(reread->ImageCount(), 9);
+  QCOMPARE(reread->GetPoint(7), TPoint({12, -4}));
+  QCOMPARE(reread->GetPoint(8), TPoint({5, 0}));
+}
+
+void ImportManyDialogTest::contentAndModeEnableTheirFields_data() {
+  QTest::addColumn<int>("content");
+  QTest::addColumn<int>("mode");
+  QTest::addColumn<int>("modeAfter");
+  // numbers group, first, last, folder, offsets group, mode group enabled
+  QTest::addColumn<QString>("enabled");
+  QTest::addColumn<QString>("labels");  // folder label | first | last
+  const QString folder = QStringLiteral("图片所在文件夹:");
+  QTest::newRow("pictures+offsets, append") << 0 << 0 << 0 << "0  1 1 1" << folder + "|起始编号:|结束编号:";
+  QTest::newRow("pictures+offsets, insert") << 0 << 1 << 1 << "110 1 1 1" << folder + "|起始编号:|结束编号:";
+  QTest::newRow("pictures, overwrite") << 1 << 2 << 2 << "111 1 0 1" << folder + "|起始编号:|结束编号:";
+  QTest::newRow("offsets") << 2 << 1 << 2 << "110 1 1 0" << QStringLiteral("坐标所在文件夹:|起始编号:|结束编号:");
+  QTest::newRow("blank, append") << 3 << 0 << 0 << "110 0 0 1" << QStringLiteral("图片所在文件夹:|添加张数:|结束编号:");
+  QTest::newRow("blank, insert") << 3 << 1 << 1 << "111 0 0 1" << QStringLiteral("图片所在文件夹:|起始编号:|添加张数:");
+}
+
+void ImportManyDialogTest::contentAndModeEnableTheirFields() {
+  QFETCH(int, content);
+  QFETCH(int, mode);
+  QFETCH(int, modeAfter);
+  QFETCH(QString, enabled);
+  QFETCH(QString, labels);
+  TfrmInPutManyDlg d;
+  d.RadioGroup3->Button(mode)->click();
+  d.RadioGroup1->Button(content)->click();
+  QCOMPARE(d.RadioGroup3->ItemIndex(), modeAfter);
+  auto flag = [](bool on) { return on ? QLatin1Char('1') : QLatin1Char('0'); };
+  QString actual;
+  actual += flag(d.GroupBox2->isEnabled());
+  if (d.GroupBox2->isEnabled()) {
+    actual += flag(d.EditX->isEnabled());
+    actual += flag(d.EditY->isEnabled());
+  } else {
+    actual += QLatin1Char(' ');
+  }
+  actual += QLatin1Char(' ');
+  actual += flag(d.EditFileDir->isEnabled());
+  actual += QLatin1Char(' ');
+  actual += flag(d.GroupBox4->isEnabled());
+  actual += QLatin1Char(' ');
+  actual += flag(d.RadioGroup3->isEnabled());
+  QCOMPARE(actual, enabled);
+  QCOMPARE(d.RzLabel->text() + "|" + d.RzLabel1->text() + "|" + d.RzLabel2->text(), labels);
+}
+
+QTEST_MAIN(ImportManyDialogTest)
+#include "ImportManyDialogTest.moc"
