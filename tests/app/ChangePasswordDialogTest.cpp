@@ -112,7 +112,7 @@ void ChangePasswordDialogTest::backupThatCannotBeMadeChangesNothing() {
   const auto before = ombrelia::test::ReadFile(pak);
   RunChange(h, QStringLiteral("new"), true);
   QCOMPARE(h.questions.messages.size(), 1);
-  QVERIFY2(h.questions.messages[0].startsWith(QStringLiteral("备份原文件失败，密码没有修改 ！！！")),
+  QVERIFY2(h.questions.messages[0].startsWith(QStringLiteral("密码修改失败，密码没有修改 ！！！")) && h.questions.messages[0].contains(QStringLiteral(".bak")),
            qPrintable(h.questions.messages[0]));
   QCOMPARE(ombrelia::test::ReadFile(pak), before);
   QCOMPARE(h.state.g_PakPasswordList.Entries()[0].sPassWord, std::string(kPakPassword));

@@ -140,7 +140,8 @@ void ConvertDialogTest::failedConversionNamesTheFileAndItsCause() {
     d.EditSaveDir->setText(QString::fromStdString(target));
   });
   QCOMPARE(h.questions.messages.size(), 1);
-  QVERIFY2(h.questions.messages[0].startsWith(QStringLiteral("转换失败 ！！！\n") + QString::fromStdString(damaged)),
+  QVERIFY2(h.questions.messages[0].startsWith(QStringLiteral("转换失败 ！！！\n")) &&
+               h.questions.messages[0].contains(QString::fromStdString(damaged)),
            qPrintable(h.questions.messages[0]));
   QVERIFY(!fs::exists(target));
 

@@ -48,16 +48,4 @@ void ShowFailure(IQuestions& questions, const QString& text, const std::string& 
 // window shows is what is stored. Call once the busy flag is clear.
 void ReopenIfUnsaved(TCommandContext& context, const TTransferResult& result);
 
-// Forwards the transfer layer's progress to the main window's progress bar.
-class TMainProgressForward : public ITransferProgress {
-public:
-  explicit TMainProgressForward(IProgress& target) : m_Target(target) {}
-  ~TMainProgressForward() override { m_Target.End(); }
-  void Begin(int64_t total) override { m_Target.Begin(total); }
-  void Step(int64_t done, int64_t total) override { m_Target.Step(done, total); }
-
-private:
-  IProgress& m_Target;
-};
-
 }  // namespace ombrelia::app

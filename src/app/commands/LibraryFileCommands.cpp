@@ -7,6 +7,7 @@
 #include "app/LogFile.h"
 #include "app/commands/CommandSupport.h"
 #include "app/dialogs/FileNames.h"
+#include "transfers/ConvertFolder.h"
 #include "transfers/ConvertLibrary.h"
 #include "transfers/NewLibrary.h"
 
@@ -14,7 +15,6 @@ namespace ombrelia::app {
 
 namespace {
 
-const QString kConvertOk = QStringLiteral("转换成功 ！！！");
 const QString kConvertFailed = QStringLiteral("转换失败 ！！！");
 
 TFileDialogOptions CreateFileDialog(TNewLibraryKind kind, const QString& lastName) {
@@ -41,59 +41,56 @@ TFileDialogOptions CreateFileDialog(TNewLibraryKind kind, const QString& lastNam
   return options;
 }
 
-// Converts one file with the dialog showing its progress. False (the
-// failure shown) when the source is missing or the conversion failed.
-bool ConvertOne(TCommandContext& c, TfrmConvertDlg& dialog, const TConvertChoice& choice, const QString& source,
-                const QString& target) {
-  const TConvertProgress progress = [&dialog](const std::string& name, int done, int total) {
-    dialog.ShowFileProgress(FromUtf8(name), done, total);
+// Shows a conversion in the dialog: the file counter, the file and image in
+// the caption, the images of the file on the progress bar; lets the window
+// handle pending events after every image.
+class TDialogConvertProgress : public IConvertProgress {
+public:
+  explicit TDialogConvertProgress(TfrmConvertDlg& dialog) : m_Dialog(dialog) {}
+  void BeginFile(const std::string& source, const std::string&, int number, int count) override {
+    m_Dialog.LabelFileCount->setText(QStringLiteral("%1/%2").arg(number).arg(count));
+    m_sName = QFileInfo(FromUtf8(source)).fileName();
     QCoreApplication::processEvents();
-  };
-  try {
-    if (!ConvertFile(source.toStdString(), target.toStdString(), choice.password.toStdString(), choice.kind,
-                     choice.btEncr0, c.state.Settings, progress)) {
-      ShowFailure(c.questions, kConvertFailed, source.toStdString() + ": 文件不存在");
-      return false;
-    }
-  } catch (const std::exception& e) {
-    ShowFailure(c.questions, kConvertFailed, source.toStdString() + ": " + e.what());
-    return false;
   }
-  return true;
-}
+  void Begin(int64_t total) override { m_Dialog.ShowFileProgress(m_sName, 0, int(total)); }
+  void Step(int64_t done, int64_t total) override {
+    m_Dialog.ShowFileProgress(m_sName, int(done), int(total));
+    QCoreApplication::processEvents();
+  }
+  void SetName(const QString& name) { m_sName = name; }
+
+private:
+  TfrmConvertDlg& m_Dialog;
+  QString m_sName;
+};
 
 void RunConversion(TCommandContext& c, TfrmConvertDlg& dialog, const TConvertChoice& choice) {
   AddLogSecret(choice.password);
+  TConvertOptions options;
+  options.kind = choice.kind;
+  options.password = choice.password.toStdString();
+  options.compression = choice.btEncr0 ? Compression::Zlib : Compression::None;
+  options.settings = c.state.Settings;
+  TDialogConvertProgress progress(dialog);
+  TTransferResult result;
   if (!choice.folderMode) {
     dialog.LabelFileCount->setText(QStringLiteral("0/1"));
-    if (!ConvertOne(c, dialog, choice, choice.source, choice.target)) return;
-    dialog.LabelFileCount->setText(QStringLiteral("1/1"));
+    progress.SetName(QFileInfo(choice.source).fileName());
+    result = ConvertLibraryFile(choice.source.toStdString(), choice.target.toStdString(), options, &progress);
+    if (result.ok) dialog.LabelFileCount->setText(QStringLiteral("1/1"));
     QCoreApplication::processEvents();
-    c.questions.Message(kConvertOk);
-    return;
+  } else {
+    result = ConvertFolder(choice.source.toStdString(), choice.target.toStdString(), options, &progress);
+    // A missing folder is asked for, with the focus in its field.
+    if (result.message == msg::kNeedSourceFolder) dialog.EditFileDir->setFocus();
+    if (result.message == msg::kNeedTargetFolder) dialog.EditSaveDir->setFocus();
   }
-  if (choice.source.isEmpty() || !QFileInfo(choice.source).isDir()) {
-    c.questions.Message(QStringLiteral("需要设置转换的文件目录 ！！！"));
-    dialog.EditFileDir->setFocus();
-    return;
-  }
-  if (choice.target.isEmpty() || !QFileInfo(choice.target).isDir()) {
-    c.questions.Message(QStringLiteral("需要设置新文件的保存目录 ！！！"));
-    dialog.EditSaveDir->setFocus();
-    return;
-  }
-  const std::vector<std::string> sources = FindSourceFiles(choice.source.toStdString(), choice.kind);
-  QCoreApplication::processEvents();
-  const int count = int(sources.size());
-  for (int i = 0; i < count; ++i) {
-    dialog.LabelFileCount->setText(QStringLiteral("%1/%2").arg(i + 1).arg(count));
-    QCoreApplication::processEvents();
-    const QString target = FromUtf8(ConvertTargetName(choice.target.toStdString(), sources[size_t(i)], choice.kind));
-    // A failure ends the folder: the files after it are not converted.
-    if (!ConvertOne(c, dialog, choice, FromUtf8(sources[size_t(i)]), target)) return;
-    QCoreApplication::processEvents();
-  }
-  c.questions.Message(kConvertOk);
+  // A conversion that failed names the file and the cause instead of
+  // reporting success.
+  if (!result.ok && result.message.empty() && !result.cancelled)
+    ShowFailure(c.questions, kConvertFailed, result.error);
+  else
+    ShowResultMessage(c.questions, result);
 }
 
 }  // namespace

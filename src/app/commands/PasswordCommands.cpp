@@ -1,39 +1,22 @@
 // "密码管理" and "密码更改": the package password list in its window, and
 // the open package's password changed with the list kept up to date.
-#include <QFile>
-
 #include "app/LogFile.h"
 #include "app/commands/CommandSupport.h"
-#include "core/StringUtil.h"
 #include "formats/Quilbrent.h"
+#include "transfers/PasswordChange.h"
 
 namespace ombrelia::app {
 
 namespace {
 
-// The file-name part of a listed name (the launcher writes Windows paths).
-std::string NamePart(const std::string& path) {
-  const size_t slash = path.find_last_of("/\\");
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-// A backup that was begun but not finished may hold a part of the package;
-// it is removed unless it is a whole copy.
-void RemoveIncompleteBackup(const QString& package) {
-  QFile backup(package + QStringLiteral(".bak"));
-  QFile original(package);
-  if (!backup.exists()) return;
-  if (backup.open(QIODevice::ReadOnly) && original.open(QIODevice::ReadOnly) && backup.readAll() == original.readAll())
-    return;
-  backup.close();
-  backup.remove();
-}
-
-// The package's own progress events, put back however the change ends.
+// The package reports each image of a password change through its read
+// events; while the change runs they advance the dialog's progress bar, and
+// the package's own events are put back however the change ends.
 class TProgressEventsSwap {
 public:
-  TProgressEventsSwap(TGameImages& library, TProgressBarDelegate& progress, int32_t total)
+  TProgressEventsSwap(TGameImages& library, TProgressBarDelegate& progress)
       : m_Library(library), m_Begin(library.FOnBeginRead), m_Read(library.FOnRead), m_End(library.FOnEndRead) {
+    const int64_t total = library.ImageCount();
     m_Library.FOnBeginRead = [&progress, total](TGameImages&) { progress.Begin(total); };
     m_Library.FOnRead = [&progress](TGameImages&) { progress.Advance(); };
     m_Library.FOnEndRead = [&progress](TGameImages&) { progress.End(); };
@@ -62,46 +45,34 @@ void ChangeOpenPackagePassword(TCommandContext& c, TFrmChangePassword& dialog, c
     c.questions.Message(QStringLiteral("必须是Pak补丁才可以改密码！！！"));
     return;
   }
-  const QString defaultPassword = FromUtf8(c.state.Settings.Secrets.DefaultPassword);
-  const QString password = typed.isEmpty() ? defaultPassword : typed;
+  const std::string& defaultPassword = c.state.Settings.Secrets.DefaultPassword;
+  const QString password = typed.isEmpty() ? FromUtf8(defaultPassword) : typed;
   AddLogSecret(password);  // an error line must never show it
   dialog.EditPassword->setText(password);
-  const QString fileName = FromUtf8(package->FileName());
 
-  bool changed = false;
-  try {
-    TProgressEventsSwap events(*package, dialog.Progress(), package->ImageCount());
-    changed = package->ChangePassword(password.toStdString(), backup);
-  } catch (const std::exception& e) {
-    ShowFailure(c.questions, QStringLiteral("密码修改失败 ！！！"), fileName.toStdString() + ": " + e.what());
-    return;
-  }
-  if (!changed) {
-    // Nothing was changed: the list keeps the package's old password.
-    if (backup) {
-      RemoveIncompleteBackup(fileName);
-      ShowFailure(c.questions, QStringLiteral("备份原文件失败，密码没有修改 ！！！"),
-                  fileName.toStdString() + ".bak");
-    } else {
-      ShowFailure(c.questions, QStringLiteral("密码修改失败 ！！！"), NotWritableError(*package));
-    }
-    return;
-  }
-
-  // The first entry of the package's file name takes the new password; a
-  // package that is not listed is not added.
+  TPasswordChange change;
+  change.newPassword = password.toStdString();
+  change.backup = backup;
+  change.defaultPassword = defaultPassword;
   TPakPasswordList& list = c.state.g_PakPasswordList;
-  const std::string name = NamePart(package->FileName());
-  for (TPakPassword& entry : list.Entries()) {
-    if (!SameText(NamePart(entry.sFileName), name)) continue;
-    entry.sPassWord = password.toStdString();
-    break;
+  TPasswordChangeResult result;
+  {
+    TProgressEventsSwap events(*package, dialog.Progress());
+    result = ChangePackagePassword(*package, change, &list, &dialog.Progress());
   }
-  if (!list.SavePakPasswords()) {
-    ShowFailure(c.questions, QStringLiteral("修改完成，但密码文件保存失败 ！！！"), list.DefaultFile().string());
+  dialog.Progress().End();
+  if (!result.ok) {
+    // Nothing was changed, neither the package nor its backup nor the list.
+    if (!result.cancelled) ShowFailure(c.questions, QStringLiteral("密码修改失败，密码没有修改 ！！！"), result.error);
     return;
   }
-  c.questions.Message(QStringLiteral("修改完成！！！"));
+  // The list is written after every change, also when no entry names the
+  // package.
+  if (!list.SavePakPasswords()) {
+    ShowFailure(c.questions, QStringLiteral("密码已修改，但密码文件保存失败 ！！！"), list.DefaultFile().string());
+    return;
+  }
+  ShowResultMessage(c.questions, result);
 }
 
 }  // namespace

@@ -25,8 +25,7 @@ void CommandTrimAll(TCommandContext& c) {
   TTransferResult result;
   {
     TCommandRun run(c);
-    TMainProgressForward progress(c.view.MainProgress());
-    result = TrimAllImages(*c.state.Library(), &progress);
+    result = TrimAllImages(*c.state.Library(), &c.view.MainProgress());
   }
   // Pane 3 shows the number of images gone through where a selection shows
   // the image number.

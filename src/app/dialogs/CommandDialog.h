@@ -13,14 +13,13 @@
 #include <functional>
 
 #include "core/Progress.h"
-#include "transfers/Transfer.h"
 
 namespace ombrelia::app {
 
 // Advances a progress bar and lets the window handle pending events after
 // every step, so that it repaints and stays responsive while a command runs
 // on the main thread.
-class TProgressBarDelegate : public IProgress, public ITransferProgress {
+class TProgressBarDelegate : public IProgress {
 public:
   explicit TProgressBarDelegate(QProgressBar* bar) : m_Bar(bar) {}
   void Begin(int64_t total) override;
