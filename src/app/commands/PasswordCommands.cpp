@@ -9,31 +9,6 @@ namespace ombrelia::app {
 
 namespace {
 
-// The package reports each image of a password change through its read
-// events; while the change runs they advance the dialog's progress bar, and
-// the package's own events are put back however the change ends.
-class TProgressEventsSwap {
-public:
-  TProgressEventsSwap(TGameImages& library, TProgressBarDelegate& progress)
-      : m_Library(library), m_Begin(library.FOnBeginRead), m_Read(library.FOnRead), m_End(library.FOnEndRead) {
-    const int64_t total = library.ImageCount();
-    m_Library.FOnBeginRead = [&progress, total](TGameImages&) { progress.Begin(total); };
-    m_Library.FOnRead = [&progress](TGameImages&) { progress.Advance(); };
-    m_Library.FOnEndRead = [&progress](TGameImages&) { progress.End(); };
-  }
-  ~TProgressEventsSwap() {
-    m_Library.FOnBeginRead = m_Begin;
-    m_Library.FOnRead = m_Read;
-    m_Library.FOnEndRead = m_End;
-  }
-  TProgressEventsSwap(const TProgressEventsSwap&) = delete;
-  TProgressEventsSwap& operator=(const TProgressEventsSwap&) = delete;
-
-private:
-  TGameImages& m_Library;
-  TNotifyEvent m_Begin, m_Read, m_End;
-};
-
 void ChangeOpenPackagePassword(TCommandContext& c, TFrmChangePassword& dialog, const QString& typed, bool backup) {
   TGameImages* library = c.state.Library();
   if (!library) {
@@ -55,12 +30,7 @@ void ChangeOpenPackagePassword(TCommandContext& c, TFrmChangePassword& dialog, c
   change.backup = backup;
   change.defaultPassword = defaultPassword;
   TPakPasswordList& list = c.state.g_PakPasswordList;
-  TPasswordChangeResult result;
-  {
-    TProgressEventsSwap events(*package, dialog.Progress());
-    result = ChangePackagePassword(*package, change, &list, &dialog.Progress());
-  }
-  dialog.Progress().End();
+  const TPasswordChangeResult result = ChangePackagePassword(*package, change, &list, &dialog.Progress());
   if (!result.ok) {
     // Nothing was changed, neither the package nor its backup nor the list.
     if (!result.cancelled) ShowFailure(c.questions, QStringLiteral("密码修改失败，密码没有修改 ！！！"), result.error);
