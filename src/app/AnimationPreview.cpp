@@ -110,26 +110,65 @@ void TAnimationPreview::BuildLayout() {
   m_Stage->setFocus();
 }
 
-const TAnimationPreview::TFrame* TAnimationPreview::Frame(int frame) {
-  if (const TFrame* cached = m_Cache.object(frame)) return cached;
-  // Nothing is read while no library is open or a command may be changing it.
-  if (!m_State.IsOpen() || m_State.g_boBusy) return nullptr;
-  const int32_t index = m_nFirst + frame;
-  if (index < 0 || index >= m_State.g_OpenLibrary->ImageCount()) return nullptr;
-  auto* entry = new TFrame;
+TAnimationPreview::~TAnimationPreview() {
+  // The worker reads the library: it must be done before the window goes.
+  if (m_Prefetch.valid()) m_Prefetch.wait();
+}
+
+std::unique_ptr<TAnimationPreview::TFrame> TAnimationPreview::ReadFrame(const TGameImages& library, int32_t index,
+                                                                         bool transparent) {
+  auto entry = std::make_unique<TFrame>();
   try {
     int32_t x = 0, y = 0;
-    if (auto graphic = m_State.g_OpenLibrary->Get(index, x, y)) {
+    if (auto graphic = library.Get(index, x, y)) {
       // Premultiplied once, as the screen wants it, not at every showing.
-      entry->image = GraphicToImage(*graphic, Transparent()).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+      entry->image = GraphicToImage(*graphic, transparent).convertToFormat(QImage::Format_ARGB32_Premultiplied);
       entry->offset = QPoint(x, y);
     }
   } catch (const std::exception&) {
     // A damaged image plays as an empty frame.
   }
+  return entry;
+}
+
+void TAnimationPreview::FinishPrefetch() {
+  if (!m_Prefetch.valid()) return;
+  std::unique_ptr<TFrame> entry = m_Prefetch.get();
+  const int frame = m_nPrefetchFrame;
+  m_nPrefetchFrame = -1;
   ++m_nReads;
   const int cost = std::max<int>(64, int(std::min<qsizetype>(entry->image.sizeInBytes(), kCacheBytes)));
-  if (!m_Cache.insert(frame, entry, cost)) return nullptr;
+  m_Cache.insert(frame, entry.release(), cost);
+}
+
+void TAnimationPreview::StartPrefetch(int frame) {
+  if (m_Prefetch.valid()) {
+    if (frame == m_nPrefetchFrame) return;
+    FinishPrefetch();  // a frame stepped past: kept all the same
+  }
+  if (frame < 0 || frame >= m_nCount || m_Cache.contains(frame)) return;
+  if (!m_State.IsOpen() || m_State.g_boBusy) return;
+  const int32_t index = m_nFirst + frame;
+  if (index >= m_State.g_OpenLibrary->ImageCount()) return;
+  const TGameImages* library = m_State.g_OpenLibrary.get();
+  const bool transparent = Transparent();
+  m_nPrefetchFrame = frame;
+  m_Prefetch = std::async(std::launch::async, [library, index, transparent] {
+    return ReadFrame(*library, index, transparent);
+  });
+}
+
+const TAnimationPreview::TFrame* TAnimationPreview::Frame(int frame) {
+  if (frame == m_nPrefetchFrame) FinishPrefetch();
+  if (const TFrame* cached = m_Cache.object(frame)) return cached;
+  // Nothing is read while no library is open or a command may be changing it.
+  if (!m_State.IsOpen() || m_State.g_boBusy) return nullptr;
+  const int32_t index = m_nFirst + frame;
+  if (index < 0 || index >= m_State.g_OpenLibrary->ImageCount()) return nullptr;
+  std::unique_ptr<TFrame> entry = ReadFrame(*m_State.g_OpenLibrary, index, Transparent());
+  ++m_nReads;
+  const int cost = std::max<int>(64, int(std::min<qsizetype>(entry->image.sizeInBytes(), kCacheBytes)));
+  if (!m_Cache.insert(frame, entry.release(), cost)) return nullptr;
   return m_Cache.object(frame);
 }
 
@@ -145,6 +184,7 @@ void TAnimationPreview::ShowFrame(int frame) {
   m_Offset = entry ? entry->offset : QPoint();
   m_Stage->SetFrame(entry ? entry->image : QImage(), m_Offset);
   UpdateTexts();
+  if (Playing()) StartPrefetch(m_nFrame + 1 < m_nCount ? m_nFrame + 1 : 0);
 }
 
 void TAnimationPreview::Advance() {
@@ -162,6 +202,7 @@ void TAnimationPreview::Play() {
   if (m_nFrame + 1 >= m_nCount && !Loop()) ShowFrame(0);  // played to the end: from the start again
   m_Timer.start();
   UpdateTexts();
+  StartPrefetch(m_nFrame + 1 < m_nCount ? m_nFrame + 1 : 0);
 }
 
 void TAnimationPreview::Pause() {
@@ -196,6 +237,7 @@ void TAnimationPreview::SetTransparent(bool on) {
     m_TransparentBox->setChecked(on);  // comes back here through toggled
     return;
   }
+  FinishPrefetch();
   m_Cache.clear();  // the frames are converted anew
   m_Stage->SetCheckerboard(on);
   ShowFrame(m_nFrame);

@@ -4,7 +4,10 @@
 // forth (Left/Right), loop, 1 to 60 frames per second (10 at first), the
 // transparent display and the zoom (+, -, 0). Frames are read through the
 // library's const reads, as the picture view reads its image, and kept in a
-// bounded cache so that a loop plays from memory.
+// bounded cache so that a loop plays from memory. While playing, the next
+// frame is read on a worker thread as the current one shows (the library's
+// reads are const and may run on several threads), so that the first round
+// of large frames keeps the rate too.
 //
 // The window is modal: no command can change or close the library while it
 // plays.
@@ -15,6 +18,8 @@
 #include <QImage>
 #include <QRect>
 #include <QTimer>
+#include <future>
+#include <memory>
 #include <utility>
 
 #include "app/ZoomState.h"
@@ -23,6 +28,10 @@ class QCheckBox;
 class QLabel;
 class QPushButton;
 class QSpinBox;
+
+namespace ombrelia {
+class TGameImages;
+}
 
 namespace ombrelia::app {
 
@@ -42,6 +51,7 @@ public:
   static std::pair<int32_t, int32_t> DefaultRange(const QRect& selection, int32_t current, int32_t imageCount);
 
   TAnimationPreview(EditorState& state, int32_t first, int32_t count, QWidget* parent = nullptr);
+  ~TAnimationPreview() override;
 
   int FrameCount() const { return m_nCount; }
   int CurrentFrame() const { return m_nFrame; }
@@ -81,6 +91,11 @@ private:
     QImage image;
     QPoint offset;
   };
+  // Reads a frame; runs on the window's thread or a worker.
+  static std::unique_ptr<TFrame> ReadFrame(const TGameImages& library, int32_t index, bool transparent);
+  void StartPrefetch(int frame);
+  // Waits for the worker's frame, if any, and keeps it in the cache.
+  void FinishPrefetch();
   void BuildLayout();
   void Advance();
   const TFrame* Frame(int frame);
@@ -95,6 +110,8 @@ private:
   TZoomState m_Zoom;
   QCache<int, TFrame> m_Cache;
   int64_t m_nReads = 0;
+  std::future<std::unique_ptr<TFrame>> m_Prefetch;
+  int m_nPrefetchFrame = -1;
 
   TPreviewStage* m_Stage = nullptr;
   QPushButton* m_PlayButton = nullptr;
