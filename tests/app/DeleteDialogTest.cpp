@@ -104,8 +104,8 @@ void DeleteDialogTest::removingTheSelectedImageResetsTheSelection() {
   });
   CommandDelete(h.context);
   QCOMPARE(h.state.g_nSelIndex, -1);
-  QCOMPARE(h.view.StatusText(2), QStringLiteral("0/3"));
-  QCOMPARE(h.view.StatusText(3), QString());
+  QCOMPARE(h.view.StatusText(1), QStringLiteral("0/3"));
+  QCOMPARE(h.view.StatusText(2), QString());
   QCOMPARE(h.Library().ImageCount(), 3);
 }
 

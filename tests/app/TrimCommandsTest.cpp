@@ -71,7 +71,7 @@ void TrimCommandsTest::trimAllCountsTheChangedImages() {
   CommandTrimAll(h.context);
   QCOMPARE(h.questions.messages, QStringList{QStringLiteral("优化成功(7)！！！")});
   QCOMPARE(h.view.refreshes, std::vector<int32_t>{120});
-  QVERIFY(h.view.StatusText(3).startsWith(QStringLiteral("序号:00120")));
+  QVERIFY(h.view.StatusText(2).startsWith(QStringLiteral("序号:00120")));
   QCOMPARE(h.view.progress.total, 120);
   QCOMPARE(h.view.progress.lastDone, 120);
   QCOMPARE(OpenTestLibrary(wil)->ImageCount(), 120);

@@ -96,8 +96,10 @@ void CommandDelete(TCommandContext& c) {
   }
   c.view.RefreshView(c.state.g_nSelIndex);
   if (c.state.g_nSelIndex < 0) {
-    c.view.SetStatusText(2, QStringLiteral("0/%1").arg(library.ImageCount()));
-    c.view.SetStatusText(3, QString());
+    // Panes are counted from 0: the position is the second, the image's
+    // details the third.
+    c.view.SetStatusText(1, QStringLiteral("0/%1").arg(library.ImageCount()));
+    c.view.SetStatusText(2, QString());
   }
   ReopenIfUnsaved(c, result);
 }

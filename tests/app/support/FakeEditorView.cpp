@@ -4,12 +4,13 @@
 
 namespace ombrelia::app::test {
 
-// Pane 2 and 3 as the main window writes them after a command.
+// The second and third panes (1 and 2 counted from 0) as the main window
+// writes them after a command.
 void FakeEditorView::RefreshView(int32_t shown) {
   refreshes.push_back(shown);
   const int32_t count = m_State.IsOpen() ? m_State.Library()->ImageCount() : 0;
-  statusTexts[2] = QStringLiteral("%1/%2").arg(m_State.g_nSelIndex + 1).arg(count);
-  statusTexts[3] = QString::asprintf("序号:%.5d 宽:%d 高:%d 偏移坐标:%d,%d", shown, m_State.g_nImageWidth,
+  statusTexts[1] = QStringLiteral("%1/%2").arg(m_State.g_nSelIndex + 1).arg(count);
+  statusTexts[2] = QString::asprintf("序号:%.5d 宽:%d 高:%d 偏移坐标:%d,%d", shown, m_State.g_nImageWidth,
                                      m_State.g_nImageHeight, m_State.g_nImageX, m_State.g_nImageY);
 }
 
