@@ -108,6 +108,7 @@ void ExportManyDialogTest::rangeOutsideTheLibraryExportsNothing_data() {
   QTest::newRow("first above last") << 2 << 1;
   QTest::newRow("negative first") << -1 << 2;
   QTest::newRow("last at the count") << 0 << 3;
+  QTest::newRow("no folder") << 0 << 2;
 }
 
 void ExportManyDialogTest::rangeOutsideTheLibraryExportsNothing() {
@@ -116,9 +117,11 @@ void ExportManyDialogTest::rangeOutsideTheLibraryExportsNothing() {
   CommandHarness h;
   h.Open(WriteTestLibrary(h.work, "lib", t_Wil, 8, SampleImages(3, 8)));
   const auto out = h.work.Path() / "out";
+  // An empty folder field is asked for instead of writing somewhere.
+  const bool noFolder = QByteArray(QTest::currentDataTag()) == "no folder";
   bool idle = false;
   WhenShown<TfrmOutPutDlg>([&](TfrmOutPutDlg& d) {
-    d.EditFileDir->setText(QString::fromStdString(out.string()));
+    d.EditFileDir->setText(noFolder ? QStringLiteral("  ") : QString::fromStdString(out.string()));
     d.EditX->setValue(first);
     d.EditY->setValue(last);
     Click(d.BitBtnOK2);
@@ -127,8 +130,10 @@ void ExportManyDialogTest::rangeOutsideTheLibraryExportsNothing() {
   });
   CommandExportMany(h.context);
   QVERIFY(idle);
-  QVERIFY(h.questions.messages.isEmpty());
+  QCOMPARE(h.questions.messages,
+           noFolder ? QStringList{QStringLiteral("需要设置导出的文件目录 ！！！")} : QStringList());
   QVERIFY(!std::filesystem::exists(out / "00000.BMP"));
+  QVERIFY(!std::filesystem::exists("00000.BMP"));
 }
 
 void ExportManyDialogTest::imagesThatCannotBeWrittenAreReportedAsAFailure() {
