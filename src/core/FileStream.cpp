@@ -2,6 +2,7 @@
 
 #include "core/FaultPoints.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
@@ -42,11 +43,19 @@ TFileStream::TFileStream(const std::filesystem::path& path, TOpenMode mode) : m_
   }
 }
 
+std::unique_ptr<TFileStream> TFileStream::InMemory(const std::filesystem::path& name, std::vector<uint8_t> bytes) {
+  std::unique_ptr<TFileStream> stream(new TFileStream());
+  stream->m_Path = name;
+  stream->m_Memory = std::make_unique<const std::vector<uint8_t>>(std::move(bytes));
+  return stream;
+}
+
 TFileStream::~TFileStream() {
   if (m_nFd >= 0) ::close(m_nFd);
 }
 
 int64_t TFileStream::Size() const {
+  if (m_Memory) return int64_t(m_Memory->size());
   struct stat st {};
   if (::fstat(m_nFd, &st) != 0) Fail("cannot read the size of", m_Path, errno);
   return int64_t(st.st_size);
@@ -54,6 +63,12 @@ int64_t TFileStream::Size() const {
 
 size_t TFileStream::ReadAt(int64_t pos, void* buffer, size_t n) const {
   if (pos < 0) return 0;
+  if (m_Memory) {
+    if (uint64_t(pos) >= m_Memory->size()) return 0;
+    const size_t got = std::min(n, m_Memory->size() - size_t(pos));
+    if (got > 0) std::memcpy(buffer, m_Memory->data() + pos, got);
+    return got;
+  }
   size_t done = 0;
   auto* out = static_cast<uint8_t*>(buffer);
   while (done < n) {
@@ -69,7 +84,7 @@ size_t TFileStream::ReadAt(int64_t pos, void* buffer, size_t n) const {
 }
 
 void TFileStream::WriteAt(int64_t pos, const void* buffer, size_t n) {
-  if (pos < 0) Fail("cannot write", m_Path, EINVAL);
+  if (pos < 0 || m_Memory) Fail("cannot write", m_Path, m_Memory ? EROFS : EINVAL);
   PassFaultPoint();
   size_t done = 0;
   const auto* in = static_cast<const uint8_t*>(buffer);
@@ -84,11 +99,13 @@ void TFileStream::WriteAt(int64_t pos, const void* buffer, size_t n) {
 }
 
 void TFileStream::Truncate(int64_t size) {
+  if (m_Memory) Fail("cannot set the length of", m_Path, EROFS);
   PassFaultPoint();
   if (::ftruncate(m_nFd, off_t(size)) != 0) Fail("cannot set the length of", m_Path, errno);
 }
 
 void TFileStream::CopyPermissionsFrom(const std::filesystem::path& other) {
+  if (m_Memory) Fail("cannot set the permissions of", m_Path, EROFS);
   struct stat st {};
   if (::stat(other.c_str(), &st) == 0) {
     if (::fchmod(m_nFd, st.st_mode & 07777) != 0) Fail("cannot set the permissions of", m_Path, errno);
@@ -96,6 +113,7 @@ void TFileStream::CopyPermissionsFrom(const std::filesystem::path& other) {
 }
 
 void TFileStream::Sync() {
+  if (m_Memory) return;  // nothing was written
   PassFaultPoint();
   while (::fsync(m_nFd) != 0) {
     if (errno != EINTR) Fail("cannot write", m_Path, errno);
@@ -301,6 +319,8 @@ void CheckReplaceable(const std::filesystem::path& path) {
 
 void ReopenForWriting(std::unique_ptr<TFileStream>& stream) {
   if (stream->Writable()) return;
+  // A file held in memory has no file on disk to write, even one of its name.
+  if (stream->HeldInMemory()) Fail("cannot write", stream->Path(), EROFS);
   CheckFileWritable(stream->Path());
   stream = std::make_unique<TFileStream>(stream->Path(), TOpenMode::ReadWrite);
 }

@@ -30,6 +30,10 @@ enum class TOpenMode {
 class TFileStream {
 public:
   TFileStream(const std::filesystem::path& path, TOpenMode mode);
+  // A file held in memory under a name, for reading only: a library read
+  // from bytes (by the fuzz targets) through the same calls as from disk.
+  // Writing it raises EFileError.
+  static std::unique_ptr<TFileStream> InMemory(const std::filesystem::path& name, std::vector<uint8_t> bytes);
   ~TFileStream();
   TFileStream(const TFileStream&) = delete;
   TFileStream& operator=(const TFileStream&) = delete;
@@ -37,6 +41,8 @@ public:
   const std::filesystem::path& Path() const { return m_Path; }
   // Whether the file was opened for writing (any mode but Read).
   bool Writable() const { return m_boWritable; }
+  // Whether the file is held in memory (InMemory).
+  bool HeldInMemory() const { return m_Memory != nullptr; }
   // Records that the open file now has another name (after a rename).
   void SetPath(const std::filesystem::path& path) { m_Path = path; }
   int64_t Size() const;
@@ -61,8 +67,11 @@ public:
   void Write(const void* buffer, size_t n);
 
 private:
+  TFileStream() = default;
+
   std::filesystem::path m_Path;
   int m_nFd = -1;
+  std::unique_ptr<const std::vector<uint8_t>> m_Memory;  // the content of a file held in memory
   int64_t m_nPosition = 0;
   bool m_boWritable = false;
 };
@@ -155,7 +164,8 @@ void CheckFileWritable(const std::filesystem::path& path);
 // folder must take a new file as well.
 void CheckReplaceable(const std::filesystem::path& path);
 // Makes stream writable: when it was opened for reading only, reopens its
-// file for reading and writing after CheckFileWritable.
+// file for reading and writing after CheckFileWritable. A file held in memory
+// raises EFileError.
 void ReopenForWriting(std::unique_ptr<TFileStream>& stream);
 
 // Gives the owner write permission when it is missing (the files of a library

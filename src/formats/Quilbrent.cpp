@@ -65,7 +65,7 @@ bool TQuilbrent::CheckPassword() {
   FHeader = TPakFileHeader{};
   FHeaderInfo = TFileHeaderInfo{};
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(FFileName, ec)) return false;
+  if (!m_FileStream && !std::filesystem::is_regular_file(FFileName, ec)) return false;
   // Opened for reading: checking a password and viewing change nothing.
   if (!m_FileStream) m_FileStream = std::make_unique<TFileStream>(FFileName, TOpenMode::Read);
   const TPakHeaderArea area = ReadPakHeaderArea(*m_FileStream, m_Secrets);

@@ -31,6 +31,10 @@ public:
                       const std::string& codePage = "GBK");
   ~TQuilbrent() override;
 
+  // Reads the package from the given stream (a file held in memory:
+  // TFileStream::InMemory) in place of its file; call before CheckPassword.
+  void UseStream(std::unique_ptr<TFileStream> file) { m_FileStream = std::move(file); }
+
   // Derives the key of a password; the file is not touched.
   void InputPassWord(const std::string& passWord);
   // Opens the file when needed, reads and deciphers the header and checks the

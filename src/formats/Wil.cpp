@@ -128,12 +128,17 @@ std::string TWil::IndexFileName() const { return CompanionFile(FFileName, ".WIX"
 
 bool TWil::IsWritable() const { return FInitialized && m_FileStream && m_IndexStream; }
 
+void TWil::UseStreams(std::unique_ptr<TFileStream> data, std::unique_ptr<TFileStream> index) {
+  m_FileStream = std::move(data);
+  m_IndexStream = std::move(index);
+}
+
 void TWil::Initialize() {
   std::error_code ec;
   // A save of the pair stopped between its renames is finished first, so
   // that the two files read are of one version.
   if (!m_FileStream) FinishInterruptedReplace(FFileName);
-  if (!std::filesystem::exists(FFileName, ec)) return;
+  if (!m_FileStream && !std::filesystem::exists(FFileName, ec)) return;
   // Opened for reading: viewing a library changes nothing, and one on a
   // read-only medium or marked read-only can still be looked at.
   if (!m_FileStream) m_FileStream = std::make_unique<TFileStream>(FFileName, TOpenMode::Read);
@@ -175,10 +180,13 @@ void TWil::Initialize() {
 
 void TWil::ReadIndex() {
   FireEvent(FOnBeginRead);
-  const std::string indexPath = IndexFileName();
   std::error_code ec;
-  if (std::filesystem::is_regular_file(indexPath, ec)) {
-    if (!m_IndexStream) m_IndexStream = std::make_unique<TFileStream>(indexPath, TOpenMode::Read);
+  if (!m_IndexStream) {
+    const std::string indexPath = IndexFileName();
+    if (std::filesystem::is_regular_file(indexPath, ec))
+      m_IndexStream = std::make_unique<TFileStream>(indexPath, TOpenMode::Read);
+  }
+  if (m_IndexStream) {
     const std::vector<int32_t> entries = ReadIndexEntries(*m_IndexStream, FIndexHeaderSize);
     TMissingBytes missing(m_FileStream->Size());
     m_Images.reserve(entries.size());

@@ -31,6 +31,10 @@ public:
   explicit TWil(const std::string& fileName);
   ~TWil() override;
 
+  // Reads the library from the given streams (files held in memory:
+  // TFileStream::InMemory) in place of its files; call before Initialize.
+  void UseStreams(std::unique_ptr<TFileStream> data, std::unique_ptr<TFileStream> index);
+
   std::unique_ptr<TImageData> EncodeImage(TDIB& source, int32_t x, int32_t y, uint8_t btEncr0,
                                           const TDIB* alpha) override;
   TPoint GetPoint(int32_t index) const override;

@@ -210,12 +210,17 @@ std::string TWzl::IndexFileName(bool creating) const {
 
 bool TWzl::IsWritable() const { return FInitialized && m_FileStream && m_IndexStream; }
 
+void TWzl::UseStreams(std::unique_ptr<TFileStream> data, std::unique_ptr<TFileStream> index) {
+  m_FileStream = std::move(data);
+  m_IndexStream = std::move(index);
+}
+
 void TWzl::Initialize() {
   std::error_code ec;
   // A save of the pair stopped between its renames is finished first, so
   // that the two files read are of one version.
   if (!m_FileStream) FinishInterruptedReplace(FFileName);
-  if (!std::filesystem::exists(FFileName, ec)) return;
+  if (!m_FileStream && !std::filesystem::exists(FFileName, ec)) return;
   // Opened for reading: viewing a library changes nothing, and one on a
   // read-only medium or marked read-only can still be looked at.
   if (!m_FileStream) m_FileStream = std::make_unique<TFileStream>(FFileName, TOpenMode::Read);
@@ -230,9 +235,12 @@ void TWzl::Initialize() {
   FImageCount = FHeader.ImageCount;
 
   FireEvent(FOnBeginRead);
-  const std::string indexPath = IndexFileName();
-  if (std::filesystem::is_regular_file(indexPath, ec)) {
-    if (!m_IndexStream) m_IndexStream = std::make_unique<TFileStream>(indexPath, TOpenMode::Read);
+  if (!m_IndexStream) {
+    const std::string indexPath = IndexFileName();
+    if (std::filesystem::is_regular_file(indexPath, ec))
+      m_IndexStream = std::make_unique<TFileStream>(indexPath, TOpenMode::Read);
+  }
+  if (m_IndexStream) {
     const std::vector<int32_t> entries = ReadIndexEntries(*m_IndexStream, kIndexHeaderSize);
     TMissingBytes missing(m_FileStream->Size());
     m_Images.reserve(entries.size());

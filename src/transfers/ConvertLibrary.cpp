@@ -171,8 +171,11 @@ bool ConvertFile(const std::string& source, const std::string& target, const std
   if (kind == ckWisToPak && total > 0 && readable == 0)
     throw ENotALibrary("\"" + source + "\" is not a WIS library: none of the " + std::to_string(total) +
                        " images its reader finds can be read");
-  TLibraryCancel cancel(*out, progress);
-  if (!out->EndUpdate()) throw std::runtime_error("cannot write \"" + target + "\"");
+  {
+    // Given back before the library goes.
+    TLibraryCancel cancel(*out, progress);
+    if (!out->EndUpdate()) throw std::runtime_error("cannot write \"" + target + "\"");
+  }
   out.reset();
   partial.PutInPlace();
   return true;

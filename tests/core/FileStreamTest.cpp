@@ -76,6 +76,24 @@ TEST_F(FileStreamTest, ReadsStopAtTheEndOfTheFile) {
   EXPECT_EQ(file.Position(), 5);
 }
 
+// A file held in memory reads as the same file on disk does, and refuses writes.
+TEST_F(FileStreamTest, AFileInMemoryReadsAsOnDisk) {
+  const std::string path = m_Dir.File("a.wil");
+  test::WriteFile(path, {1, 2, 3, 4, 5});
+  TFileStream onDisk(path, TOpenMode::Read);
+  const auto inMemory = TFileStream::InMemory("a.wil", {1, 2, 3, 4, 5});
+  EXPECT_EQ(inMemory->Size(), onDisk.Size());
+  EXPECT_FALSE(inMemory->Writable());
+  for (const int64_t pos : {int64_t(-1), int64_t(0), int64_t(3), int64_t(5), int64_t(100)}) {
+    uint8_t a[8] = {}, b[8] = {};
+    EXPECT_EQ(inMemory->ReadAt(pos, a, sizeof a), onDisk.ReadAt(pos, b, sizeof b)) << pos;
+    EXPECT_TRUE(std::equal(a, a + 8, b)) << pos;
+  }
+  EXPECT_THROW(inMemory->WriteAt(0, "x", 1), EFileError);
+  EXPECT_THROW(inMemory->Truncate(0), EFileError);
+  EXPECT_FALSE(fs::exists("a.wil"));
+}
+
 TEST_F(FileStreamTest, WritesAndTruncates) {
   const std::string path = m_Dir.File("a.wil");
   {
