@@ -40,8 +40,13 @@ void RemoveRoot() {
 
 const std::filesystem::path& Root() {
   if (g_Root.empty()) {
+    // In memory where the system offers a memory file system: every input is
+    // written to files and every rewrite synced, which on a disk costs more
+    // than reading the input.
     const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/ombrelia-fuzz-XXXXXX";
+    std::string base = tmp && *tmp ? tmp : "/tmp";
+    if (!(tmp && *tmp) && ::access("/dev/shm", W_OK | X_OK) == 0) base = "/dev/shm";
+    std::string pattern = base + "/ombrelia-fuzz-XXXXXX";
     if (!mkdtemp(pattern.data())) Fail("cannot make a scratch folder");
     g_Root = pattern;
     std::atexit(RemoveRoot);
@@ -119,6 +124,12 @@ void WriteBytes(const std::filesystem::path& path, std::span<const uint8_t> byte
 }
 
 Bytes ReadBytes(const std::filesystem::path& path) { return ReadWholeFile(path); }
+
+bool AlsoThroughFiles(const uint8_t* data, size_t size) {
+  uint32_t hash = 2166136261u;  // FNV-1a
+  for (size_t i = 0; i < size; ++i) hash = (hash ^ data[i]) * 16777619u;
+  return hash % 8 == 0;
+}
 
 std::pair<std::span<const uint8_t>, std::span<const uint8_t>> SplitInput(const uint8_t* data, size_t size) {
   if (size < 4) return {{}, {}};

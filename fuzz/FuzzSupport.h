@@ -31,6 +31,14 @@ std::filesystem::path FreshFolder();
 void WriteBytes(const std::filesystem::path& path, std::span<const uint8_t> bytes);
 Bytes ReadBytes(const std::filesystem::path& path);
 
+// Whether this input also goes through files (written to the scratch folder,
+// converted, trimmed and rewritten) after it was read from memory: one input
+// in eight, chosen by its bytes so that a run of the same input repeats it.
+// Reading from memory costs a fraction of writing files, so the readers see
+// many more inputs in the same time, and the writers still see inputs the
+// fuzzer found.
+bool AlsoThroughFiles(const uint8_t* data, size_t size);
+
 // Two files in one input: a 32-bit little-endian length L, then L bytes of the
 // first file (fewer when the input ends), then the second file.
 std::pair<std::span<const uint8_t>, std::span<const uint8_t>> SplitInput(const uint8_t* data, size_t size);

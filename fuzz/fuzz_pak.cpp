@@ -1,6 +1,8 @@
 // Packages of every version and both layouts, opened with the password
 // "secret": the input is a package in plain form (see PackageFromInput), or
 // with the flags 3 the file itself, which mostly tests the password check.
+// The package is read from memory; some inputs (AlsoThroughFiles) are then
+// written to a file, opened from it, rewritten and given a new password.
 #include "FuzzSupport.h"
 #include "formats/LibraryFactory.h"
 #include "formats/Quilbrent.h"
@@ -33,6 +35,15 @@ bool Open(TQuilbrent& package, const std::string& password) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const fuzz::Bytes file = fuzz::PackageFromInput({data, size});
+  {
+    TQuilbrent package("fuzz.Pak");
+    package.UseStream(TFileStream::InMemory("fuzz.Pak", file));
+    if (!Open(package, fuzz::kPassword)) return 0;
+    fuzz::ReadEveryImage(package);
+    ReadImageInfos(package);
+  }
+  if (!fuzz::AlsoThroughFiles(data, size)) return 0;
+
   const auto folder = fuzz::FreshFolder();
   const std::string path = (folder / "fuzz.Pak").string();
   fuzz::WriteBytes(path, file);
@@ -41,9 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   int32_t written = -1;
   {
     TQuilbrent package(path);
-    if (!Open(package, fuzz::kPassword)) return 0;
-    fuzz::ReadEveryImage(package);
-    ReadImageInfos(package);
+    if (!Open(package, fuzz::kPassword)) fuzz::Fail("PAK: the package read from memory does not open from its file");
     if (fuzz::TrimAndRewrite(package)) written = package.RecordCount();
   }
   if (written < 0) return 0;

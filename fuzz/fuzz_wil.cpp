@@ -1,5 +1,6 @@
-// WIL with its index: the input holds both files (see SplitInput). The
-// library is also converted into a package or a WZL library.
+// WIL with its index: the input holds both files (see SplitInput), read from
+// memory. Some inputs (AlsoThroughFiles) are then written to files, and the
+// library is converted into a package or a WZL library and rewritten.
 #include "FuzzSupport.h"
 #include "formats/Wil.h"
 #include "transfers/ConvertLibrary.h"
@@ -8,6 +9,16 @@ using namespace ombrelia;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const auto [wil, wix] = fuzz::SplitInput(data, size);
+  {
+    TWil library("fuzz.wil");
+    library.UseStreams(TFileStream::InMemory("fuzz.wil", {wil.begin(), wil.end()}),
+                       TFileStream::InMemory("fuzz.WIX", {wix.begin(), wix.end()}));
+    fuzz::Guarded([&] { library.Initialize(); });
+    if (!library.Initialized()) return 0;
+    fuzz::ReadEveryImage(library);
+  }
+  if (!fuzz::AlsoThroughFiles(data, size)) return 0;
+
   const auto folder = fuzz::FreshFolder();
   const std::string path = (folder / "fuzz.wil").string();
   fuzz::WriteBytes(path, wil);
@@ -17,10 +28,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   {
     TWil library(path);
     fuzz::Guarded([&] { library.Initialize(); });
-    if (!library.Initialized()) return 0;
+    if (!library.Initialized()) fuzz::Fail("the WIL read from memory does not open from its files");
     // Conversion reads the files anew, before any change.
     fuzz::ConvertAndRead(path, size % 2 ? ckWilToPak : ckWilToWzl, library.RecordCount());
-    fuzz::ReadEveryImage(library);
     if (fuzz::TrimAndRewrite(library)) written = library.RecordCount();
   }
   if (written < 0) return 0;

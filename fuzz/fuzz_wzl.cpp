@@ -1,5 +1,6 @@
-// WZL with its index: the input holds both files (see SplitInput). The
-// library is also converted into a package.
+// WZL with its index: the input holds both files (see SplitInput), read from
+// memory. Some inputs (AlsoThroughFiles) are then written to files, and the
+// library is converted into a package and rewritten.
 #include "FuzzSupport.h"
 #include "formats/Wzl.h"
 #include "transfers/ConvertLibrary.h"
@@ -21,6 +22,17 @@ void ReadImageInfos(const TWzl& library) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const auto [wzl, wzx] = fuzz::SplitInput(data, size);
+  {
+    TWzl library("fuzz.wzl");
+    library.UseStreams(TFileStream::InMemory("fuzz.wzl", {wzl.begin(), wzl.end()}),
+                       TFileStream::InMemory("fuzz.wzx", {wzx.begin(), wzx.end()}));
+    fuzz::Guarded([&] { library.Initialize(); });
+    if (!library.Initialized()) return 0;
+    fuzz::ReadEveryImage(library);
+    ReadImageInfos(library);
+  }
+  if (!fuzz::AlsoThroughFiles(data, size)) return 0;
+
   const auto folder = fuzz::FreshFolder();
   const std::string path = (folder / "fuzz.wzl").string();
   fuzz::WriteBytes(path, wzl);
@@ -30,11 +42,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   {
     TWzl library(path);
     fuzz::Guarded([&] { library.Initialize(); });
-    if (!library.Initialized()) return 0;
+    if (!library.Initialized()) fuzz::Fail("the WZL read from memory does not open from its files");
     // Conversion reads the files anew, before any change.
     fuzz::ConvertAndRead(path, ckWzlToPak, library.RecordCount());
-    fuzz::ReadEveryImage(library);
-    ReadImageInfos(library);
     if (fuzz::TrimAndRewrite(library)) written = library.RecordCount();
   }
   if (written < 0) return 0;
