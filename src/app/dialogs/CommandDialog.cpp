@@ -69,4 +69,15 @@ void TCommandDialog::closeEvent(QCloseEvent* event) {
   QDialog::closeEvent(event);
 }
 
+QHBoxLayout* TCommandDialog::NewOkCancelRow(QPushButton*& ok, QPushButton*& close) {
+  ok = new QPushButton(QStringLiteral("确定"), this);
+  close = new QPushButton(QStringLiteral("取消"), this);
+  ok->setDefault(true);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(ok);
+  buttons->addWidget(close);
+  return buttons;
+}
+
 }  // namespace ombrelia::app

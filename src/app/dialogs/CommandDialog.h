@@ -6,9 +6,11 @@
 #pragma once
 
 #include <QDialog>
+#include <QHBoxLayout>
 #include <QList>
 #include <QPointer>
 #include <QProgressBar>
+#include <QPushButton>
 #include <cstdint>
 #include <functional>
 
@@ -65,6 +67,9 @@ protected:
   // Makes the dialog the given client size, or larger where its contents
   // need more room in the font the system has.
   void SetClientSize(int width, int height);
+  // The row of the "确定" (default) and "取消" buttons at the right of the
+  // dialog's foot; sets ok and close to them.
+  QHBoxLayout* NewOkCancelRow(QPushButton*& ok, QPushButton*& close);
   void closeEvent(QCloseEvent* event) override;
 
   QProgressBar* m_ProgressBar;

@@ -24,13 +24,7 @@ TfrmDelDlg::TfrmDelDlg(QWidget* parent) : TCommandDialog(QStringLiteral("删除�
   RadioGroup = new TRadioGroup(QStringLiteral("删除方式"), {QStringLiteral("彻底删除"), QStringLiteral("空图片代替")}, 2, this);
   RadioGroup->setObjectName(QStringLiteral("RadioGroup"));
 
-  BitBtnOK = new QPushButton(QStringLiteral("确定"), this);
-  BitBtnClose = new QPushButton(QStringLiteral("取消"), this);
-  BitBtnOK->setDefault(true);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(BitBtnOK);
-  buttons->addWidget(BitBtnClose);
+  auto* buttons = NewOkCancelRow(BitBtnOK, BitBtnClose);
 
   auto* column = new QVBoxLayout(this);
   column->addWidget(numbers);

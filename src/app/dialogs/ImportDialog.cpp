@@ -26,13 +26,7 @@ TfrmInPutDlg::TfrmInPutDlg(QWidget* parent) : TCommandDialog(QStringLiteral("图
   RadioGroup1 = new TRadioGroup(QStringLiteral("是否压缩"), {QStringLiteral("不压缩"), QStringLiteral("压缩")}, 4, this);
   RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
 
-  BitBtnOK = new QPushButton(QStringLiteral("确定"), this);
-  BitBtnClose = new QPushButton(QStringLiteral("取消"), this);
-  BitBtnOK->setDefault(true);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(BitBtnOK);
-  buttons->addWidget(BitBtnClose);
+  auto* buttons = NewOkCancelRow(BitBtnOK, BitBtnClose);
 
   auto* column = new QVBoxLayout(this);
   column->addWidget(offsets);

@@ -57,13 +57,7 @@ TfrmInPutManyDlg::TfrmInPutManyDlg(QWidget* parent) : TCommandDialog(kCaption, p
   RadioGroup2 = new TRadioGroup(QStringLiteral("是否压缩"), {QStringLiteral("不压缩"), QStringLiteral("压缩")}, 4, this);
   RadioGroup2->setObjectName(QStringLiteral("RadioGroup2"));
 
-  BitBtnOK = new QPushButton(QStringLiteral("确定"), this);
-  BitBtnClose = new QPushButton(QStringLiteral("取消"), this);
-  BitBtnOK->setDefault(true);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(BitBtnOK);
-  buttons->addWidget(BitBtnClose);
+  auto* buttons = NewOkCancelRow(BitBtnOK, BitBtnClose);
 
   auto* folderRow = new QHBoxLayout;
   folderRow->addWidget(RzLabel);

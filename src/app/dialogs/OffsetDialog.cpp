@@ -20,13 +20,7 @@ TfrmXYDlg::TfrmXYDlg(QWidget* parent) : TCommandDialog(QStringLiteral("偏移坐
   offsetRow->addWidget(new QLabel(QStringLiteral("Y:"), offsets));
   offsetRow->addWidget(EditY, 1);
 
-  BitBtnOK = new QPushButton(QStringLiteral("确定"), this);
-  BitBtnClose = new QPushButton(QStringLiteral("取消"), this);
-  BitBtnOK->setDefault(true);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(BitBtnOK);
-  buttons->addWidget(BitBtnClose);
+  auto* buttons = NewOkCancelRow(BitBtnOK, BitBtnClose);
 
   auto* column = new QVBoxLayout(this);
   column->addWidget(offsets);
