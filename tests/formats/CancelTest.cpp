@@ -44,20 +44,6 @@ private:
   int64_t m_nStopAfter;
 };
 
-struct FileState {
-  Bytes bytes;
-  fs::perms perms;
-  friend bool operator==(const FileState&, const FileState&) = default;
-};
-
-// Every file of the folder: its bytes and permissions.
-std::map<std::string, FileState> FolderState(const fs::path& folder) {
-  std::map<std::string, FileState> state;
-  for (const auto& entry : fs::directory_iterator(folder))
-    state[entry.path().filename().string()] = {ReadFile(entry.path().string()), entry.status().permissions()};
-  return state;
-}
-
 // The decoded pixels and offsets of every image.
 std::vector<Bytes> Pictures(TGameImages& library) {
   std::vector<Bytes> pictures;

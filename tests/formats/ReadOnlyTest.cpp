@@ -21,19 +21,6 @@ constexpr fs::perms kReadOnlyFile = fs::perms::owner_read | fs::perms::group_rea
 constexpr fs::perms kReadOnlyFolder = kReadOnlyFile | fs::perms::owner_exec | fs::perms::group_exec |
                                       fs::perms::others_exec;
 
-struct FileState {
-  Bytes bytes;
-  fs::perms perms;
-  friend bool operator==(const FileState&, const FileState&) = default;
-};
-
-std::map<std::string, FileState> FolderState(const fs::path& folder) {
-  std::map<std::string, FileState> state;
-  for (const auto& entry : fs::directory_iterator(folder))
-    state[entry.path().filename().string()] = {ReadFile(entry.path().string()), entry.status().permissions()};
-  return state;
-}
-
 // Runs an edit that must fail: EFileError naming the library's file.
 void ExpectRefused(const std::string& what, const std::string& fileStem, const std::function<void()>& edit) {
   try {

@@ -34,4 +34,11 @@ Bytes ReadFile(const std::string& path) {
   return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+std::map<std::string, FileState> FolderState(const std::filesystem::path& folder) {
+  std::map<std::string, FileState> state;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    state[entry.path().filename().string()] = {ReadFile(entry.path().string()), entry.status().permissions()};
+  return state;
+}
+
 }  // namespace ombrelia::test

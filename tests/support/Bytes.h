@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -20,5 +22,14 @@ void PutI32At(Bytes& b, size_t pos, int32_t v);
 
 void WriteFile(const std::string& path, const Bytes& bytes);
 Bytes ReadFile(const std::string& path);
+
+// One file of a folder as a test compares it before and after a command.
+struct FileState {
+  Bytes bytes;
+  std::filesystem::perms perms;
+  friend bool operator==(const FileState&, const FileState&) = default;
+};
+// Every file of the folder, by name: its bytes and permissions.
+std::map<std::string, FileState> FolderState(const std::filesystem::path& folder);
 
 }  // namespace ombrelia::test

@@ -9,15 +9,7 @@
 namespace ombrelia::app {
 
 TfrmInPutDlg::TfrmInPutDlg(QWidget* parent) : TCommandDialog(QStringLiteral("图片导入"), parent) {
-  auto* offsets = new QGroupBox(QStringLiteral("坐标"), this);
-  EditX = NewOffsetEdit(QStringLiteral("EditX"), offsets);
-  EditY = NewOffsetEdit(QStringLiteral("EditY"), offsets);
-  auto* offsetRow = new QHBoxLayout(offsets);
-  offsetRow->addWidget(new QLabel(QStringLiteral("X:"), offsets));
-  offsetRow->addWidget(EditX, 1);
-  offsetRow->addSpacing(12);
-  offsetRow->addWidget(new QLabel(QStringLiteral("Y:"), offsets));
-  offsetRow->addWidget(EditY, 1);
+  auto* offsets = NewOffsetGroup(this, EditX, EditY);
 
   RadioGroup = new TRadioGroup(QStringLiteral("导入方式"),
                                {QStringLiteral("覆盖图片"), QStringLiteral("插入图片"), QStringLiteral("尾部添加")}, 3, this);

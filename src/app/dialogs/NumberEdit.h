@@ -1,6 +1,9 @@
 // The numeric edits of the command dialogs: whole numbers typed or stepped.
 #pragma once
 
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QSpinBox>
 #include <climits>
 
@@ -20,6 +23,20 @@ inline QSpinBox* NewNumberEdit(const QString& name, QWidget* parent, int minimum
 // An offset field: the libraries store offsets as 16-bit numbers.
 inline QSpinBox* NewOffsetEdit(const QString& name, QWidget* parent) {
   return NewNumberEdit(name, parent, -32768, 32767);
+}
+
+// The "坐标" group: the fields EditX and EditY side by side, labelled X: and Y:.
+inline QGroupBox* NewOffsetGroup(QWidget* parent, QSpinBox*& editX, QSpinBox*& editY) {
+  auto* offsets = new QGroupBox(QStringLiteral("坐标"), parent);
+  editX = NewOffsetEdit(QStringLiteral("EditX"), offsets);
+  editY = NewOffsetEdit(QStringLiteral("EditY"), offsets);
+  auto* offsetRow = new QHBoxLayout(offsets);
+  offsetRow->addWidget(new QLabel(QStringLiteral("X:"), offsets));
+  offsetRow->addWidget(editX, 1);
+  offsetRow->addSpacing(12);
+  offsetRow->addWidget(new QLabel(QStringLiteral("Y:"), offsets));
+  offsetRow->addWidget(editY, 1);
+  return offsets;
 }
 
 }  // namespace ombrelia::app

@@ -10,15 +10,7 @@
 namespace ombrelia::app {
 
 TfrmXYDlg::TfrmXYDlg(QWidget* parent) : TCommandDialog(QStringLiteral("偏移坐标"), parent) {
-  auto* offsets = new QGroupBox(QStringLiteral("坐标"), this);
-  EditX = NewOffsetEdit(QStringLiteral("EditX"), offsets);
-  EditY = NewOffsetEdit(QStringLiteral("EditY"), offsets);
-  auto* offsetRow = new QHBoxLayout(offsets);
-  offsetRow->addWidget(new QLabel(QStringLiteral("X:"), offsets));
-  offsetRow->addWidget(EditX, 1);
-  offsetRow->addSpacing(12);
-  offsetRow->addWidget(new QLabel(QStringLiteral("Y:"), offsets));
-  offsetRow->addWidget(EditY, 1);
+  auto* offsets = NewOffsetGroup(this, EditX, EditY);
 
   auto* buttons = NewOkCancelRow(BitBtnOK, BitBtnClose);
 
