@@ -36,7 +36,7 @@ std::unique_ptr<TDIB> TWis::FillDIB() const { return TGameImages::FillDIB(); }
 
 void TWis::Initialize() {
   std::error_code ec;
-  if (!std::filesystem::exists(FFileName, ec)) return;
+  if (!m_FileStream && !std::filesystem::exists(FFileName, ec)) return;
   ReadIndex();
   // The index is all that is read at opening; images are read when shown.
   TProgressRun progress(m_Progress, FImageCount);
@@ -53,10 +53,16 @@ void TWis::Initialize() {
 void TWis::ReadIndex() {
   m_IndexList.clear();
   TMapFileStream map;
-  if (map.LoadFromFile(FFileName)) {
-    const uint8_t* memory = map.Memory();
+  std::vector<uint8_t> held;
+  if (m_FileStream) {
+    // A file handed over by UseStream (one held in memory) is read whole once.
+    held.resize(size_t(m_FileStream->Size()));
+    held.resize(m_FileStream->ReadAt(0, held.data(), held.size()));
+  }
+  if (m_FileStream || map.LoadFromFile(FFileName)) {
+    const uint8_t* memory = m_FileStream ? held.data() : map.Memory();
     TWisFileHeaderArray collected;
-    int64_t p = map.Size() & 0xFFFFFFFF;
+    int64_t p = (m_FileStream ? int64_t(held.size()) : map.Size()) & 0xFFFFFFFF;
     for (;;) {
       if (p <= kFirstImagePosition) {
         FIndexOffset = int32_t(p);

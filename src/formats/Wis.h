@@ -26,6 +26,10 @@ public:
   explicit TWis(const std::string& fileName);
   ~TWis() override;
 
+  // Reads the library from the given file (for instance one held in memory,
+  // TFileStream::InMemory) in place of its file; call before Initialize.
+  void UseStream(std::unique_ptr<TFileStream> file) { m_FileStream = std::move(file); }
+
   TPoint GetPoint(int32_t index) const override;
   void SetPoint(int32_t index, const TPoint& value) override;
   std::unique_ptr<TDIB> FillDIB() const override;
