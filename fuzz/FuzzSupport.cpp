@@ -164,7 +164,8 @@ void CheckBitmap(const TDIB* bitmap, const char* where) {
 }
 
 void ReadEveryImage(TGameImages& library, bool everyWay) {
-  const int32_t count = library.RecordCount();
+  // A WIS library keeps no records, only its index.
+  const int32_t count = library.ImageType() == t_Wis ? library.ImageCount() : library.RecordCount();
   int64_t decoded = 0;
   for (int32_t i = -1; i <= count && decoded <= kMaxDecodedBytes; ++i) {
     Guarded([&] {
@@ -175,6 +176,7 @@ void ReadEveryImage(TGameImages& library, bool everyWay) {
     });
     Guarded([&] { (void)library.GetPoint(i); });
     (void)library.StoredSize(i);
+    Guarded([&] { (void)library.StorageOf(i); });
     if (!everyWay) continue;
     Guarded([&] { CheckBitmap(library.GetBitmap(i), "GetBitmap"); });
     if (i >= kThumbnails) continue;
@@ -187,6 +189,15 @@ void ReadEveryImage(TGameImages& library, bool everyWay) {
         Fail("StretchBlt: thumbnail outside its box");
     });
   }
+}
+
+TPoint MoveFirstImage(TGameImages& library) {
+  Guarded([&] {
+    TPoint moved = library.GetPoint(0);
+    moved.X = int16_t(moved.X + 1);
+    library.SetPoint(0, moved);
+  });
+  return library.GetPoint(0);
 }
 
 bool TrimAndRewrite(TGameImages& library) {

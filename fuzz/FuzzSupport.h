@@ -13,12 +13,8 @@
 #include <vector>
 
 #include "core/FileStream.h"
+#include "core/GameImages.h"
 #include "formats/BlockCodec.h"
-
-namespace ombrelia {
-class TDIB;
-class TGameImages;
-}  // namespace ombrelia
 
 namespace ombrelia::fuzz {
 
@@ -62,10 +58,15 @@ void Guarded(F&& f) {
 void CheckBitmap(const TDIB* bitmap, const char* where);
 [[noreturn]] void Fail(const std::string& message);
 
-// Reads every image, also at the indices just outside the list: Get and
-// GetPoint, and with everyWay also GetBitmap and (of the first images) a
+// Reads every image, also at the indices just outside the list: Get,
+// GetPoint, StoredSize and StorageOf, and with everyWay also GetBitmap and (of the first images) a
 // thumbnail. A library read again after a rewrite needs only the first.
 void ReadEveryImage(TGameImages& library, bool everyWay = true);
+
+// Moves image 0 one pixel to the right in place (SetPoint, as an offset
+// change in the editor does) and returns the offset the library then gives
+// for it, which a reopened library must give as well.
+TPoint MoveFirstImage(TGameImages& library);
 
 // Trims image 0 and writes the library anew (BeginUpdate(-1), AutoChange(0),
 // EndUpdate). Returns whether it wrote.

@@ -2,7 +2,8 @@
 // "secret": the input is a package in plain form (see PackageFromInput), or
 // with the flags 3 the file itself, which mostly tests the password check.
 // The package is read from memory; some inputs (AlsoThroughFiles) are then
-// written to a file, opened from it, rewritten and given a new password.
+// written to a file, opened from it, rewritten, given an offset written in
+// place and a new password (half of them keeping a backup).
 #include "FuzzSupport.h"
 #include "formats/LibraryFactory.h"
 #include "formats/Quilbrent.h"
@@ -56,19 +57,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (fuzz::TrimAndRewrite(package)) written = package.RecordCount();
   }
   if (written < 0) return 0;
+  TPoint moved;
   {
     TQuilbrent rewritten(path);
     if (!Open(rewritten, fuzz::kPassword) || rewritten.RecordCount() != written)
       fuzz::Fail("PAK: the rewritten package does not open with its images");
     fuzz::ReadEveryImage(rewritten, false);
     ReadImageInfos(rewritten);
+    moved = fuzz::MoveFirstImage(rewritten);
+    // Half of the changes keep a copy of the package as it was.
+    const bool backup = size % 2 == 1;
+    const fuzz::Bytes before = fuzz::ReadBytes(path);
     bool changed = false;
-    fuzz::Guarded([&] { changed = rewritten.ChangePassword("another", false); });
+    fuzz::Guarded([&] { changed = rewritten.ChangePassword("another", backup); });
     if (!changed) return 0;
+    if (backup && fuzz::ReadBytes(path + ".bak") != before)
+      fuzz::Fail("PAK: the backup of a password change is not the package as it was");
   }
   TQuilbrent renewed(path);
   if (!Open(renewed, "another") || renewed.RecordCount() != written)
     fuzz::Fail("PAK: the package does not open with its new password");
+  if (!(renewed.GetPoint(0) == moved)) fuzz::Fail("PAK: an offset written in place does not read back");
   fuzz::ReadEveryImage(renewed, false);
   return 0;
 }

@@ -1,6 +1,7 @@
 // WIL with its index: the input holds both files (see SplitInput), read from
 // memory. Some inputs (AlsoThroughFiles) are then written to files, and the
-// library is converted into a package or a WZL library and rewritten.
+// library is converted into a package or a WZL library, rewritten, and
+// given an offset written in place.
 #include "FuzzSupport.h"
 #include "formats/Wil.h"
 #include "transfers/ConvertLibrary.h"
@@ -34,10 +35,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (fuzz::TrimAndRewrite(library)) written = library.RecordCount();
   }
   if (written < 0) return 0;
-  TWil rewritten(path);
-  fuzz::Guarded([&] { rewritten.Initialize(); });
-  if (!rewritten.Initialized() || rewritten.RecordCount() != written)
-    fuzz::Fail("the rewritten WIL does not open with its images");
-  fuzz::ReadEveryImage(rewritten, false);
+  TPoint moved;
+  {
+    TWil rewritten(path);
+    fuzz::Guarded([&] { rewritten.Initialize(); });
+    if (!rewritten.Initialized() || rewritten.RecordCount() != written)
+      fuzz::Fail("the rewritten WIL does not open with its images");
+    fuzz::ReadEveryImage(rewritten, false);
+    moved = fuzz::MoveFirstImage(rewritten);
+  }
+  TWil reopened(path);
+  fuzz::Guarded([&] { reopened.Initialize(); });
+  if (!reopened.Initialized() || reopened.RecordCount() != written)
+    fuzz::Fail("the WIL does not open after an offset was written in place");
+  // A blank image (at most 4 pixels) always reads at (0, 0).
+  const TPoint point = reopened.GetPoint(0);
+  if (!(point == moved) && !(point == TPoint{})) fuzz::Fail("an offset written in place does not read back");
   return 0;
 }

@@ -16,7 +16,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::Guarded([&] { library.Initialize(); });
     if (!library.Initialized()) return 0;
     fuzz::ReadEveryImage(library);
-    for (int32_t i = -1; i <= library.ImageCount(); ++i) (void)library.StorageOf(i);
     count = library.ImageCount();
   }
   if (!fuzz::AlsoThroughFiles(data, size)) return 0;

@@ -1,6 +1,7 @@
 // WZL with its index: the input holds both files (see SplitInput), read from
 // memory. Some inputs (AlsoThroughFiles) are then written to files, and the
-// library is converted into a package and rewritten.
+// library is converted into a package, rewritten, and given an offset
+// written in place.
 #include "FuzzSupport.h"
 #include "formats/Wzl.h"
 #include "transfers/ConvertLibrary.h"
@@ -48,11 +49,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (fuzz::TrimAndRewrite(library)) written = library.RecordCount();
   }
   if (written < 0) return 0;
-  TWzl rewritten(path);
-  fuzz::Guarded([&] { rewritten.Initialize(); });
-  if (!rewritten.Initialized() || rewritten.RecordCount() != written)
-    fuzz::Fail("the rewritten WZL does not open with its images");
-  fuzz::ReadEveryImage(rewritten, false);
-  ReadImageInfos(rewritten);
+  TPoint moved;
+  {
+    TWzl rewritten(path);
+    fuzz::Guarded([&] { rewritten.Initialize(); });
+    if (!rewritten.Initialized() || rewritten.RecordCount() != written)
+      fuzz::Fail("the rewritten WZL does not open with its images");
+    fuzz::ReadEveryImage(rewritten, false);
+    ReadImageInfos(rewritten);
+    moved = fuzz::MoveFirstImage(rewritten);
+  }
+  TWzl reopened(path);
+  fuzz::Guarded([&] { reopened.Initialize(); });
+  if (!reopened.Initialized() || reopened.RecordCount() != written)
+    fuzz::Fail("the WZL does not open after an offset was written in place");
+  if (!(reopened.GetPoint(0) == moved)) fuzz::Fail("an offset written in place does not read back");
   return 0;
 }

@@ -46,19 +46,43 @@ void Seed(const std::string& target, const std::string& name, std::span<const ui
   std::exit(1);
 }
 
-// A picture with a transparent border of one pixel on the left and the top,
-// so that trimming has something to take.
+// Sets the byte at `at`, one the reader does not read, so that the library
+// targets take this input on through files as well (AlsoThroughFiles): the
+// seeds then reach the writing, conversion and offset paths every time.
+fuzz::Bytes ThroughFiles(fuzz::Bytes input, size_t at) {
+  for (int value = 0; value < 256; ++value) {
+    input[at] = uint8_t(value);
+    if (fuzz::AlsoThroughFiles(input.data(), input.size())) return input;
+  }
+  Die("no byte value takes a seed through files");
+}
+
+// A library target's input of two files whose second one, an index, ends
+// with a byte past the entries its count gives.
+fuzz::Bytes PairThroughFiles(const fs::path& data, const fs::path& index) {
+  fuzz::Bytes input = fuzz::JoinParts(fuzz::ReadBytes(data), fuzz::ReadBytes(index));
+  input.push_back(0);
+  const size_t last = input.size() - 1;
+  return ThroughFiles(std::move(input), last);
+}
+
+// Trimming keeps one empty row and column on every side; these pictures have
+// two on the left and the top, so that trimming has one to take.
+constexpr int kBorder = 2;
+
+// A picture with a transparent border on the left and the top.
 TDIB Picture(int w, int h, int bitCount, uint32_t seed) {
   TDIB bmp(w, h, bitCount);
-  for (int y = 1; y < h; ++y)
-    for (int x = 1; x < w; ++x) bmp.SetPixel(x, y, (seed * 2654435761u + uint32_t(x * 31 + y * 17)) | 1);
+  for (int y = kBorder; y < h; ++y)
+    for (int x = kBorder; x < w; ++x) bmp.SetPixel(x, y, (seed * 2654435761u + uint32_t(x * 31 + y * 17)) | 1);
   return bmp;
 }
 
+// An alpha plane with the same transparent border.
 TDIB AlphaOf(int w, int h) {
   TDIB alpha(w, h, 8);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) alpha.SetPixel(x, y, uint32_t((x * 40 + y * 25) & 0xFF));
+  for (int y = kBorder; y < h; ++y)
+    for (int x = kBorder; x < w; ++x) alpha.SetPixel(x, y, uint32_t((x * 40 + y * 25) & 0xFF) | 1);
   return alpha;
 }
 
@@ -91,7 +115,7 @@ void WilSeeds() {
     library.Initialize();
     AddImages(library, bits, 0, 0);
     library.Finalize();
-    Seed("wil", "writer-" + std::to_string(bits), fuzz::JoinParts(fuzz::ReadBytes(path), fuzz::ReadBytes(g_Scratch / "seed.WIX")));
+    Seed("wil", "writer-" + std::to_string(bits), PairThroughFiles(path, g_Scratch / "seed.WIX"));
   }
   // The 60-byte header form, with 16-byte image headers.
   for (const uint32_t colors : {256u, 65536u}) {
@@ -106,9 +130,40 @@ void WilSeeds() {
     library.Initialize();
     AddImages(library, bits, 0, 0);
     library.Finalize();
-    Seed("wil", "long-header-" + std::to_string(bits),
-         fuzz::JoinParts(fuzz::ReadBytes(path), fuzz::ReadBytes(g_Scratch / "seed.WIX")));
+    Seed("wil", "long-header-" + std::to_string(bits), PairThroughFiles(path, g_Scratch / "seed.WIX"));
   }
+  // An image whose pixel rows would lie far past the end of the file (it
+  // reads as blank), before an ordinary one.
+  {
+    const fs::path path = Scratch("seed.wil");
+    test::WilFixture f;
+    f.colorCount = 0xFFFFFFFFu;
+    f.images.push_back({4000, 4000, 3, 3, test::Bytes(64, 7)});
+    f.images.push_back({5, 3, 1, 2, test::PaddedRows(5, 3, 32, [](int x, int y) { return uint32_t(0x10203 * (x + y + 1)); })});
+    test::WriteWilFixture(path.string(), f);
+    Seed("wil", "image-past-end", PairThroughFiles(path, g_Scratch / "seed.WIX"));
+  }
+  // A colour count that gives no depth: the library does not open.
+  {
+    const fs::path path = Scratch("seed.wil");
+    test::WilFixture f;
+    f.colorCount = 70000;
+    f.images.push_back({5, 3, 0, 0, test::PaddedRows(5, 3, 8, [](int x, int) { return uint32_t(x); })});
+    test::WriteWilFixture(path.string(), f);
+    Seed("wil", "unknown-depth", fuzz::JoinParts(fuzz::ReadBytes(path), fuzz::ReadBytes(g_Scratch / "seed.WIX")));
+  }
+}
+
+// A library whose first image, the one the targets trim and write anew, has
+// an alpha plane: trimmed to an even and to an odd width.
+void AlphaFirstSeed(TGameImages& library, int width) {
+  TDIB picture = Picture(width, 6, 32, 4);
+  const TDIB alpha = AlphaOf(width, 6);
+  TDIB second = Picture(6, 5, 32, 5);
+  library.BeginUpdate(-1);
+  if (!library.Add(picture, 3, -2, 1, &alpha) || !library.Add(second, 0, 0, 0, nullptr))
+    Die("cannot add images to " + library.FileName());
+  if (!library.EndUpdate()) Die("cannot write " + library.FileName());
 }
 
 void WzlSeeds() {
@@ -119,7 +174,7 @@ void WzlSeeds() {
     library.Initialize();
     AddImages(library, bits, 0, 1);
     library.Finalize();
-    Seed("wzl", "writer-" + std::to_string(bits), fuzz::JoinParts(fuzz::ReadBytes(path), fuzz::ReadBytes(g_Scratch / "seed.wzx")));
+    Seed("wzl", "writer-" + std::to_string(bits), PairThroughFiles(path, g_Scratch / "seed.wzx"));
   }
   // Half-resolution alpha planes of the length the encoder of the libraries
   // in the field allocates, (H * ((W + 3) / 4 * 4)) / 2 bytes, at widths that
@@ -135,8 +190,17 @@ void WzlSeeds() {
   }
   const fs::path path = Scratch("encoder-alpha.wzl");
   test::WriteWzlFixture(path.string(), blocks);
-  Seed("wzl", "encoder-alpha-length",
-       fuzz::JoinParts(fuzz::ReadBytes(path), fuzz::ReadBytes(g_Scratch / "encoder-alpha.wzx")));
+  Seed("wzl", "encoder-alpha-length", PairThroughFiles(path, g_Scratch / "encoder-alpha.wzx"));
+
+  for (const int width : {8, 9}) {
+    const fs::path alphaPath = Scratch("seed.wzl");
+    TWzl library(alphaPath.string());
+    library.CreateFile(32, "");
+    library.Initialize();
+    AlphaFirstSeed(library, width);
+    library.Finalize();
+    Seed("wzl", "alpha-first-" + std::to_string(width), PairThroughFiles(alphaPath, g_Scratch / "seed.wzx"));
+  }
 }
 
 void WisSeeds() {
@@ -147,7 +211,15 @@ void WisSeeds() {
   images.push_back({true, 5, 2, 3, 4, test::Bytes{3, 7, 0, 4, 1, 2, 3, 4, 3, 9}});
   images.push_back({false, 1, 1, 0, 0, test::Bytes{0}});
   test::WriteWisFixture(path.string(), images);
-  Seed("wis", "fixture", fuzz::ReadBytes(path));
+  // Byte 0 lies in the leading block, which is not read.
+  Seed("wis", "fixture", ThroughFiles(fuzz::ReadBytes(path), 0));
+}
+
+// A package target's input with one byte more after the end of the package.
+fuzz::Bytes PackageThroughFiles(fuzz::Bytes input) {
+  input.push_back(0);
+  const size_t last = input.size() - 1;
+  return ThroughFiles(std::move(input), last);
 }
 
 // A package and its inputs for the package target: plain form with the
@@ -171,10 +243,10 @@ void PackageSeed(const std::string& name, const fs::path& path, uint8_t flags) {
   if (!copy.CheckPassword()) Die(name + ": the plain form does not take the password");
   copy.Initialize();
   if (copy.RecordCount() != count || count <= 0) Die(name + ": the plain form does not read back");
-  Seed("pak", name, input);
+  Seed("pak", name, PackageThroughFiles(input));
   fuzz::Bytes raw = file;
   raw.insert(raw.begin(), fuzz::kRawFile);
-  Seed("pak", name + "-raw", raw);
+  Seed("pak", name + "-raw", PackageThroughFiles(raw));
 }
 
 void PakSeeds() {
@@ -234,8 +306,66 @@ void PakSeeds() {
     image.block = test::Bytes{1, 2, 3, 4, 5, 6, 7, 8};
     f.images = {image, image};
     const test::Bytes file = test::WritePakFixture(path.string(), f);
-    fuzz::Bytes input = fuzz::InputFromPackage(file, fuzz::kKeyInHeader);
-    Seed("pak", "key-in-header", input);
+    Seed("pak", "key-in-header", PackageThroughFiles(fuzz::InputFromPackage(file, fuzz::kKeyInHeader)));
+  }
+  // The same under the signature "Quilbrent", which the upgrade written in
+  // place replaces with "D3DM2".
+  {
+    const fs::path path = Scratch("seed.Pak");
+    test::PakFixture f;
+    f.signature = "Quilbrent";
+    f.newerLayout = false;
+    f.password = fuzz::kPassword;
+    f.checkTextVersion = -1;
+    f.keyInHeader = true;
+    test::PakImage image;
+    image.width = 4;
+    image.height = 2;
+    image.block = test::Bytes{1, 2, 3, 4, 5, 6, 7, 8};
+    f.images = {image};
+    const test::Bytes file = test::WritePakFixture(path.string(), f);
+    Seed("pak", "key-in-header-long-signature",
+         PackageThroughFiles(fuzz::InputFromPackage(file, fuzz::kKeyInHeader | fuzz::kKeepSignature)));
+  }
+  // Images without pixels in both layouts, and a zlib stream that inflates
+  // to nothing.
+  for (const bool newer : {true, false}) {
+    const fs::path path = Scratch("seed.Pak");
+    test::PakFixture f;
+    f.newerLayout = newer;
+    f.password = fuzz::kPassword;
+    test::PakImage none;
+    none.width = 0;
+    none.height = 3;
+    none.block = test::Bytes{1, 2, 3};
+    test::PakImage ordinary;
+    ordinary.width = 4;
+    ordinary.height = 2;
+    ordinary.block = test::Bytes{1, 2, 3, 4, 5, 6, 7, 8};
+    f.images = {ordinary, none};
+    if (newer) {
+      test::PakImage inflatesToNothing = ordinary;
+      inflatesToNothing.block = test::Zlib({});
+      inflatesToNothing.compressedSize = int32_t(inflatesToNothing.block.size());
+      f.images.push_back(inflatesToNothing);
+    }
+    const test::Bytes file = test::WritePakFixture(path.string(), f);
+    Seed("pak", newer ? "newer-no-pixels" : "older-no-pixels",
+         PackageThroughFiles(fuzz::InputFromPackage(file, fuzz::kSetCheckCode)));
+  }
+  // A newer-layout package whose first image has an alpha plane.
+  for (const int width : {8, 9}) {
+    const fs::path path = Scratch("seed.Pak");
+    {
+      TQuilbrent maker(path.string());
+      maker.CreateFile(32, fuzz::kPassword);
+      TQuilbrent package(path.string());
+      package.InputPassWord(fuzz::kPassword);
+      if (!package.CheckPassword()) Die("a new package refuses its password");
+      package.Initialize();
+      AlphaFirstSeed(package, width);
+    }
+    PackageSeed("alpha-first-" + std::to_string(width), path, fuzz::kSetCheckCode);
   }
 }
 
