@@ -1,5 +1,6 @@
 #include "core/FileStream.h"
 
+#include "core/BlockCopy.h"
 #include "core/FaultPoints.h"
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include <cstring>
 #include <random>
 #include <string_view>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -137,6 +139,7 @@ TBufferedWriter::TBufferedWriter(TFileStream& stream, size_t capacity)
 }
 
 void TBufferedWriter::Write(const void* data, size_t n) {
+  FlushCopy();
   const auto* p = static_cast<const uint8_t*>(data);
   if (m_Buffer.size() + n > m_nCapacity) Flush();
   if (n >= m_nCapacity) {
@@ -148,7 +151,34 @@ void TBufferedWriter::Write(const void* data, size_t n) {
   m_Buffer.insert(m_Buffer.end(), p, p + n);
 }
 
+void TBufferedWriter::CopyFrom(const TFileStream& source, int64_t position, int64_t n) {
+  if (n <= 0) return;
+  if (m_nCopyBytes > 0 && (m_pCopySource != &source || m_nCopyFrom + m_nCopyBytes != position)) FlushCopy();
+  if (m_nCopyBytes == 0) {
+    m_pCopySource = &source;
+    m_nCopyFrom = position;
+  }
+  m_nCopyBytes += n;
+}
+
+void TBufferedWriter::FlushCopy() {
+  if (m_nCopyBytes == 0) return;
+  const int64_t n = std::exchange(m_nCopyBytes, 0);
+  if (!m_Buffer.empty()) {
+    m_Stream.WriteAt(m_nFlushedTo, m_Buffer.data(), m_Buffer.size());
+    m_nFlushedTo += int64_t(m_Buffer.size());
+    m_Buffer.clear();
+  }
+  const int64_t copied = CopyFileBytes(*m_pCopySource, m_nCopyFrom, m_Stream, m_nFlushedTo, n);
+  if (copied < n)
+    throw EFileError("cannot read \"" + m_pCopySource->Path().string() +
+                     "\": the file is shorter than when it was opened (another program changed it)");
+  m_nFlushedTo += n;
+  m_Stream.Seek(m_nFlushedTo);
+}
+
 void TBufferedWriter::Flush() {
+  FlushCopy();
   if (m_Buffer.empty()) return;
   m_Stream.WriteAt(m_nFlushedTo, m_Buffer.data(), m_Buffer.size());
   m_nFlushedTo += int64_t(m_Buffer.size());

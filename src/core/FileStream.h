@@ -46,6 +46,8 @@ public:
   // Records that the open file now has another name (after a rename).
   void SetPath(const std::filesystem::path& path) { m_Path = path; }
   int64_t Size() const;
+  // The platform's file descriptor; -1 for a file held in memory.
+  int Handle() const { return m_nFd; }
 
   // Reads up to n bytes at pos; returns how many were read (fewer at the end
   // of the file, 0 for a position at or past the end or a negative one).
@@ -83,14 +85,26 @@ public:
   explicit TBufferedWriter(TFileStream& stream, size_t capacity = size_t(4) << 20);
   ~TBufferedWriter() = default;
   void Write(const void* data, size_t n);
+  // Appends n bytes at position of another file, copied in large blocks:
+  // copies of ranges that follow each other in source are joined into one.
+  // Raises EFileError when source holds fewer bytes there (another program
+  // cut it short), so that nothing short is ever written in their place.
+  void CopyFrom(const TFileStream& source, int64_t position, int64_t n);
   void Flush();
-  int64_t Position() const { return m_nFlushedTo + int64_t(m_Buffer.size()); }
+  int64_t Position() const { return m_nFlushedTo + int64_t(m_Buffer.size()) + m_nCopyBytes; }
 
 private:
+  void FlushCopy();
+
   TFileStream& m_Stream;
   size_t m_nCapacity;
   int64_t m_nFlushedTo;
   std::vector<uint8_t> m_Buffer;
+  // A copy not made yet: m_nCopyBytes bytes of m_pCopySource at m_nCopyFrom,
+  // going after the buffer.
+  const TFileStream* m_pCopySource = nullptr;
+  int64_t m_nCopyFrom = 0;
+  int64_t m_nCopyBytes = 0;
 };
 
 // Writes a file anew beside its old version and puts it in place in one step,

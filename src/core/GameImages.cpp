@@ -1,7 +1,11 @@
 #include "core/GameImages.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <utility>
+
+#include "core/LibraryLimits.h"
 
 namespace ombrelia {
 
@@ -11,6 +15,57 @@ std::unique_ptr<TImageData> TImageData::Allocate(int32_t headerSize, int32_t dat
   record->DataSize = dataSize;
   if (dataSize > 0) record->Image = std::make_unique_for_overwrite<uint8_t[]>(size_t(dataSize));
   return record;
+}
+
+std::unique_ptr<TImageData> TImageData::InFile(const uint8_t* storedHeader, int64_t fileSize, int64_t position,
+                                              int32_t headerSize, int32_t dataSize) {
+  auto record = std::make_unique<TImageData>();
+  record->HeaderSize = headerSize;
+  record->DataSize = dataSize;
+  record->OffSet = int32_t(position);
+  record->boInFile = true;
+  const int64_t inFile = position < 0 ? 0 : std::clamp<int64_t>(fileSize - position, 0, dataSize);
+  record->FileBytes = int32_t(inFile);
+  const size_t header = size_t(std::max(0, std::min(headerSize, dataSize)));
+  record->Image = std::make_unique<uint8_t[]>(std::max<size_t>(header, 1));
+  std::memcpy(record->Image.get(), storedHeader, header);
+  return record;
+}
+
+void TImageData::MovedToFile(int32_t position) {
+  OffSet = position;
+  if (IsEmptySlot()) return;
+  if (!boInFile && DataSize > HeaderSize) {
+    auto header = std::make_unique<uint8_t[]>(size_t(std::max(HeaderSize, 1)));
+    std::memcpy(header.get(), Image.get(), size_t(HeaderSize));
+    Image = std::move(header);
+  }
+  boInFile = true;
+  FileBytes = DataSize;
+}
+
+TRecordBytes TGameImages::ReadRecordBytes(const TImageData& record) const {
+  if (!record.boInFile || record.IsEmptySlot()) return TRecordBytes(&record);
+  if (!m_FileStream) return {};
+  auto copy = TImageData::Allocate(record.HeaderSize, record.DataSize);
+  copy->boCompression = record.boCompression;
+  copy->OffSet = record.OffSet;
+  const size_t header = size_t(std::clamp(record.HeaderSize, 0, record.DataSize));
+  std::memcpy(copy->Image.get(), record.Image.get(), header);
+  // The header is the one in memory (SetPoint and a password change keep it
+  // up to date); the rest comes from the file. Fewer bytes than the file
+  // held at opening: another program cut it short.
+  const int64_t wanted = std::max<int64_t>(0, int64_t(record.FileBytes) - int64_t(header));
+  size_t got = 0;
+  try {
+    if (wanted > 0)
+      got = m_FileStream->ReadAt(int64_t(record.OffSet) + int64_t(header), copy->Image.get() + header, size_t(wanted));
+  } catch (const EFileError&) {
+    return {};  // an I/O error (a removed medium): the image cannot be read
+  }
+  if (int64_t(got) < wanted) return {};
+  std::memset(copy->Image.get() + header + got, 0, size_t(record.DataSize) - header - got);
+  return TRecordBytes(std::move(copy));
 }
 
 TGameImages::TGameImages(const std::string& fileName, TImageType imageType)
@@ -39,6 +94,7 @@ std::unique_ptr<TDIB> TGameImages::FillDIB() const {
 void TGameImages::Initialize() {}
 
 void TGameImages::Finalize() {
+  m_Appender.reset();
   m_Images.clear();
   Source.reset();
 }
@@ -56,6 +112,10 @@ bool TGameImages::EndUpdate() {
 }
 
 void TGameImages::Convert(const TImageData*, TGameImages&, uint8_t) {}
+
+std::unique_ptr<TImageData> TGameImages::ConvertRecord(const TImageData*, const TGameImages&, uint8_t) const {
+  return nullptr;
+}
 
 bool TGameImages::CreateFile(uint8_t, const std::string&) { return false; }
 
@@ -133,6 +193,25 @@ bool TGameImages::Fill(int32_t startIndex, int32_t stopIndex, const TNotifyEvent
     throw;
   }
 }
+
+bool TGameImages::BeginAppend(int32_t) { return false; }
+
+void TGameImages::AppendRecord(std::unique_ptr<TImageData> record) {
+  if (!record) record = std::make_unique<TImageData>();
+  if (m_Appender) {
+    // An empty slot has no bytes and the entry 0.
+    int32_t position = 0;
+    if (!record->IsEmptySlot()) {
+      position = CheckedFilePosition(m_Appender->Position(), FFileName);
+      m_Appender->Write(record->Image.get(), size_t(record->DataSize));
+    }
+    record->MovedToFile(position);
+  }
+  m_nSize += record->DataSize + 4;
+  m_Images.push_back(std::move(record));
+}
+
+void TGameImages::EndAppend() {}
 
 bool TGameImages::AutoChange(int32_t) { return false; }
 

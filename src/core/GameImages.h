@@ -1,7 +1,16 @@
 // The abstract image library: an ordered list of image records numbered from 0,
-// each holding the image exactly in its stored form (the format's image header
-// followed by its pixel bytes), the table of operations every format
+// each standing for the image exactly in its stored form (the format's image
+// header followed by its pixel bytes), the table of operations every format
 // implements, and the editing protocol shared by all formats.
+//
+// Reading: opening reads the index and the image headers, not the pixel
+// bytes. A record read from the file keeps its header in memory and the
+// place of the rest in the open file; its bytes are read by position when an
+// image is asked for (ReadRecordBytes). A file cut short or rewritten by
+// another program while the library is open gives damaged images from then
+// on: a read that comes up short is a damaged image, never a read past what
+// was checked. Records made or changed by an edit hold all their bytes until
+// the save that writes them.
 //
 // Editing protocol: BeginUpdate(index) places the cursor for Insert and
 // Replace (-1 when only Add or AutoChange follow); any number of Add, Insert,
@@ -52,14 +61,47 @@ enum TImageType : uint8_t { t_Wil = 0, t_Wis = 1, t_Wzl = 2, t_Quilbrent = 3 };
 // writes it as its own blank image.
 struct TImageData {
   bool boCompression = false;
-  int32_t HeaderSize = 0;  // bytes at the start of Image forming the image header
-  int32_t DataSize = 0;    // bytes in Image: header plus pixel bytes
+  int32_t HeaderSize = 0;  // bytes at the start of the record forming the image header
+  int32_t DataSize = 0;    // bytes of the record: header plus pixel bytes
   int32_t OffSet = 0;      // position in the data file as of the last read or write
+  // All DataSize bytes for a record held in memory; only the HeaderSize
+  // bytes of the image header for a record lying in the file (boInFile).
   std::unique_ptr<uint8_t[]> Image;
+  // The record's bytes lie in the library's open file at OffSet: the first
+  // FileBytes of them; those after read as zeros (a damaged record reaching
+  // past the end of its file at opening).
+  bool boInFile = false;
+  int32_t FileBytes = 0;
 
   // A record with a buffer of dataSize bytes whose content is not yet set.
   static std::unique_ptr<TImageData> Allocate(int32_t headerSize, int32_t dataSize);
+  // A record of dataSize bytes lying at position in a file of fileSize
+  // bytes, keeping in memory only its image header, whose headerSize stored
+  // bytes (zeros past the end of the file) are given.
+  static std::unique_ptr<TImageData> InFile(const uint8_t* storedHeader, int64_t fileSize, int64_t position,
+                                            int32_t headerSize, int32_t dataSize);
   bool IsEmptySlot() const { return !Image || DataSize <= 0; }
+  // After a save that wrote the record at position: it now lies in the new
+  // file, and a record held in memory drops all but its header.
+  void MovedToFile(int32_t position);
+};
+
+// A record with all its bytes in memory, for reading: the library's own
+// record when it holds them, or a copy read from the file. Empty (false)
+// when the file no longer holds the bytes it held at opening.
+class TRecordBytes {
+public:
+  TRecordBytes() = default;
+  explicit TRecordBytes(const TImageData* held) : m_pRecord(held) {}
+  explicit TRecordBytes(std::unique_ptr<TImageData> read) : m_Owned(std::move(read)), m_pRecord(m_Owned.get()) {}
+  explicit operator bool() const { return m_pRecord != nullptr; }
+  const TImageData& operator*() const { return *m_pRecord; }
+  const TImageData* operator->() const { return m_pRecord; }
+  const TImageData* get() const { return m_pRecord; }
+
+private:
+  std::unique_ptr<TImageData> m_Owned;
+  const TImageData* m_pRecord = nullptr;
 };
 using pTImageData = TImageData*;
 
@@ -82,6 +124,9 @@ public:
   TGameImages& operator=(const TGameImages&) = delete;
 
   // The operations of every format, in slot order.
+  // The record of a picture in this library's format. It changes nothing in
+  // the library (only reads its settings: depth, key), so an import may run
+  // it on several threads at once while nothing edits the library.
   /* 0 */ virtual std::unique_ptr<TImageData> EncodeImage(TDIB& source, int32_t x, int32_t y, uint8_t btEncr0,
                                                           const TDIB* alpha);
   // One thread only (see above): the graphic stays in the library.
@@ -95,7 +140,16 @@ public:
   // Writes the library files from the records. Returns false, writing
   // nothing, when the library cannot be written (see IsWritable).
   /* 8 */ virtual bool EndUpdate();
+  // Appends the record made by ConvertRecord.
   /* 9 */ virtual void Convert(const TImageData* sourceImageData, TGameImages& gameImages, uint8_t btEncr0);
+  // The record this library stores for a record of another library
+  // (gameImages, one of its Record's): the work of a conversion per image,
+  // compression included. It changes neither library and reads the source
+  // by position only, so a conversion may run it on several threads at once
+  // (while nothing edits either library). nullptr where the format converts
+  // nothing.
+  virtual std::unique_ptr<TImageData> ConvertRecord(const TImageData* sourceImageData, const TGameImages& gameImages,
+                                                    uint8_t btEncr0) const;
   // Makes new empty library files at FileName() (each format with a writer
   // makes its own; the base makes nothing and returns false).
   /* 10 */ virtual bool CreateFile(uint8_t aBitCount, const std::string& passWord);
@@ -109,6 +163,19 @@ public:
                                const TDIB* alpha);
   /* 17 */ virtual bool AutoChange(int32_t index);
   /* 18 */ virtual void AutoChangeAll();
+
+  // Writing a new library straight into its own files, one image at a
+  // time, for a conversion that makes the library under a name nobody else
+  // uses meanwhile: BeginAppend(count) on a library just made by CreateFile
+  // and opened, then count AppendRecord calls, then EndAppend, which writes
+  // the index and the header. Memory keeps only the image headers. False
+  // from BeginAppend: the format cannot; AppendRecord then keeps the records
+  // in memory and EndUpdate (after BeginUpdate) writes them.
+  virtual bool BeginAppend(int32_t count);
+  // Appends a record (from ConvertRecord or EncodeImage; nullptr appends an
+  // empty slot). The serial step of a conversion: one thread, in image order.
+  void AppendRecord(std::unique_ptr<TImageData> record);
+  virtual void EndAppend();
 
   // Whether edits can be written back: the library is open and its format has
   // a writer with every file it needs. A library that cannot be written
@@ -144,9 +211,16 @@ public:
   bool Initialized() const { return FInitialized; }
   bool DenyReadWrite() const { return FDenyReadWrite; }
   int32_t RecordCount() const { return int32_t(m_Images.size()); }
+  // Image index's record as the index and its header describe it: sizes,
+  // position, storage and the image header; its pixel bytes may still lie in
+  // the file (ReadRecordBytes gives them).
   const TImageData* Record(int32_t index) const {
     return ValidRecordIndex(index) ? m_Images[size_t(index)].get() : nullptr;
   }
+  // All bytes of a record of this library (one of Record's), read by
+  // position from the open file when they lie there; any thread may call it.
+  // Empty when the file was cut short since opening.
+  TRecordBytes ReadRecordBytes(const TImageData& record) const;
 
   TNotifyEvent FOnBeginRead, FOnRead, FOnEndRead;
 
@@ -187,6 +261,8 @@ protected:
   }
 
   std::unique_ptr<TFileStream> m_FileStream;
+  // The data file's writer between BeginAppend and EndAppend.
+  std::unique_ptr<TBufferedWriter> m_Appender;
   std::vector<std::unique_ptr<TImageData>> m_Images;
   int32_t m_nIndex = -1;
   int32_t m_nSize = 0;  // bytes (with index entries) added since BeginUpdate

@@ -33,13 +33,33 @@ bool TMissingBytes::Take(int64_t position, int64_t dataSize) {
   return true;
 }
 
-std::unique_ptr<TImageData> ReadRecordAt(const TFileStream& file, int64_t position, int32_t headerSize,
-                                         int32_t dataSize) {
-  auto record = TImageData::Allocate(headerSize, dataSize);
-  record->OffSet = int32_t(position);
-  const size_t got = file.ReadAt(position, record->Image.get(), size_t(dataSize));
-  std::memset(record->Image.get() + got, 0, size_t(dataSize) - got);
-  return record;
+std::unique_ptr<TImageData> RecordInFile(const uint8_t* storedHeader, const TMissingBytes& missing,
+                                         int64_t position, int32_t headerSize, int32_t dataSize) {
+  return TImageData::InFile(storedHeader, missing.FileSize(), position, headerSize, dataSize);
+}
+
+void WriteStoredRecord(TBufferedWriter& out, const TImageData& record, const TFileStream& oldFile,
+                       bool headerAsInFile) {
+  if (record.IsEmptySlot()) return;
+  if (!record.boInFile) {
+    out.Write(record.Image.get(), size_t(record.DataSize));
+    return;
+  }
+  const int64_t header = std::clamp(record.HeaderSize, 0, record.DataSize);
+  int64_t written = 0;
+  if (!headerAsInFile || record.FileBytes < header) {
+    out.Write(record.Image.get(), size_t(header));
+    written = header;
+  }
+  out.CopyFrom(oldFile, int64_t(record.OffSet) + written, std::max<int64_t>(0, record.FileBytes - written));
+  written = std::max<int64_t>(written, record.FileBytes);
+  // What lay past the end of the file at opening reads as zeros: written so.
+  static const std::vector<uint8_t> zeros(size_t(64) << 10, 0);
+  for (int64_t left = record.DataSize - written; left > 0;) {
+    const size_t n = size_t(std::min<int64_t>(left, int64_t(zeros.size())));
+    out.Write(zeros.data(), n);
+    left -= int64_t(n);
+  }
 }
 
 std::vector<int32_t> RewriteDataAndIndex(

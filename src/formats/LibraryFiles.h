@@ -32,16 +32,25 @@ public:
   // zeros; takes those zeros from the budget when it may. Never for a record
   // larger than a record can be (2 GB).
   bool Take(int64_t position, int64_t dataSize);
+  int64_t FileSize() const { return m_nFileSize; }
 
 private:
   int64_t m_nFileSize;
   int64_t m_nLeft;
 };
 
-// A record of dataSize bytes (headerSize of them the image header) read at
-// position; bytes past the end of the file are zero.
-std::unique_ptr<TImageData> ReadRecordAt(const TFileStream& file, int64_t position, int32_t headerSize,
-                                         int32_t dataSize);
+// A record of dataSize bytes (headerSize of them the image header, whose
+// stored bytes are given) at position of the file: the header is kept, the
+// rest stays in the file (bytes past its end read as zeros).
+std::unique_ptr<TImageData> RecordInFile(const uint8_t* storedHeader, const TMissingBytes& missing,
+                                         int64_t position, int32_t headerSize, int32_t dataSize);
+
+// Appends a record's bytes to out: those held in memory, or those lying in
+// oldFile copied in large blocks. headerAsInFile tells that the header in
+// memory equals the one in the file (false after a password change
+// re-enciphered it), so that the record is copied whole.
+void WriteStoredRecord(TBufferedWriter& out, const TImageData& record, const TFileStream& oldFile,
+                       bool headerAsInFile = true);
 
 // Writes a library anew: the data file (fileHeader, then every record
 // through writeRecord, which writes it and returns its index entry) and the

@@ -17,8 +17,10 @@
 #include <cstring>
 #include <filesystem>
 #include <limits>
+#include <stdexcept>
 
 #include "core/BitmapOps.h"
+#include "core/BlockCopy.h"
 #include "core/ByteOrder.h"
 #include "core/LibraryLimits.h"
 #include "core/PixelConvert.h"
@@ -160,15 +162,16 @@ std::unique_ptr<TImageData> TQuilbrent::ReadRecord(int32_t position, int32_t pix
   int64_t length = pixelBlockLength;
   bool compressed = false;
   if (newer) {
-    DecipherBytes(header, header, kPakNewerHeaderSize, TPackageKey{FHeader.KeyData, FHeader.Chain});
-    const TPakNewerHeader h = ParsePakNewerHeader(header);
+    uint8_t plain[kPakNewerHeaderSize];
+    DecipherBytes(header, plain, kPakNewerHeaderSize, TPackageKey{FHeader.KeyData, FHeader.Chain});
+    const TPakNewerHeader h = ParsePakNewerHeader(plain);
     compressed = h.compressedSize >= 1;
     const TPakNewerLengths l = PakNewerLengths(h);
     length = compressed ? int64_t(h.compressedSize) : l.color + l.alpha;
   }
   int64_t dataSize = headerSize + length;
   if (!missing.Take(position, dataSize)) dataSize = headerSize;  // damaged: only the header is kept
-  auto record = ReadRecordAt(*m_FileStream, position, headerSize, int32_t(dataSize));
+  auto record = RecordInFile(header, missing, position, headerSize, int32_t(dataSize));
   record->boCompression = compressed;
   return record;
 }
@@ -186,7 +189,10 @@ TPakDecoded TQuilbrent::Decode(const TImageData& record) const {
     return blank;
   }
   const std::vector<uint8_t> header = DecipheredHeader(record);
-  const uint8_t* block = record.Image.get() + record.HeaderSize;
+  // Bytes the file no longer holds: the image cannot be decoded.
+  const TRecordBytes bytes = ReadRecordBytes(record);
+  if (!bytes) return {};
+  const uint8_t* block = bytes->Image.get() + record.HeaderSize;
   const size_t available = size_t(record.DataSize - record.HeaderSize);
   if (record.HeaderSize == kPakNewerHeaderSize) return DecodePakNewerBlock(header.data(), block, available);
   return DecodePakOlderBlock(header.data(), block, available, FBitCount);
@@ -270,9 +276,20 @@ std::unique_ptr<TImageData> TQuilbrent::EncodeImage(TDIB& source, int32_t x, int
 }
 
 void TQuilbrent::Convert(const TImageData* source, TGameImages& gameImages, uint8_t btEncr0) {
+  auto record = ConvertRecord(source, gameImages, btEncr0);
+  m_nSize += record->DataSize + 4;
+  m_Images.push_back(std::move(record));
+}
+
+std::unique_ptr<TImageData> TQuilbrent::ConvertRecord(const TImageData* source, const TGameImages& gameImages,
+                                                      uint8_t btEncr0) const {
   std::unique_ptr<TImageData> record;
-  if (source && !source->IsEmptySlot() && source->HeaderSize <= source->DataSize && source->DataSize >= 8) {
-    const uint8_t* p = source->Image.get();
+  // The source's bytes, read from its file; an image the file no longer
+  // holds becomes an empty slot.
+  const TRecordBytes bytes =
+      source && !source->IsEmptySlot() ? gameImages.ReadRecordBytes(*source) : TRecordBytes();
+  if (bytes && source->HeaderSize <= source->DataSize && source->DataSize >= 8) {
+    const uint8_t* p = bytes->Image.get();
     const uint8_t* pixels = p + source->HeaderSize;
     const size_t pixelBytes = size_t(source->DataSize - source->HeaderSize);
     uint8_t header[kPakNewerHeaderSize] = {};
@@ -328,8 +345,7 @@ void TQuilbrent::Convert(const TImageData* source, TGameImages& gameImages, uint
     if (made) record = MakePakNewerRecord(header, content, btEncr0 != 0, TPackageKey{FHeader.KeyData, FHeader.Chain});
   }
   if (!record) record = std::make_unique<TImageData>();
-  m_nSize += record->DataSize + 4;
-  m_Images.push_back(std::move(record));
+  return record;
 }
 
 bool TQuilbrent::AutoChange(int32_t index) {
@@ -348,6 +364,29 @@ bool TQuilbrent::AutoChange(int32_t index) {
     m_Images.erase(m_Images.begin() + index);
   }
   return true;
+}
+
+bool TQuilbrent::BeginAppend(int32_t count) {
+  if (!IsWritable() || !m_Images.empty() || m_bfType == 0 || count < 0) return false;
+  ReopenForWriting(m_FileStream);
+  m_nAppendCount = count;
+  m_FileStream->Seek(DataStart() + int64_t(count) * 4);
+  m_Appender = std::make_unique<TBufferedWriter>(*m_FileStream);
+  return true;
+}
+
+void TQuilbrent::EndAppend() {
+  if (!m_Appender) return;
+  if (int32_t(m_Images.size()) != m_nAppendCount)
+    throw std::logic_error("a package was given another number of images than announced");
+  m_Appender->Flush();
+  m_FileStream->Truncate(m_Appender->Position());
+  m_Appender.reset();
+  // The blocks lie where the index written now says: one after the other
+  // from the end of the index.
+  WriteHeader(*m_FileStream);
+  WriteIndex(*m_FileStream, DataStart());
+  m_FileStream->Sync();
 }
 
 void TQuilbrent::WriteHeader(TFileStream& out) {
@@ -385,7 +424,8 @@ std::vector<int32_t> TQuilbrent::WriteIndex(TFileStream& out, int64_t position) 
   return positions;
 }
 
-std::vector<int32_t> TQuilbrent::WriteImageBlocks(TFileStream& out, int64_t position, TProgressRun& progress) {
+std::vector<int32_t> TQuilbrent::WriteImageBlocks(TFileStream& out, int64_t position, TProgressRun& progress,
+                                                  bool headersAsInFile) {
   std::vector<int32_t> positions(m_Images.size(), 0);
   out.Seek(position);
   TBufferedWriter writer(out);
@@ -394,7 +434,7 @@ std::vector<int32_t> TQuilbrent::WriteImageBlocks(TFileStream& out, int64_t posi
     const TImageData& record = *m_Images[i];
     if (record.DataSize > 0 && record.Image) {
       positions[i] = CheckedFilePosition(writer.Position(), FFileName);
-      writer.Write(record.Image.get(), size_t(record.DataSize));
+      WriteStoredRecord(writer, record, *m_FileStream, headersAsInFile);
     }
     progress.Done();
   }
@@ -403,29 +443,29 @@ std::vector<int32_t> TQuilbrent::WriteImageBlocks(TFileStream& out, int64_t posi
   return positions;
 }
 
-std::vector<int32_t> TQuilbrent::WritePackage(TFileStream& out, TProgressRun& progress) {
+std::vector<int32_t> TQuilbrent::WritePackage(TFileStream& out, TProgressRun& progress, bool headersAsInFile) {
   const int64_t start = DataStart();
   if (m_bfType != 0) {
     WriteHeader(out);
     WriteIndex(out, start);
-    return WriteImageBlocks(out, start + int64_t(m_Images.size()) * 4, progress);
+    return WriteImageBlocks(out, start + int64_t(m_Images.size()) * 4, progress, headersAsInFile);
   }
   // Older layout: the blocks, then the index where they end, then the header
   // (which records that position).
-  std::vector<int32_t> positions = WriteImageBlocks(out, start, progress);
+  std::vector<int32_t> positions = WriteImageBlocks(out, start, progress, headersAsInFile);
   WriteIndex(out, FHeader.IndexOffset);
   WriteHeader(out);
   return positions;
 }
 
-void TQuilbrent::RewriteFile(TReplacementFile* backup) {
+void TQuilbrent::RewriteFile(TReplacementFile* backup, bool headersAsInFile) {
   CheckReplaceable(FFileName);
   TReplacementFile file(FFileName);
   const TPakFileHeader before = FHeader;
   std::vector<int32_t> positions;
   try {
     TProgressRun progress(m_Progress, int64_t(m_Images.size()));
-    positions = WritePackage(file.Stream(), progress);
+    positions = WritePackage(file.Stream(), progress, headersAsInFile);
     progress.Check();  // the last moment at which stopping leaves the files untouched
     if (backup) {
       try {
@@ -441,7 +481,7 @@ void TQuilbrent::RewriteFile(TReplacementFile* backup) {
     throw;
   }
   m_FileStream = file.Release();
-  for (size_t i = 0; i < m_Images.size(); ++i) m_Images[i]->OffSet = positions[i];
+  for (size_t i = 0; i < m_Images.size(); ++i) m_Images[i]->MovedToFile(positions[i]);
 }
 
 bool TQuilbrent::EndUpdate() {
@@ -467,12 +507,8 @@ bool TQuilbrent::ChangePassword(const std::string& sNewPassword, bool boBack) {
       const std::string backupName = FFileName + ".bak";
       MakeWritable(backupName);
       backup = std::make_unique<TReplacementFile>(backupName);
-      std::vector<uint8_t> buffer(size_t(1) << 20);
-      int64_t position = 0;
-      for (size_t got; (got = m_FileStream->ReadAt(position, buffer.data(), buffer.size())) > 0;) {
-        backup->Stream().WriteAt(position, buffer.data(), got);
-        position += int64_t(got);
-      }
+      const int64_t size = m_FileStream->Size();
+      if (CopyFileBytes(*m_FileStream, 0, backup->Stream(), 0, size) != size) return false;
     } catch (const EFileError&) {
       return false;  // no backup, no change
     }
@@ -511,7 +547,8 @@ bool TQuilbrent::ChangePassword(const std::string& sNewPassword, bool boBack) {
     FKey = oldInput;
   };
   try {
-    RewriteFile(backup.get());
+    // The headers in memory are enciphered anew: written from memory.
+    RewriteFile(backup.get(), false);
   } catch (const EBackupNotWritten&) {
     restore();
     return false;  // no backup, no change

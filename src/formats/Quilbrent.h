@@ -2,8 +2,9 @@
 // enciphered file header, an enciphered index and the image blocks, whose
 // 16-byte (newer layout) or 12-byte (older layout) image headers are
 // enciphered with the package key made from the password; pixel blocks are
-// plain, raw or compressed. Every block is read into memory when the package
-// opens; EndUpdate writes the file anew.
+// plain, raw or compressed. Opening reads the index and each block's header;
+// a block is read when its image is asked for. EndUpdate writes the file
+// anew, copying the unchanged blocks from the old file.
 //
 // Opening: construct, then rounds of InputPassWord and CheckPassword until
 // CheckPassword accepts the password, then Initialize.
@@ -56,7 +57,12 @@ public:
   void Finalize() override;
   bool EndUpdate() override;
   void Convert(const TImageData* sourceImageData, TGameImages& gameImages, uint8_t btEncr0) override;
+  std::unique_ptr<TImageData> ConvertRecord(const TImageData* sourceImageData, const TGameImages& gameImages,
+                                            uint8_t btEncr0) const override;
   bool CreateFile(uint8_t aBitCount, const std::string& passWord) override;
+  // Newer layout only: the index, ahead of the blocks, takes count entries.
+  bool BeginAppend(int32_t count) override;
+  void EndAppend() override;
   std::unique_ptr<TDIB> Get(int32_t index, int32_t& px, int32_t& py) const override;
   bool AutoChange(int32_t index) override;
   void AutoChangeAll() override {}
@@ -83,15 +89,17 @@ private:
   std::vector<uint8_t> DecipheredHeader(const TImageData& record) const;
   std::unique_ptr<TImageData> ReadRecord(int32_t position, int32_t pixelBlockLength, TMissingBytes& missing);
   // Writes the whole package into out, in the order of its layout, and
-  // returns the new position of every record.
-  std::vector<int32_t> WritePackage(TFileStream& out, TProgressRun& progress);
+  // returns the new position of every record. headersAsInFile: the image
+  // headers in memory are those in the file (not after a password change).
+  std::vector<int32_t> WritePackage(TFileStream& out, TProgressRun& progress, bool headersAsInFile);
   void WriteHeader(TFileStream& out);
   std::vector<int32_t> WriteIndex(TFileStream& out, int64_t position);
-  std::vector<int32_t> WriteImageBlocks(TFileStream& out, int64_t position, TProgressRun& progress);
+  std::vector<int32_t> WriteImageBlocks(TFileStream& out, int64_t position, TProgressRun& progress,
+                                        bool headersAsInFile);
   // Rewrites the package through a file beside it that replaces it when
   // complete; a backup written beforehand replaces its old version right
   // before the package does.
-  void RewriteFile(TReplacementFile* backup = nullptr);
+  void RewriteFile(TReplacementFile* backup = nullptr, bool headersAsInFile = true);
 
   TPackageSecrets m_Secrets;
   std::string m_sCodePage;
@@ -102,6 +110,7 @@ private:
   std::array<uint8_t, 5> m_RawSignature{};  // the first 5 bytes of a version-0 file
   TPackageKey FKey;                          // FKeyData and FChain of the last password given
   bool m_boAccepted = false;
+  int32_t m_nAppendCount = 0;  // the entries BeginAppend left room for
 };
 
 }  // namespace ombrelia

@@ -230,7 +230,7 @@ std::unique_ptr<TImageData> TWil::ReadImage(int32_t position, TMissingBytes& mis
     PutI16(record->Image.get() + 6, 0);
     return record;
   }
-  return ReadRecordAt(*m_FileStream, position, FImageHeaderSize, int32_t(dataSize));
+  return RecordInFile(header, missing, position, FImageHeaderSize, int32_t(dataSize));
 }
 
 std::unique_ptr<TDIB> TWil::DecodeRecord(const TImageData& record) const {
@@ -243,17 +243,25 @@ std::unique_ptr<TDIB> TWil::DecodeRecord(const TImageData& record) const {
   return bitmap;
 }
 
+std::unique_ptr<TDIB> TWil::ReadPicture(const TImageData& record) const {
+  // A blank image needs no bytes; one the file no longer holds reads as blank.
+  if (record.IsEmptySlot() || record.DataSize < FImageHeaderSize || IsBlankGeometry(GeometryOf(record.Image.get())))
+    return nullptr;
+  const TRecordBytes bytes = ReadRecordBytes(record);
+  return bytes ? DecodeRecord(*bytes) : nullptr;
+}
+
 std::unique_ptr<TDIB> TWil::Picture(int32_t index) const {
   if (!FInitialized || FDenyReadWrite || !ValidRecordIndex(index)) return nullptr;
-  auto bitmap = DecodeRecord(*m_Images[size_t(index)]);
+  auto bitmap = ReadPicture(*m_Images[size_t(index)]);
   return bitmap ? std::move(bitmap) : FillDIB();
 }
 
 std::unique_ptr<TDIB> TWil::Get(int32_t index, int32_t& px, int32_t& py) const {
   if (!FInitialized || FDenyReadWrite || !ValidRecordIndex(index)) return nullptr;
   const TImageData& record = *m_Images[size_t(index)];
-  auto bitmap = DecodeRecord(record);
-  if (!bitmap) return FillDIB();  // blank: px and py stay as they were
+  auto bitmap = ReadPicture(record);
+  if (!bitmap) return FillDIB();  // blank or damaged: px and py stay as they were
   const TImageGeometry g = GeometryOf(record.Image.get());
   px = g.x;
   py = g.y;
@@ -317,7 +325,7 @@ bool TWil::EndUpdate() {
       [&](TBufferedWriter& out, const TImageData& record) {
         const int32_t position = CheckedFilePosition(out.Position(), FFileName);
         if (!record.IsEmptySlot()) {
-          out.Write(record.Image.get(), size_t(record.DataSize));
+          WriteStoredRecord(out, record, *m_FileStream);
         } else {
           out.Write(blank.data(), blank.size());
         }
@@ -327,7 +335,7 @@ bool TWil::EndUpdate() {
 
   FHeader = header;
   FImageCount = header.ImageCount;
-  for (size_t i = 0; i < m_Images.size(); ++i) m_Images[i]->OffSet = positions[i];
+  for (size_t i = 0; i < m_Images.size(); ++i) m_Images[i]->MovedToFile(positions[i]);
   return true;
 }
 
@@ -337,7 +345,7 @@ bool TWil::AutoChange(int32_t index) {
   if (record.IsEmptySlot() || record.DataSize < FImageHeaderSize) return false;
   const TImageGeometry g = GeometryOf(record.Image.get());
   if (g.width * g.height <= 16 || g.width <= 0 || g.height <= 0) return false;
-  const auto bitmap = DecodeRecord(record);
+  const auto bitmap = ReadPicture(record);
   if (!bitmap) return false;
   auto trimmed = TrimPicture(*bitmap, nullptr, g.x, g.y);
   if (!trimmed) return false;

@@ -59,6 +59,9 @@ private:
   void ReadIndex();
   std::unique_ptr<TImageData> ReadImage(int32_t position, TMissingBytes& missing);
   std::unique_ptr<TDIB> DecodeRecord(const TImageData& record) const;
+  // The picture of a record, its bytes read from the file when they lie
+  // there; nullptr for a blank image or one the file no longer holds.
+  std::unique_ptr<TDIB> ReadPicture(const TImageData& record) const;
   std::unique_ptr<TDIB> Picture(int32_t index) const override;
 
   uint8_t btVersion = 0;

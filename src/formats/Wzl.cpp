@@ -266,7 +266,7 @@ std::unique_ptr<TImageData> TWzl::ReadRecord(int32_t position, TMissingBytes& mi
   const TBlockHeader h = ParseBlockHeader(header);
   int64_t dataSize = kImageHeaderSize + (h.storedLength > 0 ? int64_t(h.storedLength) : RawLength(h));
   if (!missing.Take(position, dataSize)) dataSize = kImageHeaderSize;  // damaged: only the header is kept
-  auto record = ReadRecordAt(*m_FileStream, position, kImageHeaderSize, int32_t(dataSize));
+  auto record = RecordInFile(header, missing, position, kImageHeaderSize, int32_t(dataSize));
   record->boCompression = h.storedLength > 0;
   return record;
 }
@@ -286,7 +286,10 @@ TWzl::TDecoded TWzl::Decode(const TImageData& record) const {
   const int bits = DecodableBitCount(h.code);
   if (bits == 0 || h.width <= 0 || h.height <= 0) return out;
 
-  const uint8_t* block = record.Image.get() + kImageHeaderSize;
+  // Bytes the file no longer holds: the image cannot be decoded.
+  const TRecordBytes bytes = ReadRecordBytes(record);
+  if (!bytes) return out;
+  const uint8_t* block = bytes->Image.get() + kImageHeaderSize;
   const size_t available = size_t(record.DataSize - kImageHeaderSize);
   const int64_t colorBytes = RawLength(h);
   if (colorBytes > kMaxBitmapBytes) return out;  // larger than any bitmap may be
@@ -367,13 +370,21 @@ std::unique_ptr<TImageData> TWzl::EncodeImage(TDIB& source, int32_t x, int32_t y
 }
 
 void TWzl::Convert(const TImageData* source, TGameImages& gameImages, uint8_t btEncr0) {
+  m_Images.push_back(ConvertRecord(source, gameImages, btEncr0));
+}
+
+std::unique_ptr<TImageData> TWzl::ConvertRecord(const TImageData* source, const TGameImages& gameImages,
+                                                uint8_t btEncr0) const {
   auto empty = std::make_unique<TImageData>();
   empty->boCompression = btEncr0 != 0;
   std::unique_ptr<TImageData> record;
   if (gameImages.ImageType() == t_Wil && source && !source->IsEmptySlot() && source->DataSize >= 8 &&
       source->HeaderSize <= source->DataSize) {
-    const uint8_t* p = source->Image.get();
-    const int32_t width = GetI16(p), height = GetI16(p + 2);
+    // The source's bytes, read from its file; an image the file no longer
+    // holds becomes an empty slot.
+    const TRecordBytes bytes = gameImages.ReadRecordBytes(*source);
+    const uint8_t* p = bytes ? bytes->Image.get() : nullptr;
+    const int32_t width = p ? GetI16(p) : 0, height = p ? GetI16(p + 2) : 0;
     if (width * height > 4) {
       // WIL pixel rows have the layout of a raw WZL block.
       record = MakeBlockRecord(FormatCodeForBitCount(gameImages.BitCount()), width, height, GetI16(p + 4),
@@ -385,7 +396,7 @@ void TWzl::Convert(const TImageData* source, TGameImages& gameImages, uint8_t bt
     empty->boCompression = false;
     record = std::move(empty);
   }
-  m_Images.push_back(std::move(record));
+  return record;
 }
 
 bool TWzl::EndUpdate() {
@@ -402,7 +413,7 @@ bool TWzl::EndUpdate() {
       [&](TBufferedWriter& out, const TImageData& record) {
         if (record.IsEmptySlot()) return 0;
         const int32_t position = CheckedFilePosition(out.Position(), FFileName);
-        out.Write(record.Image.get(), size_t(record.DataSize));
+        WriteStoredRecord(out, record, *m_FileStream);
         return position;
       },
       IndexFileBytes, m_Progress);
@@ -410,8 +421,40 @@ bool TWzl::EndUpdate() {
   std::memcpy(header.Title.data(), kPublisherAddress, 19);
   FHeader = header;
   FImageCount = header.ImageCount;
-  for (size_t i = 0; i < m_Images.size(); ++i) m_Images[i]->OffSet = entries[i];
+  for (size_t i = 0; i < m_Images.size(); ++i) m_Images[i]->MovedToFile(entries[i]);
   return true;
+}
+
+bool TWzl::BeginAppend(int32_t) {
+  if (!IsWritable() || !m_Images.empty()) return false;
+  ReopenForWriting(m_FileStream);
+  ReopenForWriting(m_IndexStream);
+  m_FileStream->Seek(kFileHeaderSize);
+  m_Appender = std::make_unique<TBufferedWriter>(*m_FileStream);
+  return true;
+}
+
+void TWzl::EndAppend() {
+  if (!m_Appender) return;
+  m_Appender->Flush();
+  m_FileStream->Truncate(m_Appender->Position());
+  m_Appender.reset();
+  TWzlImageHeader header = FHeader;
+  header.ImageCount = int32_t(m_Images.size());
+  uint8_t headerBytes[kFileHeaderSize];
+  SerializeHeader(header, headerBytes);
+  m_FileStream->WriteAt(0, headerBytes, sizeof headerBytes);
+  std::vector<int32_t> entries;
+  entries.reserve(m_Images.size());
+  for (const auto& record : m_Images) entries.push_back(record->OffSet);
+  const std::vector<uint8_t> index = IndexFileBytes(entries);
+  m_IndexStream->WriteAt(0, index.data(), index.size());
+  m_IndexStream->Truncate(int64_t(index.size()));
+  m_FileStream->Sync();
+  m_IndexStream->Sync();
+  std::memcpy(header.Title.data(), kPublisherAddress, 19);
+  FHeader = header;
+  FImageCount = header.ImageCount;
 }
 
 bool TWzl::AutoChange(int32_t index) {

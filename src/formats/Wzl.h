@@ -1,8 +1,9 @@
 // The WZL library: a data file (".Wzl") of image blocks after a 64-byte header,
 // and an index file (".wzx") of block positions. Each image has its own depth,
 // is stored raw or as one zlib stream, and may carry a transparency plane.
-// Every image's block is read into memory when the library opens; EndUpdate
-// writes both files anew.
+// Opening reads the index and each block's header; a block is read when its
+// image is asked for. EndUpdate writes both files anew, copying the
+// unchanged blocks from the old data file.
 #pragma once
 
 #include <array>
@@ -43,15 +44,18 @@ public:
   void Finalize() override;
   bool EndUpdate() override;
   void Convert(const TImageData* sourceImageData, TGameImages& gameImages, uint8_t btEncr0) override;
+  std::unique_ptr<TImageData> ConvertRecord(const TImageData* sourceImageData, const TGameImages& gameImages,
+                                            uint8_t btEncr0) const override;
   bool CreateFile(uint8_t aBitCount, const std::string& passWord) override;
+  bool BeginAppend(int32_t count) override;
+  void EndAppend() override;
   std::unique_ptr<TDIB> Get(int32_t index, int32_t& px, int32_t& py) const override;
   bool AutoChange(int32_t index) override;
 
   bool IsWritable() const override;
   bool KeepsPictureDepth() const override { return true; }
 
-  // The stored block of image index (its 16-byte image header, then the pixel
-  // block), or nullptr for an empty slot, an invalid index, a library that is
+  // The stored 16-byte image header of image index, or nullptr for an empty slot, an invalid index, a library that is
   // not open or one in the middle of an update.
   const uint8_t* GetImageInfo(int32_t index) const;
   const TWzlImageHeader& Header() const { return FHeader; }

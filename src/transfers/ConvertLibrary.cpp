@@ -146,23 +146,35 @@ bool ConvertFile(const std::string& source, const std::string& target, const std
     if (!out->CreateFile(0, "")) return false;
   }
   out->Initialize();
-  out->BeginUpdate(-1);
+  // The target is written as the images come, straight into its files, so
+  // that memory holds a few images whatever the library's size; a format
+  // that cannot append keeps the records and writes them at the end.
+  const bool streamed = out->BeginAppend(total);
+  if (!streamed) out->BeginUpdate(-1);
   int readable = 0;
   for (int i = 0; i < total; ++i) {
     run.Check();
+    // The work per image (reading the source's record, converting and
+    // compressing it) touches neither library's state: ConvertRecord and
+    // EncodeImage may run on other threads, e.g. several images ahead
+    // through an ordered queue, as long as AppendRecord takes their records
+    // in image order here.
+    std::unique_ptr<TImageData> record;
     if (kind == ckWisToPak) {
       int32_t x = 0, y = 0;
       auto bitmap = src->Get(i, x, y);
       if (bitmap) ++readable;
       // An image that cannot be read keeps its number as an empty slot.
       if (!bitmap) bitmap = std::make_unique<TDIB>(1, 1, 8);
-      if (!out->Add(*bitmap, x, y, btEncr0, nullptr)) {
+      record = out->EncodeImage(*bitmap, x, y, btEncr0, nullptr);
+      if (!record) {
         TDIB blank(1, 1, 8);
-        out->Add(blank, 0, 0, btEncr0, nullptr);
+        record = out->EncodeImage(blank, 0, 0, btEncr0, nullptr);
       }
     } else {
-      out->Convert(src->Record(i), *src, btEncr0);
+      record = out->ConvertRecord(src->Record(i), *src, btEncr0);
     }
+    out->AppendRecord(std::move(record));
     run.Done();
   }
   // The WIS reader takes any file's last bytes for index entries when they
@@ -171,7 +183,9 @@ bool ConvertFile(const std::string& source, const std::string& target, const std
   if (kind == ckWisToPak && total > 0 && readable == 0)
     throw ENotALibrary("\"" + source + "\" is not a WIS library: none of the " + std::to_string(total) +
                        " images its reader finds can be read");
-  {
+  if (streamed) {
+    out->EndAppend();
+  } else {
     // Given back before the library goes.
     TLibraryCancel cancel(*out, progress);
     if (!out->EndUpdate()) throw std::runtime_error("cannot write \"" + target + "\"");

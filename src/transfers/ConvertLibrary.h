@@ -1,7 +1,9 @@
 // Converting whole library files into another format: WIL, WIS or WZL into a
 // password-protected package, or WIL into WZL; one file, or every source file
-// of a folder. The target's own conversion (Convert for WIL and WZL sources,
-// Add for WIS sources) does the work per image.
+// of a folder. The target's own conversion (ConvertRecord for WIL and WZL
+// sources, EncodeImage for WIS sources) does the work per image, and the
+// target's records are appended to its files as they come: memory holds a
+// few images, whatever the library's size.
 #pragma once
 
 #include <stdexcept>
