@@ -1,7 +1,7 @@
 // Benchmark of the batch export: every image of a generated 16-bit WIL
 // library written as PNG and as BMP pictures (with their offset files) by the
 // export's workers, against ImageMagick converting the same pictures from BMP
-// to PNG at the same zlib level on the same number of processors.
+// to PNG at zlib level 9 on the same number of processors.
 //
 //   export_bench [FOLDER] [--images N] [--workers W] [--reps R] [--keep]
 //
@@ -13,17 +13,17 @@
 // Figures (each time the median of R runs, default 3):
 //   PNG export     TBatchExport with W workers (default 2) on the open library,
 //                  each worker taking an equal share of the images and none
-//                  handing over: picture and offset file per image, zlib
-//                  level 9.
+//                  handing over: picture and offset file per image.
 //   BMP export     the same, written as BMP (16-bit bit-field files).
 //   ImageMagick    mogrify -format png -define png:compression-level=9 over
 //                  the BMP files of the BMP export, W processes on equal
 //                  shares, each limited to one thread.
 // The ratios are ImageMagick's time over ours: above 1 we are faster. The
-// target is a PNG ratio of at least 2. For information the output also gives
-// the export with the editor's own split of the range on this machine, the
-// processor time of every line (the time of the children for ImageMagick)
-// and the bytes of the PNG files each side wrote.
+// target is a PNG ratio of at least 3, with our PNG files together no larger
+// than those of the level-9 zlib encoder we had before. For information the
+// output also gives the export with the editor's own split of the range on
+// this machine, the processor time of every line (the time of the children
+// for ImageMagick) and the bytes of the PNG files each side wrote.
 //
 // It is a benchmark, not a test: it prints the figures and exits 0 whatever
 // they are.
@@ -230,7 +230,7 @@ int main(int argc, char** argv) {
   PrintLine(editorName.c_str(), editorRuns);
   std::printf("\nPNG bytes: ours %.1f MB, ImageMagick %.1f MB (%zu and %zu files)\n", double(TotalBytes(ourPngs)) / 1e6,
               double(TotalBytes(theirPngs)) / 1e6, ourPngs.size(), theirPngs.size());
-  std::printf("\nratios (ImageMagick time / our time; target for PNG >= 2):\n");
+  std::printf("\nratios (ImageMagick time / our time; target for PNG >= 3):\n");
   std::printf("  PNG  wall %.2f  cpu %.2f\n", magickRuns.Wall() / pngRuns.Wall(), magickRuns.Cpu() / pngRuns.Cpu());
   std::printf("  BMP  wall %.2f  cpu %.2f\n", magickRuns.Wall() / bmpRuns.Wall(), magickRuns.Cpu() / bmpRuns.Cpu());
 

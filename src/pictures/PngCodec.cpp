@@ -1,4 +1,4 @@
-// PNG through libpng's classic interface.
+// PNG reading through libpng's classic interface, PNG writing of our own.
 //
 // libpng reports errors by longjmp back to the last setjmp. Every function
 // below that calls setjmp keeps only plain data in its frame and calls nothing
@@ -7,11 +7,16 @@
 // frames, which a longjmp never leaves.
 #include "pictures/PngCodec.h"
 
+#include <libdeflate.h>
 #include <png.h>
 
 #include <algorithm>
 #include <csetjmp>
+#include <cstdlib>
 #include <cstring>
+#include <iterator>
+#include <memory>
+#include <new>
 
 namespace ombrelia {
 namespace {
@@ -147,32 +152,52 @@ public:
   png_infop info = nullptr;
 };
 
-struct TMemoryOutput {
-  std::vector<uint8_t>* Out;
+// Writing. The file is laid out here chunk by chunk: the signature, IHDR,
+// PLTE for indexed pictures, the image data in IDAT chunks and IEND. The
+// image data is one zlib stream of the filtered rows, made by libdeflate,
+// which compresses a whole buffer at once: at the level below it writes
+// smaller streams than zlib's level 9 (on the sprites of game libraries some
+// 5 to 10 percent smaller) in half the time or less.
+constexpr int kDeflateLevel = 6;
+// Longest IDAT chunk written; a longer stream continues in the next chunk.
+constexpr size_t kMaxIdatBytes = size_t(1) << 30;
+
+constexpr uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+constexpr uint8_t kColorTypePalette = 3, kColorTypeRgb = 2, kColorTypeRgba = 6;
+constexpr uint8_t kFilterNone = 0, kFilterPaeth = 4;
+
+struct TCompressorDeleter {
+  void operator()(libdeflate_compressor* c) const { libdeflate_free_compressor(c); }
 };
 
-void WriteToMemory(png_structp png, png_bytep data, size_t n) {
-  auto* out = static_cast<TMemoryOutput*>(png_get_io_ptr(png));
-  bool failed = false;
-  try {
-    out->Out->insert(out->Out->end(), data, data + n);
-  } catch (...) {
-    failed = true;
-  }
-  if (failed) png_error(png, "out of memory");
+// One compressor per thread, kept for the thread's life: making one costs
+// more than compressing a small sprite.
+libdeflate_compressor* ThreadCompressor() {
+  thread_local std::unique_ptr<libdeflate_compressor, TCompressorDeleter> compressor(
+      libdeflate_alloc_compressor(kDeflateLevel));
+  return compressor.get();
 }
 
-void FlushMemory(png_structp) {}
+void PutBigEndian32(uint8_t* p, uint32_t v) {
+  p[0] = uint8_t(v >> 24);
+  p[1] = uint8_t(v >> 16);
+  p[2] = uint8_t(v >> 8);
+  p[3] = uint8_t(v);
+}
 
-struct TPngWriteJob {
-  png_uint_32 Width, Height;
-  int ColorType;
-  png_colorp Palette;  // 256 entries for indexed output
-  bool Bgr;
-  png_bytepp Rows;
-  int Filter;      // PNG_FILTER_NONE or PNG_FILTER_PAETH
-  int WindowBits;  // deflate window, 9 to 15
-};
+// Length, type, data, and the CRC of type and data.
+void AppendChunk(std::vector<uint8_t>& out, const char (&type)[5], const uint8_t* data, size_t size) {
+  uint8_t head[8];
+  PutBigEndian32(head, uint32_t(size));
+  std::memcpy(head + 4, type, 4);
+  out.insert(out.end(), head, head + 8);
+  if (size) out.insert(out.end(), data, data + size);
+  uint32_t crc = libdeflate_crc32(0, head + 4, 4);
+  crc = libdeflate_crc32(crc, data, size);
+  uint8_t tail[4];
+  PutBigEndian32(tail, crc);
+  out.insert(out.end(), tail, tail + 4);
+}
 
 // Pictures of at most this many colours are like indexed ones: their rows
 // compress best unfiltered.
@@ -219,47 +244,75 @@ bool HasFewColours(const TDIB& picture) {
   return true;
 }
 
-// The deflate window: the smallest one that reaches two rows back (matches
-// in sprites come from the pixels just before and the row just above), at
-// most the 32 KB of the format. A smaller window makes zlib's level-9 search
-// shorter, which on sprites of a few colours halves the time for a few
-// percent more bytes; the stream stays a level-9 stream.
-int WindowBitsFor(size_t rowBytes) {
-  int bits = 9;
-  while (bits < 15 && (size_t(1) << bits) < 2 * rowBytes) ++bits;
-  return bits;
+// Row y of the picture in PNG's byte order: index bytes; red, green, blue;
+// or red, green, blue, alpha. 16-bit pixels are widened to 8 bits a channel
+// by repeating the high bits, as TDIB::Color does.
+void PngRow(const TDIB& picture, int y, uint8_t* out) {
+  const uint8_t* in = picture.ScanLine(y);
+  const int width = picture.Width();
+  switch (picture.BitCount()) {
+    case 8:
+      std::memcpy(out, in, size_t(width));
+      break;
+    case 16:
+      for (int x = 0; x < width; ++x, out += 3) {
+        const uint32_t v = uint32_t(in[2 * x] | (in[2 * x + 1] << 8));
+        const uint32_t r = v >> 11, g = (v >> 5) & 0x3F, b = v & 0x1F;
+        out[0] = uint8_t((r << 3) | (r >> 2));
+        out[1] = uint8_t((g << 2) | (g >> 4));
+        out[2] = uint8_t((b << 3) | (b >> 2));
+      }
+      break;
+    case 24:
+      for (int x = 0; x < width; ++x, in += 3, out += 3) {
+        out[0] = in[2];
+        out[1] = in[1];
+        out[2] = in[0];
+      }
+      break;
+    default:
+      for (int x = 0; x < width; ++x, in += 4, out += 4) {
+        out[0] = in[2];
+        out[1] = in[1];
+        out[2] = in[0];
+        out[3] = in[3];
+      }
+      break;
+  }
 }
 
-bool WriteImage(png_structp png, png_infop info, const TPngWriteJob& job) {
-  if (setjmp(png_jmpbuf(png))) return false;
-  png_set_IHDR(png, info, job.Width, job.Height, 8, job.ColorType, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-               PNG_FILTER_TYPE_DEFAULT);
-  if (job.ColorType == PNG_COLOR_TYPE_PALETTE) png_set_PLTE(png, info, job.Palette, 256);
-  png_set_compression_level(png, 9);
-  png_set_compression_window_bits(png, job.WindowBits);
-  png_set_filter(png, PNG_FILTER_TYPE_BASE, job.Filter);
-  png_write_info(png, info);
-  if (job.Bgr) png_set_bgr(png);
-  png_write_image(png, job.Rows);
-  png_write_end(png, info);
-  return true;
+// The Paeth filter of one row against the row above (zeros above the first
+// row) with bpp bytes a pixel.
+void PaethFilter(const uint8_t* row, const uint8_t* above, size_t size, size_t bpp, uint8_t* out) {
+  for (size_t i = 0; i < size; ++i) {
+    const int a = i >= bpp ? row[i - bpp] : 0, b = above[i], c = i >= bpp ? above[i - bpp] : 0;
+    const int pa = std::abs(b - c), pb = std::abs(a - c), pc = std::abs(a + b - 2 * c);
+    const int predicted = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+    out[i] = uint8_t(row[i] - predicted);
+  }
 }
 
-class TWriteStruct {
-public:
-  TWriteStruct() {
-    png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, OnPngError, OnPngWarning);
-    if (png) info = png_create_info_struct(png);
+// The image data before compression: each row its filter type byte and the
+// row, filtered as that byte says.
+std::vector<uint8_t> FilteredImageData(const TDIB& picture, size_t rowBytes, size_t bpp, uint8_t filter) {
+  const size_t height = size_t(picture.Height());
+  std::vector<uint8_t> data(height * (1 + rowBytes));
+  std::vector<uint8_t> rows(filter == kFilterNone ? 0 : 2 * rowBytes);
+  uint8_t* above = rows.data();
+  uint8_t* current = rows.data() + rows.size() / 2;
+  uint8_t* out = data.data();
+  for (size_t y = 0; y < height; ++y, out += 1 + rowBytes) {
+    out[0] = filter;
+    if (filter == kFilterNone) {
+      PngRow(picture, int(y), out + 1);
+    } else {
+      PngRow(picture, int(y), current);
+      PaethFilter(current, above, rowBytes, bpp, out + 1);
+      std::swap(above, current);
+    }
   }
-  ~TWriteStruct() {
-    if (png) png_destroy_write_struct(&png, info ? &info : nullptr);
-  }
-  TWriteStruct(const TWriteStruct&) = delete;
-  TWriteStruct& operator=(const TWriteStruct&) = delete;
-  png_structp png = nullptr;
-  png_infop info = nullptr;
-};
-
+  return data;
+}
 }  // namespace
 
 bool DecodePng(std::span<const uint8_t> file, TDIB& picture, TPngInfo* info) {
@@ -304,75 +357,53 @@ bool DecodePng(std::span<const uint8_t> file, TDIB& picture, TPngInfo* info) {
 
 bool EncodePng(const TDIB& picture, std::vector<uint8_t>& out) {
   if (picture.Empty() || !TDIB::IsValidBitCount(picture.BitCount())) return false;
-  const int width = picture.Width(), height = picture.Height();
-
-  TPngWriteJob job{png_uint_32(width), png_uint_32(height), 0, nullptr, false, nullptr, PNG_FILTER_NONE, 15};
-  std::vector<png_color> palette;
-  std::vector<uint8_t> converted;  // 16-bit pictures are widened to 8 bits per channel
-  std::vector<png_bytep> rows(static_cast<size_t>(height));
-  switch (picture.BitCount()) {
-    case 8: {
-      job.ColorType = PNG_COLOR_TYPE_PALETTE;
-      palette.resize(256);
-      for (size_t i = 0; i < 256; ++i) {
-        const TRGBQuad& q = picture.ColorTable()[i];
-        palette[i] = {q.rgbRed, q.rgbGreen, q.rgbBlue};
-      }
-      job.Palette = palette.data();
-      break;
-    }
-    case 16: {
-      job.ColorType = PNG_COLOR_TYPE_RGB;
-      // 5 and 6 bits widened to 8 by repeating the high bits, as TDIB::Color does.
-      uint8_t five[32], six[64];
-      for (uint32_t v = 0; v < 32; ++v) five[v] = uint8_t((v << 3) | (v >> 2));
-      for (uint32_t v = 0; v < 64; ++v) six[v] = uint8_t((v << 2) | (v >> 4));
-      converted.resize(size_t(width) * 3 * size_t(height));
-      for (int y = 0; y < height; ++y) {
-        const uint8_t* in = picture.ScanLine(y);
-        uint8_t* row = converted.data() + size_t(y) * size_t(width) * 3;
-        for (int x = 0; x < width; ++x) {
-          const uint32_t v = uint32_t(in[2 * x] | (in[2 * x + 1] << 8));
-          row[3 * x] = five[v >> 11];
-          row[3 * x + 1] = six[(v >> 5) & 0x3F];
-          row[3 * x + 2] = five[v & 0x1F];
-        }
-        rows[size_t(y)] = row;
-      }
-      break;
-    }
-    case 24:
-      job.ColorType = PNG_COLOR_TYPE_RGB;
-      job.Bgr = true;
-      break;
-    default:
-      job.ColorType = PNG_COLOR_TYPE_RGB_ALPHA;
-      job.Bgr = true;
-      break;
-  }
-  if (picture.BitCount() != 16) {
-    // libpng only reads the rows it is given.
-    for (int y = 0; y < height; ++y) rows[size_t(y)] = const_cast<uint8_t*>(picture.ScanLine(y));
-  }
-  job.Rows = rows.data();
+  const int bitCount = picture.BitCount();
+  const uint8_t colorType = bitCount == 8 ? kColorTypePalette : bitCount == 32 ? kColorTypeRgba : kColorTypeRgb;
+  const size_t bpp = colorType == kColorTypePalette ? 1 : colorType == kColorTypeRgb ? 3 : 4;
+  const size_t rowBytes = size_t(picture.Width()) * bpp;
   // Indexed rows and truecolour rows of few colours (sprites drawn from a
   // small palette) are stored unfiltered, which on them compresses better
   // and faster than any filter; other truecolour rows take the Paeth filter,
   // which on pictures of this kind compresses as well as trying every filter
   // per row and costs less.
-  job.Filter = job.ColorType == PNG_COLOR_TYPE_PALETTE || HasFewColours(picture) ? PNG_FILTER_NONE : PNG_FILTER_PAETH;
-  const int channels = job.ColorType == PNG_COLOR_TYPE_PALETTE ? 1 : job.ColorType == PNG_COLOR_TYPE_RGB ? 3 : 4;
-  job.WindowBits = WindowBitsFor(size_t(width) * size_t(channels));
+  const uint8_t filter = colorType == kColorTypePalette || HasFewColours(picture) ? kFilterNone : kFilterPaeth;
 
-  TWriteStruct ws;
-  if (!ws.png || !ws.info) return false;
-  std::vector<uint8_t> encoded;
-  encoded.reserve(picture.BitsSize() / 2 + 1024);
-  TMemoryOutput output{&encoded};
-  png_set_write_fn(ws.png, &output, WriteToMemory, FlushMemory);
-  if (!WriteImage(ws.png, ws.info, job)) return false;
-  out = std::move(encoded);
-  return true;
+  try {
+    const std::vector<uint8_t> data = FilteredImageData(picture, rowBytes, bpp, filter);
+    libdeflate_compressor* compressor = ThreadCompressor();
+    if (!compressor) return false;
+    std::vector<uint8_t> stream(libdeflate_zlib_compress_bound(compressor, data.size()));
+    const size_t streamBytes = libdeflate_zlib_compress(compressor, data.data(), data.size(), stream.data(), stream.size());
+    if (streamBytes == 0) return false;
+
+    std::vector<uint8_t> file;
+    file.reserve(streamBytes + 1024);
+    file.insert(file.end(), std::begin(kPngSignature), std::end(kPngSignature));
+    uint8_t header[13];
+    PutBigEndian32(header, uint32_t(picture.Width()));
+    PutBigEndian32(header + 4, uint32_t(picture.Height()));
+    header[8] = 8;  // bits per sample or index
+    header[9] = colorType;
+    header[10] = header[11] = header[12] = 0;  // deflate, adaptive filtering, not interlaced
+    AppendChunk(file, "IHDR", header, sizeof header);
+    if (colorType == kColorTypePalette) {
+      uint8_t palette[3 * 256];
+      for (size_t i = 0; i < 256; ++i) {
+        const TRGBQuad& q = picture.ColorTable()[i];
+        palette[3 * i] = q.rgbRed;
+        palette[3 * i + 1] = q.rgbGreen;
+        palette[3 * i + 2] = q.rgbBlue;
+      }
+      AppendChunk(file, "PLTE", palette, sizeof palette);
+    }
+    for (size_t pos = 0; pos < streamBytes; pos += kMaxIdatBytes)
+      AppendChunk(file, "IDAT", stream.data() + pos, std::min(kMaxIdatBytes, streamBytes - pos));
+    AppendChunk(file, "IEND", nullptr, 0);
+    out = std::move(file);
+    return true;
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
 }
 
 }  // namespace ombrelia

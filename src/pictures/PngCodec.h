@@ -1,4 +1,4 @@
-// PNG decoding and encoding through libpng, on files held in memory.
+// PNG decoding (through libpng) and encoding, on files held in memory.
 #pragma once
 
 #include <cstdint>
@@ -22,9 +22,10 @@ struct TPngInfo {
 // leaves picture unchanged) for a damaged or oversized file.
 bool DecodePng(std::span<const uint8_t> file, TDIB& picture, TPngInfo* info = nullptr);
 
-// Encodes a picture at zlib level 9: 8 bits as indexed with its colour table,
-// 16 and 24 bits as truecolour, 32 bits as truecolour with alpha from the
-// fourth bytes. Returns false for an empty picture or an encoding error.
+// Encodes a picture: 8 bits as indexed with its colour table, 16 and 24 bits
+// as truecolour, 32 bits as truecolour with alpha from the fourth bytes, all
+// at 8 bits a sample, not interlaced. Any thread may call it. Returns false
+// for an empty picture or when memory runs out.
 bool EncodePng(const TDIB& picture, std::vector<uint8_t>& out);
 
 }  // namespace ombrelia
