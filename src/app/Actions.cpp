@@ -36,6 +36,7 @@ const std::vector<TToolDef>& ToolDefs() {
 const std::vector<TToolDef>& ExtraToolDefs() {
   static const std::vector<TToolDef> defs = {
       {TToolId::Preview, "ToolButtonPreview", QStringLiteral("动画预览"), ":/icons/preview.svg", 56, true, true, false},
+      {TToolId::Undo, "ToolButtonUndo", QStringLiteral("撤销"), ":/icons/undo.svg", 50, true, true, false},
   };
   return defs;
 }
@@ -50,6 +51,7 @@ bool ToolEnabled(const TToolDef& def, const EditorState& state) {
   if (def.needsIdle && state.g_boBusy) return false;
   if (def.needsOpen && !state.IsOpen()) return false;
   if (def.writesImages && state.IsOpen() && state.g_OpenLibrary->ImageType() == t_Wis) return false;
+  if (def.id == TToolId::Undo && !state.g_LastEdit) return false;
   return true;
 }
 

@@ -20,7 +20,7 @@ enum class TToolId {
   OpenFile, CreateFile, PassWord, ChangePassWord, Add, SaveBMP, AddMany, SaveManyBMP, XY, Del,
   ConvertData, CloseFile, HomePage, ChangeImageSize, ChangeImageSizeAll, Close,
   // Buttons after the sixteen.
-  Preview
+  Preview, Undo
 };
 
 struct TToolDef {

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "app/LastEdit.h"
 #include "core/GameImages.h"
 #include "core/Progress.h"
 #include "formats/PakPasswordList.h"
@@ -31,6 +32,7 @@ struct EditorState {
   QStringList g_RecentFiles;                  // most recent first, at most 20
 
   std::unique_ptr<TGameImages> g_OpenLibrary;  // the open library, or none
+  std::unique_ptr<TLastEdit> g_LastEdit;       // what "撤销" takes back, or none
   bool g_boBusy = false;                       // a command runs: every other command returns at once
   QString g_sCurrentDir;                       // the folder last chosen in the folder tree
 

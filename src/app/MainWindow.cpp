@@ -31,6 +31,7 @@
 #include "app/RecentFiles.h"
 #include "app/StatusTexts.h"
 #include "app/ThumbnailGrid.h"
+#include "core/KeptFiles.h"
 #include "formats/LibraryFactory.h"
 
 namespace ombrelia::app {
@@ -105,6 +106,7 @@ TfrmMain::TfrmMain(EditorState& state, IQuestions* questions, QWidget* parent)
 TfrmMain::~TfrmMain() {
   // FormDestroy: the dialogs first (they may refer to the window), then the library.
   m_Dialogs.reset();
+  m_State.g_LastEdit.reset();
   m_State.g_OpenLibrary.reset();
 }
 
@@ -213,6 +215,9 @@ QWidget* TfrmMain::BuildToolbar() {
   auto* preview = new QShortcut(QKeySequence(Qt::Key_F5), this);
   connect(preview, &QShortcut::activated, this, [this] { m_Actions->Trigger(TToolId::Preview); });
   m_Actions->Button(TToolId::Preview)->setToolTip(QStringLiteral("动画预览 (F5)"));
+  auto* undo = new QShortcut(QKeySequence::Undo, this);
+  connect(undo, &QShortcut::activated, this, [this] { m_Actions->Trigger(TToolId::Undo); });
+  m_Actions->Button(TToolId::Undo)->setToolTip(QStringLiteral("撤销 (Ctrl+Z)"));
   return toolbar;
 }
 
@@ -240,6 +245,7 @@ void TfrmMain::RunTool(TToolId id) {
     case TToolId::ChangeImageSizeAll: { auto c = Context(); CommandTrimAll(c); break; }
     case TToolId::Close: close(); break;
     case TToolId::Preview: ShowAnimationPreview(); break;
+    case TToolId::Undo: { auto c = Context(); CommandUndo(c); break; }
   }
   if (command) {
     UpdateLogSecrets();  // the password list may have changed
@@ -281,6 +287,7 @@ void TfrmMain::UpdateLogSecrets() {
 
 void TfrmMain::ClearOpenLibrary() {
   for (int pane = 0; pane < 4; ++pane) SetStatusText(pane, QString());
+  m_State.g_LastEdit.reset();  // its kept files go with the library
   m_State.g_OpenLibrary.reset();
   m_Grid->SetRowCount(1);
   m_Grid->Refresh();
@@ -308,6 +315,7 @@ void TfrmMain::OpenLibraryFile(const QString& fileName) {
   std::unique_ptr<TGameImages> library;
   QString failure;
   try {
+    RemoveKeptFiles(ToNativePath(fileName));  // left by an editor that was killed
     library = OpenLibrary(ToNativePath(fileName), options);
     if (library && !library->Initialized()) failure = QStringLiteral("文件已损坏或不是可读的资源文件");
   } catch (const ECancelled&) {

@@ -2,6 +2,7 @@
 
 #include "core/BlockCopy.h"
 #include "core/FaultPoints.h"
+#include "core/ReplaceTogether.h"
 
 #include <algorithm>
 #include <cctype>
@@ -307,6 +308,7 @@ void TReplacementFile::MarkCommitted() {
 
 void TReplacementFile::Commit() {
   PrepareCommit();
+  NotifyBeforeReplace(m_Target);
   RenameFile(m_TempPath, m_Target);
   MarkCommitted();
   SyncFolder(m_Target.parent_path());

@@ -1,6 +1,7 @@
 #include "core/ReplaceTogether.h"
 
 #include <cctype>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -167,7 +168,20 @@ void FinishAt(const fs::path& marker, const std::string& libraryStem) {
   RemoveFile(marker);
 }
 
+std::mutex g_ListenerLock;
+TReplaceListener g_Listener;
+
 }  // namespace
+
+void SetReplaceListener(TReplaceListener listener) {
+  std::lock_guard lock(g_ListenerLock);
+  g_Listener = std::move(listener);
+}
+
+void NotifyBeforeReplace(const fs::path& target) {
+  std::lock_guard lock(g_ListenerLock);
+  if (g_Listener) g_Listener(target);
+}
 
 fs::path CommitMarkerPath(const fs::path& firstTarget) {
   fs::path marker = firstTarget;
@@ -178,6 +192,7 @@ fs::path CommitMarkerPath(const fs::path& firstTarget) {
 void ReplaceTogether(const std::vector<TFileMove>& moves) {
   if (moves.empty()) return;
   if (moves.size() == 1) {
+    NotifyBeforeReplace(moves[0].to);
     RenameFile(moves[0].from, moves[0].to);
     SyncFolder(FolderOf(moves[0].to));
     RemoveStaleTemporaryFiles(moves[0].to);
@@ -187,6 +202,7 @@ void ReplaceTogether(const std::vector<TFileMove>& moves) {
   // A marker of an earlier save that was stopped is finished first: its new
   // files are what this save replaces.
   FinishInterruptedReplace(moves[0].to);
+  for (const TFileMove& move : moves) NotifyBeforeReplace(move.to);
   WriteMarker(marker, moves);
   try {
     RenameFile(moves[0].from, moves[0].to);

@@ -16,6 +16,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <vector>
 
 #include "core/FileStream.h"
@@ -26,6 +27,15 @@ struct TFileMove {
   std::filesystem::path from;  // a complete, synced file under a temporary name
   std::filesystem::path to;    // the file it replaces, in the same folder
 };
+
+// Who is told of each file just before a new file is renamed over it
+// (ReplaceTogether, TReplacementFile::Commit): the editor's undo keeps the
+// old file there under a second name (core/KeptFiles.h). One listener for
+// the process; an empty function for none. The listener must not throw.
+using TReplaceListener = std::function<void(const std::filesystem::path& target)>;
+void SetReplaceListener(TReplaceListener listener);
+// Tells the listener, if there is one, that target is about to be replaced.
+void NotifyBeforeReplace(const std::filesystem::path& target);
 
 // The commit marker of the replacement whose first target is firstTarget.
 std::filesystem::path CommitMarkerPath(const std::filesystem::path& firstTarget);

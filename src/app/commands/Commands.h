@@ -46,5 +46,6 @@ void CommandDelete(TCommandContext& context);          // 删除
 void CommandConvert(TCommandContext& context);         // 数据转换
 void CommandTrim(TCommandContext& context);            // 优化
 void CommandTrimAll(TCommandContext& context);         // 优化所有
+void CommandUndo(TCommandContext& context);            // 撤销
 
 }  // namespace ombrelia::app

@@ -4,6 +4,7 @@
 #include <QTimer>
 
 #include "app/commands/CommandSupport.h"
+#include "app/commands/EditRecorder.h"
 #include "transfers/BatchExport.h"
 #include "transfers/BatchImport.h"
 #include "transfers/DeleteImages.h"
@@ -19,7 +20,10 @@ void CommandImportMany(TCommandContext& c) {
     TCommandRun run(c);
     dialog.Open(c.state.g_nSelIndex, library.ImageCount(), library.ImageType() == t_Quilbrent, c.questions,
                 [&](const TBatchImportOptions& options) {
-                  result = BatchImport(library, options, &dialog.Progress());
+                  {
+                    TEditRecorder record(c, QStringLiteral("批量导入"));
+                    result = BatchImport(library, options, &dialog.Progress());
+                  }
                   ShowResultMessage(c.questions, result);
                 });
   }
@@ -86,7 +90,10 @@ void CommandDelete(TCommandContext& c) {
   {
     TCommandRun run(c);
     dialog.Open(c.state.g_nSelIndex, [&](const TDeleteChoice& choice) {
-      result = DeleteImages(library, choice.first, choice.last, choice.mode, c.state.g_nSelIndex, &dialog.Progress());
+      {
+        TEditRecorder record(c, QStringLiteral("删除"));
+        result = DeleteImages(library, choice.first, choice.last, choice.mode, c.state.g_nSelIndex, &dialog.Progress());
+      }
       if (result.selection) c.state.g_nSelIndex = *result.selection;
       if (!result.ok && !result.message.empty())
         ShowFailure(c.questions, FromUtf8(result.message), result.error);

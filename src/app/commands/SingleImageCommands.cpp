@@ -5,6 +5,7 @@
 
 #include "app/LogFile.h"
 #include "app/commands/CommandSupport.h"
+#include "app/commands/EditRecorder.h"
 #include "transfers/SingleTransfer.h"
 
 namespace ombrelia::app {
@@ -28,6 +29,7 @@ void CommandImport(TCommandContext& c) {
       if (!picture && !error.empty()) WriteLogMsg(FromUtf8(error));
       if (picture) {
         if (const auto choice = c.dialogs.frmInPutDlg->Ask(library.ImageType() == t_Quilbrent)) {
+          TEditRecorder record(c, QStringLiteral("导入"));
           result = ImportOnePicture(library, *picture, n, choice->mode, choice->x, choice->y, choice->btEncr0);
           shown = n;
         }
@@ -77,7 +79,9 @@ void CommandOffset(TCommandContext& c) {
   if (!current) return;
   const auto offset = c.dialogs.frmXYDlg->Ask(*current);
   if (!offset) return;
-  ShowResultMessage(c.questions, SetImageOffset(library, n, *offset));
+  const TTransferResult result = SetImageOffset(library, n, *offset);
+  if (result.ok) RecordOffsetEdit(c, n, *current);
+  ShowResultMessage(c.questions, result);
 }
 
 }  // namespace ombrelia::app

@@ -1,6 +1,7 @@
 // "优化" and "优化所有": the selected image, or every image, trimmed to its
 // visible content.
 #include "app/commands/CommandSupport.h"
+#include "app/commands/EditRecorder.h"
 #include "transfers/TrimImages.h"
 
 namespace ombrelia::app {
@@ -11,6 +12,7 @@ void CommandTrim(TCommandContext& c) {
   TTransferResult result;
   {
     TCommandRun run(c);
+    TEditRecorder record(c, QStringLiteral("优化"));
     result = TrimImage(*c.state.Library(), n);
   }
   // The status pane keeps the size and offset of the image last shown (from
@@ -25,6 +27,7 @@ void CommandTrimAll(TCommandContext& c) {
   TTransferResult result;
   {
     TCommandRun run(c);
+    TEditRecorder record(c, QStringLiteral("优化所有"));
     result = TrimAllImages(*c.state.Library(), &c.view.MainProgress());
   }
   // Pane 3 shows the number of images gone through where a selection shows

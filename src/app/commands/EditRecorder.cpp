@@ -1,0 +1,55 @@
+#include "app/commands/EditRecorder.h"
+
+#include "app/AppHome.h"
+#include "app/LogFile.h"
+#include "app/commands/CommandSupport.h"
+
+namespace ombrelia::app {
+
+TEditRecorder::TEditRecorder(TCommandContext& context, const QString& name)
+    : m_Context(context), m_sName(name) {
+  // The previous edit's kept files go before the new ones take their names.
+  m_Context.state.g_LastEdit.reset();
+  if (!m_Context.state.IsOpen()) return;
+  m_sLibrary = FromNativePath(m_Context.state.Library()->FileName());
+  try {
+    m_Keeper = std::make_unique<TEditKeeper>(m_Context.state.Library()->FileName());
+  } catch (const std::exception& e) {
+    WriteLogMsg(FromUtf8(e.what()));
+  }
+}
+
+TEditRecorder::~TEditRecorder() {
+  if (m_Keeper) Finish();
+}
+
+void TEditRecorder::Finish() {
+  if (!m_Keeper) return;
+  std::unique_ptr<TEditKeeper> keeper = std::move(m_Keeper);
+  std::unique_ptr<TKeptEdit> files = keeper->Finish();
+  if (!files) {
+    // Nothing replaced (the edit wrote nothing) needs no word.
+    if (!keeper->WhyNoUndo().empty()) {
+      WriteLogMsg(kNoUndoText + QStringLiteral(": ") + FromUtf8(keeper->WhyNoUndo()));
+      m_Context.view.SetStatusText(4, kNoUndoText);
+    }
+    return;
+  }
+  auto edit = std::make_unique<TLastEdit>();
+  edit->name = m_sName;
+  edit->library = m_sLibrary;
+  edit->files = std::move(files);
+  m_Context.state.g_LastEdit = std::move(edit);
+}
+
+void RecordOffsetEdit(TCommandContext& context, int32_t index, TPoint old) {
+  context.state.g_LastEdit.reset();
+  if (!context.state.IsOpen()) return;
+  auto edit = std::make_unique<TLastEdit>();
+  edit->name = QStringLiteral("坐标");
+  edit->library = FromNativePath(context.state.Library()->FileName());
+  edit->offset = TLastEdit::TOldOffset{index, old};
+  context.state.g_LastEdit = std::move(edit);
+}
+
+}  // namespace ombrelia::app

@@ -1,0 +1,40 @@
+// Recording an edit of the open library as the last edit, for "撤销".
+#pragma once
+
+#include <QString>
+#include <memory>
+
+#include "app/commands/Commands.h"
+#include "core/KeptFiles.h"
+#include "transfers/Transfer.h"
+
+namespace ombrelia::app {
+
+// The text of the status bar's last pane after an edit that cannot be taken back.
+inline const QString kNoUndoText = QStringLiteral("此次修改无法撤销");
+
+// Made just before an edit writes the library: the previous last edit goes
+// (its kept files with it), and every file of the library the edit replaces
+// is kept. Finish makes them the last edit; an edit whose files could not
+// all be kept (a file system without hard links, a file written in place)
+// has no undo, and the status bar says so.
+class TEditRecorder {
+public:
+  TEditRecorder(TCommandContext& context, const QString& name);
+  ~TEditRecorder();
+  TEditRecorder(const TEditRecorder&) = delete;
+  TEditRecorder& operator=(const TEditRecorder&) = delete;
+
+  void Finish();
+
+private:
+  TCommandContext& m_Context;
+  QString m_sName;
+  QString m_sLibrary;
+  std::unique_ptr<TEditKeeper> m_Keeper;
+};
+
+// Records an offset edit of image index whose offset was old.
+void RecordOffsetEdit(TCommandContext& context, int32_t index, TPoint old);
+
+}  // namespace ombrelia::app

@@ -1,0 +1,104 @@
+// Keeping the files an edit of a library replaces, so that the edit can be
+// taken back.
+//
+// Every save of a library writes its new files beside the old ones and
+// renames them over the old names (ReplaceTogether). Just before such a
+// rename the old file gets a second name, a hard link beside it:
+// "." + its file name + ".ombrelia-undo" (hidden, and ending in no library
+// extension, so no listing of libraries shows it). The replacement itself
+// stays one step and needs no more disk than the save already did; putting
+// the kept files back is another replacement through the same commit marker,
+// so the library is the edited one or the old one, never a mix.
+//
+// An edit can be taken back only when every file of the library that it
+// changed was replaced as a whole: a file written in place (an offset), a
+// link the file system refuses, or a file that is new after the edit leave
+// the edit without undo, and its kept files are removed at once.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+namespace ombrelia {
+
+// The name a kept file of target has beside it.
+std::filesystem::path KeptFileName(const std::filesystem::path& target);
+
+// Removes the kept files of library's files (those a killed program left).
+void RemoveKeptFiles(const std::filesystem::path& library);
+
+// The kept files of one edit.
+class TKeptEdit {
+public:
+  struct TKept {
+    std::filesystem::path target;  // the library's file as it is named
+    std::filesystem::path kept;    // its old content under the kept name
+    // The kept file as it was linked: another file put under its name
+    // (which may even get the same inode number) differs in its time.
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    int64_t modifiedNs = 0;
+  };
+
+  explicit TKeptEdit(std::vector<TKept> kept) : m_Kept(std::move(kept)) {}
+  ~TKeptEdit() { Discard(); }
+  TKeptEdit(const TKeptEdit&) = delete;
+  TKeptEdit& operator=(const TKeptEdit&) = delete;
+
+  const std::vector<TKept>& Files() const { return m_Kept; }
+  // Puts every kept file back under its target's name as one replacement and
+  // removes the kept names. Raises EFileError when a kept file is gone or is
+  // no longer the one kept (nothing is replaced then), or when the
+  // replacement fails (the commit marker finishes it at the next opening).
+  void Restore();
+  // Removes the kept files; nothing to restore afterwards.
+  void Discard();
+
+private:
+  std::vector<TKept> m_Kept;
+};
+
+// Keeps the files of one library that are replaced while it is alive (it
+// listens to every replacement of the process; one at a time). Any kept
+// files of the library's earlier edit are removed when it starts.
+class TEditKeeper {
+public:
+  explicit TEditKeeper(const std::filesystem::path& library);
+  ~TEditKeeper();
+  TEditKeeper(const TEditKeeper&) = delete;
+  TEditKeeper& operator=(const TEditKeeper&) = delete;
+
+  // Ends the keeping: the edit's kept files, or nothing when the edit cannot
+  // be taken back (then why in WhyNoUndo, empty when the edit replaced
+  // nothing) and no kept file is left.
+  std::unique_ptr<TKeptEdit> Finish();
+  const std::string& WhyNoUndo() const { return m_sWhyNot; }
+
+private:
+  struct TFileState {
+    std::filesystem::path path;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    int64_t modifiedNs = 0;
+    bool operator==(const TFileState&) const = default;
+  };
+  static std::optional<TFileState> StateOf(const std::filesystem::path& path);
+  std::vector<TFileState> LibraryFiles() const;
+  void BeforeReplace(const std::filesystem::path& target);
+  void Refuse(const std::string& why);
+
+  std::filesystem::path m_Folder;
+  std::string m_sStem;
+  std::vector<TFileState> m_Before;  // the library's files when the edit began
+  std::vector<TKeptEdit::TKept> m_Kept;
+  std::string m_sWhyNot;
+  bool m_boListening = false;
+};
+
+}  // namespace ombrelia
