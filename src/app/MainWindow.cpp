@@ -2,6 +2,8 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QMimeData>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -22,6 +24,7 @@
 
 #include "app/AnimationPreview.h"
 #include "app/AppHome.h"
+#include "app/DragExport.h"
 #include "app/FileFind.h"
 #include "app/FolderPane.h"
 #include "app/LogFile.h"
@@ -176,6 +179,16 @@ void TfrmMain::BuildLayout() {
   m_Picture->TakeZoomKeysFrom(m_Grid);
   connect(m_Picture, &TPictureView::zoomChanged, this, [this] { SetStatusText(4, m_Picture->ZoomText()); });
   SetStatusText(4, m_Picture->ZoomText());
+
+  // Drag and drop: files onto the window or the grid, images out of the grid.
+  setAcceptDrops(true);
+  m_DragExport = std::make_unique<TDragExport>();
+  m_Grid->SetDragData([this](int32_t first, int32_t last) -> QMimeData* {
+    if (m_State.g_boBusy || !m_State.IsOpen()) return nullptr;
+    return m_DragExport->Export(*m_State.g_OpenLibrary, first, last);
+  });
+  // Queued: the drop is finished with its source before the import asks anything.
+  connect(m_Grid, &TThumbnailGrid::filesDropped, this, &TfrmMain::FilesDropped, Qt::QueuedConnection);
 
   auto* find = new TFindKeyFilter([this] { FindFile(); }, this);
   m_Folders->Tree()->installEventFilter(find);
@@ -500,6 +513,35 @@ TAnimationPreview* TfrmMain::ShowAnimationPreview() {
   preview->show();
   preview->Play();
   return preview;
+}
+
+void TfrmMain::FilesDropped(const QStringList& paths, int32_t index) {
+  if (m_State.g_boBusy || paths.isEmpty()) return;
+  if (paths.size() == 1 && TFolderPane::IsLibraryName(QFileInfo(paths[0]).fileName()) && QFileInfo(paths[0]).isFile()) {
+    OpenLibraryFile(paths[0]);
+    return;
+  }
+  if (index < 0 || !m_Dialogs) return;
+  auto c = Context();
+  CommandDropImport(c, paths, index);
+  UpdateActions();
+  m_Grid->viewport()->update();
+}
+
+void TfrmMain::dragEnterEvent(QDragEnterEvent* event) {
+  const QMimeData* data = event->mimeData();
+  if (data && data->hasUrls() && data->urls().size() == 1 && data->urls()[0].isLocalFile() &&
+      TFolderPane::IsLibraryName(QFileInfo(data->urls()[0].toLocalFile()).fileName())) {
+    event->acceptProposedAction();
+  }
+}
+
+void TfrmMain::dropEvent(QDropEvent* event) {
+  const QMimeData* data = event->mimeData();
+  if (!data || !data->hasUrls() || data->urls().size() != 1) return;
+  event->acceptProposedAction();
+  const QString path = data->urls()[0].toLocalFile();
+  QTimer::singleShot(0, this, [this, path] { FilesDropped({path}, -1); });
 }
 
 void TfrmMain::closeEvent(QCloseEvent* event) {

@@ -24,6 +24,7 @@ class QSplitter;
 namespace ombrelia::app {
 
 class TAnimationPreview;
+class TDragExport;
 class TFolderPane;
 class TPictureView;
 class TRecentFiles;
@@ -94,6 +95,9 @@ public:
 
 protected:
   void closeEvent(QCloseEvent* event) override;
+  // A library file dropped on the window opens it.
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
 private:
   void BuildLayout();
@@ -106,6 +110,9 @@ private:
   void UpdateLogSecrets();
   void SelectRecentFolder();
   void OpenStartFile();
+  // Files dropped on the window (index -1) or on the grid's cell index: a
+  // library file opens, pictures or a folder go into the library there.
+  void FilesDropped(const QStringList& paths, int32_t index);
   TCommandContext Context();
 
   EditorState& m_State;
@@ -124,6 +131,7 @@ private:
   std::array<QLabel*, 5> m_Panes{};
   std::unique_ptr<TActions> m_Actions;
   std::unique_ptr<TRecentFiles> m_Recent;
+  std::unique_ptr<TDragExport> m_DragExport;
   QTimer m_TimerStart;
   bool m_boStarted = false;
   QString m_sStartFile;

@@ -1,6 +1,10 @@
 #include "app/ThumbnailGrid.h"
 
+#include <QApplication>
+#include <QDrag>
+#include <QDragEnterEvent>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -26,6 +30,8 @@ TThumbnailGrid::TThumbnailGrid(EditorState& state, QWidget* parent) : QAbstractS
   pal.setColor(QPalette::Window, Qt::white);
   viewport()->setPalette(pal);
   setFocusPolicy(Qt::StrongFocus);
+  setAcceptDrops(true);
+  viewport()->setAcceptDrops(true);
   verticalScrollBar()->setSingleStep(1);
   horizontalScrollBar()->setSingleStep(8);
   UpdateScrollBars();
@@ -125,6 +131,7 @@ void TThumbnailGrid::paintEvent(QPaintEvent* event) {
         painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
         painter.drawRect(rect.adjusted(0, 0, -1, -1));
       }
+      if (m_nDropIndex == int64_t(row) * kColumns + col) painter.fillRect(QRect(rect.left(), rect.top(), 3, kCellSize), selectedColor.darker(150));
     }
   }
 }
@@ -164,13 +171,97 @@ void TThumbnailGrid::SelectCell(int col, int row) { MoveCurrent(col, row, false)
 void TThumbnailGrid::mousePressEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return QAbstractScrollArea::mousePressEvent(event);
   const QPoint cell = CellAt(event->position().toPoint());
-  MoveCurrent(cell.x(), cell.y(), event->modifiers() & Qt::ShiftModifier);
+  const bool shift = event->modifiers() & Qt::ShiftModifier;
+  // On the selected range the press becomes a click when released, or a drag
+  // out when the mouse moves on.
+  m_boPressOnSelection = !shift && m_MakeDragData && m_Selection.contains(cell) && SelectedImages().first >= 0;
+  m_PressPos = event->position().toPoint();
+  if (!m_boPressOnSelection) MoveCurrent(cell.x(), cell.y(), shift);
 }
 
 void TThumbnailGrid::mouseMoveEvent(QMouseEvent* event) {
   if (!(event->buttons() & Qt::LeftButton)) return;
+  if (m_boPressOnSelection) {
+    if ((event->position().toPoint() - m_PressPos).manhattanLength() < QApplication::startDragDistance()) return;
+    m_boPressOnSelection = false;
+    return StartDragOut();
+  }
   const QPoint cell = CellAt(event->position().toPoint());
   if (cell != QPoint(m_nCol, m_nRow)) MoveCurrent(cell.x(), cell.y(), true);
+}
+
+void TThumbnailGrid::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton && m_boPressOnSelection) {
+    m_boPressOnSelection = false;
+    const QPoint cell = CellAt(event->position().toPoint());
+    MoveCurrent(cell.x(), cell.y(), false);
+  }
+  QAbstractScrollArea::mouseReleaseEvent(event);
+}
+
+std::pair<int32_t, int32_t> TThumbnailGrid::SelectedImages() const {
+  if (!m_State.IsOpen()) return {-1, -1};
+  const int64_t first = int64_t(m_Selection.top()) * kColumns + m_Selection.left();
+  const int64_t last = std::min<int64_t>(int64_t(m_Selection.bottom()) * kColumns + m_Selection.right(),
+                                         m_State.g_OpenLibrary->ImageCount() - 1);
+  if (first > last) return {-1, -1};
+  return {int32_t(first), int32_t(last)};
+}
+
+void TThumbnailGrid::StartDragOut() {
+  const auto [first, last] = SelectedImages();
+  if (first < 0 || m_State.g_boBusy) return;
+  QMimeData* data = m_MakeDragData(first, last);
+  if (!data) return;
+  auto* drag = new QDrag(this);
+  drag->setMimeData(data);
+  if (const QImage* image = Thumbnail(first); image && !image->isNull()) drag->setPixmap(QPixmap::fromImage(*image));
+  drag->exec(Qt::CopyAction);
+}
+
+namespace {
+
+// The local files of a drag; empty when it carries anything else.
+QStringList LocalFiles(const QMimeData* data) {
+  QStringList paths;
+  if (!data || !data->hasUrls()) return paths;
+  for (const QUrl& url : data->urls()) {
+    if (!url.isLocalFile()) return {};
+    paths << url.toLocalFile();
+  }
+  return paths;
+}
+
+}  // namespace
+
+void TThumbnailGrid::SetDropIndex(int32_t index) {
+  if (index == m_nDropIndex) return;
+  m_nDropIndex = index;
+  viewport()->update();
+}
+
+void TThumbnailGrid::dragEnterEvent(QDragEnterEvent* event) {
+  // A drag of the grid's own images is not dropped back on it.
+  if (event->source() == this || LocalFiles(event->mimeData()).isEmpty() || !m_State.IsOpen()) return event->ignore();
+  event->acceptProposedAction();
+}
+
+void TThumbnailGrid::dragMoveEvent(QDragMoveEvent* event) {
+  if (event->source() == this || !m_State.IsOpen()) return event->ignore();
+  const QPoint cell = CellAt(event->position().toPoint());
+  SetDropIndex(std::min<int32_t>(cell.y() * kColumns + cell.x(), m_State.g_OpenLibrary->ImageCount()));
+  event->acceptProposedAction();
+}
+
+void TThumbnailGrid::dragLeaveEvent(QDragLeaveEvent*) { SetDropIndex(-1); }
+
+void TThumbnailGrid::dropEvent(QDropEvent* event) {
+  SetDropIndex(-1);
+  const QStringList paths = LocalFiles(event->mimeData());
+  if (paths.isEmpty() || event->source() == this) return event->ignore();
+  const QPoint cell = CellAt(event->position().toPoint());
+  event->acceptProposedAction();
+  emit filesDropped(paths, cell.y() * kColumns + cell.x());
 }
 
 void TThumbnailGrid::keyPressEvent(QKeyEvent* event) {

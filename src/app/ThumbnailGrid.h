@@ -11,12 +11,20 @@
 // The grid scrolls by whole rows, like a grid control; a mouse press selects
 // a cell and dragging extends the selected range. Each new current cell is
 // reported through cellSelected, including cells after the last image.
+//
+// Dragging from a cell of the selected range instead carries the range's
+// images out (as files the window makes, SetDragData); files dropped on the
+// grid are reported with the cell dropped on (filesDropped), and a bar at
+// the cell's left edge shows where dropped pictures will go.
 #pragma once
 
 #include <QAbstractScrollArea>
 #include <QCache>
 #include <QImage>
 #include <QRect>
+#include <functional>
+
+class QMimeData;
 
 namespace ombrelia::app {
 
@@ -46,6 +54,13 @@ public:
   int TopRow() const;
   int VisibleRows() const;
 
+  // What a drag of images first to last out of the grid carries; null (or no
+  // function) starts no drag.
+  using TDragData = std::function<QMimeData*(int32_t first, int32_t last)>;
+  void SetDragData(TDragData make) { m_MakeDragData = std::move(make); }
+  // The images of the selected range that exist: first and last, or -1, -1.
+  std::pair<int32_t, int32_t> SelectedImages() const;
+
   // Forgets every decoded thumbnail and repaints.
   void Refresh();
   // How many thumbnails were decoded since the grid was made (benchmarks).
@@ -53,13 +68,20 @@ public:
 
 signals:
   void cellSelected(int col, int row);
+  // Local files or folders dropped on the cell of image number index.
+  void filesDropped(const QStringList& paths, int32_t index);
 
 protected:
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dragLeaveEvent(QDragLeaveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
   void scrollContentsBy(int dx, int dy) override;
 
 private:
@@ -71,6 +93,8 @@ private:
   void ScrollTo(int row);
   const QImage* Thumbnail(int32_t index);
   void DrawCell(QPainter& painter, int col, int row, const QRect& rect);
+  void StartDragOut();
+  void SetDropIndex(int32_t index);
 
   EditorState& m_State;
   int m_nRowCount = 1;
@@ -79,6 +103,10 @@ private:
   QRect m_Selection{0, 0, 1, 1};
   QCache<int32_t, QImage> m_Cache;
   int64_t m_nDecodes = 0;
+  TDragData m_MakeDragData;
+  bool m_boPressOnSelection = false;  // a press on the selected range: a click, or a drag out
+  QPoint m_PressPos;
+  int32_t m_nDropIndex = -1;  // the cell files would be dropped on, while a drag is over the grid
 };
 
 }  // namespace ombrelia::app

@@ -6,6 +6,7 @@
 // questions interface and refreshes the window through the view.
 #pragma once
 
+#include <QStringList>
 #include <QWidget>
 #include <memory>
 
@@ -47,5 +48,8 @@ void CommandConvert(TCommandContext& context);         // 数据转换
 void CommandTrim(TCommandContext& context);            // 优化
 void CommandTrimAll(TCommandContext& context);         // 优化所有
 void CommandUndo(TCommandContext& context);            // 撤销
+// Picture files or one folder dropped on the grid's cell index: imported
+// before it, or appended when index is past the last image.
+void CommandDropImport(TCommandContext& context, const QStringList& paths, int32_t index);
 
 }  // namespace ombrelia::app
