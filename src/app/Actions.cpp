@@ -3,6 +3,7 @@
 #include <QIcon>
 #include <QMenu>
 #include <QToolBar>
+#include <QEvent>
 #include <QToolButton>
 #include <algorithm>
 
@@ -76,6 +77,8 @@ void TActions::AddButton(QToolBar& toolbar, const TToolDef& def, QMenu* recentMe
   button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
   button->setAutoRaise(true);
   button->setFixedSize(def.width, 50);
+  // The caption stays at hand when the button shows its icon alone.
+  button->setToolTip(def.caption);
   if (def.id == TToolId::OpenFile && recentMenu) {
     button->setMenu(recentMenu);
     button->setPopupMode(QToolButton::MenuButtonPopup);
@@ -87,6 +90,66 @@ void TActions::AddButton(QToolBar& toolbar, const TToolDef& def, QMenu* recentMe
   QObject::connect(button, &QToolButton::clicked, button, [this, id] { Trigger(id); });
   toolbar.addWidget(button);
   m_Buttons.push_back(button);
+}
+
+namespace {
+
+// A button shown as its icon alone: the icon and a small margin.
+constexpr int kCompactWidth = 30;
+constexpr int kCompactMenuWidth = 44;  // with the drop-down arrow of the recent files
+
+// Fits the buttons whenever the toolbar's width changes.
+class TWidthWatch : public QObject {
+public:
+  TWidthWatch(QToolBar& toolbar, TActions& actions, int others)
+      : QObject(&toolbar), m_Toolbar(toolbar), m_Actions(actions), m_nOthers(others) {}
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == &m_Toolbar && event->type() == QEvent::Resize) m_Actions.FitToWidth(m_Toolbar.width() - m_nOthers);
+    return false;
+  }
+
+private:
+  QToolBar& m_Toolbar;
+  TActions& m_Actions;
+  int m_nOthers;
+};
+
+}  // namespace
+
+int TActions::WidthNeeded(bool compactExtras) const {
+  const auto defs = AllToolDefs();
+  int width = 0;
+  for (size_t i = 0; i < std::min(defs.size(), m_Buttons.size()); ++i)
+    width += compactExtras && i >= ToolDefs().size() ? kCompactWidth : defs[i].width;
+  return width;
+}
+
+int TActions::LeastWidth() const {
+  int width = 0;
+  for (const QToolButton* button : m_Buttons) width += button->menu() ? kCompactMenuWidth : kCompactWidth;
+  return width;
+}
+
+void TActions::SetCompact(size_t button, bool compact) {
+  const TToolDef def = AllToolDefs()[button];
+  QToolButton* b = m_Buttons[button];
+  const bool menu = b->menu() != nullptr;
+  b->setToolButtonStyle(compact ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextUnderIcon);
+  b->setFixedSize(compact ? (menu ? kCompactMenuWidth : kCompactWidth) : def.width, 50);
+}
+
+void TActions::FitToWidth(int available) {
+  const bool full = available >= WidthNeeded(false);
+  const bool sixteenFull = full || available >= WidthNeeded(true);
+  for (size_t i = 0; i < m_Buttons.size(); ++i) {
+    const bool extra = i >= ToolDefs().size();
+    SetCompact(i, extra ? !full : !sixteenFull);
+  }
+}
+
+void TActions::WatchWidth(QToolBar& toolbar, int others) {
+  toolbar.installEventFilter(new TWidthWatch(toolbar, *this, others));
+  FitToWidth(toolbar.width() - others);
 }
 
 void TActions::UpdateActions() {

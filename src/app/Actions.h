@@ -56,12 +56,28 @@ public:
 
   // Every button's enabled state from the state.
   void UpdateActions();
+
+  // Fits the buttons into a toolbar whose width leaves available pixels for
+  // them: the design widths with captions under the icons where they fit;
+  // else the buttons after the sixteen as icons alone (their captions in
+  // their tooltips); else every button so. Called on every resize of the
+  // toolbar (WatchWidth), so that no button hides behind its overflow.
+  void FitToWidth(int available);
+  // Calls FitToWidth with the toolbar's width less `others` (the pixels of
+  // its other controls) whenever the toolbar is resized.
+  void WatchWidth(QToolBar& toolbar, int others);
+  // The pixels the buttons need with captions (compactExtras: the buttons
+  // after the sixteen as icons alone).
+  int WidthNeeded(bool compactExtras) const;
+  // The pixels the buttons need as icons alone, the least they take.
+  int LeastWidth() const;
   QToolButton* Button(TToolId id) const;
   // Clicks a button as the user does: nothing when its preconditions fail.
   void Trigger(TToolId id);
 
 private:
   void AddButton(QToolBar& toolbar, const TToolDef& def, QMenu* recentMenu);
+  void SetCompact(size_t button, bool compact);
 
   EditorState& m_State;
   std::function<void(TToolId)> m_Run;

@@ -42,6 +42,8 @@ namespace ombrelia::app {
 namespace {
 
 constexpr int kPaneWidths[] = {257, 80, 288, 224};
+// The toolbar's spacer and number field after the sixteen buttons.
+constexpr int kNumberFieldSpace = 11 + 84;
 
 // The package password prompt of the window, asked through the questions
 // interface. Every password typed is masked in the log from then on.
@@ -140,7 +142,10 @@ void TfrmMain::BuildLayout() {
   m_RightSplitter->setSizes({350, 361 - 19});
   m_MainSplitter->addWidget(m_Folders);
   m_MainSplitter->addWidget(m_RightSplitter);
-  m_MainSplitter->setSizes({198, 1173 - 198});
+  // The folder pane gives the toolbar the room it needs at the window's first
+  // size: the sixteen buttons at their widths and the ones after them as icons.
+  const int folderWidth = std::min(198, 1173 - m_MainSplitter->handleWidth() - m_Actions->WidthNeeded(true) - kNumberFieldSpace);
+  m_MainSplitter->setSizes({folderWidth, 1173 - folderWidth});
   m_MainSplitter->setStretchFactor(1, 1);
   m_Folders->Splitter()->setSizes({289, 711 - 19 - 289});
   setCentralWidget(m_MainSplitter);
@@ -223,8 +228,11 @@ QWidget* TfrmMain::BuildToolbar() {
   connect(m_NumberField, &QLineEdit::returnPressed, this, &TfrmMain::SearchImageNumber);
   toolbar->addWidget(m_NumberField);
 
-  // The buttons after the sixteen and their keys.
+  // The buttons after the sixteen and their keys; every button stays in view
+  // however narrow the window (Actions: FitToWidth).
   m_Actions->AddExtraButtons(*toolbar);
+  m_Actions->WatchWidth(*toolbar, kNumberFieldSpace);
+  toolbar->setMinimumWidth(m_Actions->LeastWidth() + kNumberFieldSpace);
   auto* preview = new QShortcut(QKeySequence(Qt::Key_F5), this);
   connect(preview, &QShortcut::activated, this, [this] { m_Actions->Trigger(TToolId::Preview); });
   m_Actions->Button(TToolId::Preview)->setToolTip(QStringLiteral("动画预览 (F5)"));

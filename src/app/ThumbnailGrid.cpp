@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <algorithm>
+#include <cmath>
 
 #include "app/EditorState.h"
 #include "app/ImageConvert.h"
@@ -73,10 +74,17 @@ void TThumbnailGrid::Refresh() {
 
 const QImage* TThumbnailGrid::Thumbnail(int32_t index) {
   if (const QImage* cached = m_Cache.object(index)) return cached;
-  int32_t width = kCellSize, height = kCellSize;
+  // Drawn into the cell's device pixels, so that a screen of two device
+  // pixels per logical pixel shows the thumbnail at its full sharpness.
+  const qreal ratio = std::max<qreal>(1.0, devicePixelRatioF());
+  int32_t width = int32_t(std::ceil(kCellSize * ratio)), height = width;
   auto thumb = m_State.g_OpenLibrary->StretchBlt(index, width, height);
   ++m_nDecodes;
   auto* image = new QImage(thumb ? ThumbnailToImage(*thumb) : QImage());
+  // A picture that fits the cell keeps one image pixel per logical pixel, as
+  // the picture view shows it at 100 %; a larger one fills the cell.
+  if (image->width() > kCellSize || image->height() > kCellSize)
+    image->setDevicePixelRatio(std::max(image->width(), image->height()) / qreal(kCellSize));
   const int cost = std::max<int>(64, int(image->sizeInBytes()));
   if (!m_Cache.insert(index, image, cost)) return nullptr;
   return m_Cache.object(index);
@@ -88,6 +96,7 @@ void TThumbnailGrid::DrawCell(QPainter& painter, int col, int row, const QRect& 
   if (n < 0 || n >= m_State.g_OpenLibrary->ImageCount()) return;
   try {
     if (const QImage* image = Thumbnail(int32_t(n)); image && !image->isNull()) {
+      painter.setRenderHint(QPainter::SmoothPixmapTransform);  // a ratio between 1 and 2 is scaled smoothly
       painter.drawImage(rect.topLeft(), *image);
     }
     // The number at the bottom left: black with a one-pixel white edge.
