@@ -1,7 +1,9 @@
 // Writes the seed inputs of every fuzz target into a folder, one subfolder per
 // target: small libraries of every format, depth and layout made by our own
 // writers (raw and compressed images, alpha planes, blank images, empty
-// slots), pixel blocks, pictures and password lists. The forms our writers do
+// slots), pixel blocks, pictures and password lists. Each library seed takes
+// the path through files in its target (see AlsoThroughFiles), so that the
+// seeds alone reach the writers as well as the readers. The forms our writers do
 // not make from nothing (WIS, the 60-byte WIL header, packages of versions 0
 // and 1 and the older layout) start from the byte-level fixtures of the tests
 // and are then edited and rewritten by our writers.
@@ -58,10 +60,13 @@ fuzz::Bytes ThroughFiles(fuzz::Bytes input, size_t at) {
 }
 
 // A library target's input of two files whose second one, an index, ends
-// with a byte past the entries its count gives.
-fuzz::Bytes PairThroughFiles(const fs::path& data, const fs::path& index) {
+// with a byte or two past the entries its count gives. Where sizeParity is 0
+// or 1, the input's size gets that parity: the WIL target converts inputs of
+// odd size into a package and of even size into WZL.
+fuzz::Bytes PairThroughFiles(const fs::path& data, const fs::path& index, int sizeParity = -1) {
   fuzz::Bytes input = fuzz::JoinParts(fuzz::ReadBytes(data), fuzz::ReadBytes(index));
   input.push_back(0);
+  if (sizeParity >= 0 && int(input.size() % 2) != sizeParity) input.push_back(0);
   const size_t last = input.size() - 1;
   return ThroughFiles(std::move(input), last);
 }
@@ -78,11 +83,11 @@ TDIB Picture(int w, int h, int bitCount, uint32_t seed) {
   return bmp;
 }
 
-// An alpha plane with the same transparent border.
-TDIB AlphaOf(int w, int h) {
+// An alpha plane with the same transparent border, or a wider one on the left.
+TDIB AlphaOf(int w, int h, int left = kBorder) {
   TDIB alpha(w, h, 8);
   for (int y = kBorder; y < h; ++y)
-    for (int x = kBorder; x < w; ++x) alpha.SetPixel(x, y, uint32_t((x * 40 + y * 25) & 0xFF) | 1);
+    for (int x = left; x < w; ++x) alpha.SetPixel(x, y, uint32_t((x * 40 + y * 25) & 0xFF) | 1);
   return alpha;
 }
 
@@ -115,7 +120,7 @@ void WilSeeds() {
     library.Initialize();
     AddImages(library, bits, 0, 0);
     library.Finalize();
-    Seed("wil", "writer-" + std::to_string(bits), PairThroughFiles(path, g_Scratch / "seed.WIX"));
+    Seed("wil", "writer-" + std::to_string(bits), PairThroughFiles(path, g_Scratch / "seed.WIX", bits / 8 % 2));
   }
   // The 60-byte header form, with 16-byte image headers.
   for (const uint32_t colors : {256u, 65536u}) {
@@ -130,7 +135,7 @@ void WilSeeds() {
     library.Initialize();
     AddImages(library, bits, 0, 0);
     library.Finalize();
-    Seed("wil", "long-header-" + std::to_string(bits), PairThroughFiles(path, g_Scratch / "seed.WIX"));
+    Seed("wil", "long-header-" + std::to_string(bits), PairThroughFiles(path, g_Scratch / "seed.WIX", bits / 8 % 2));
   }
   // An image whose pixel rows would lie far past the end of the file (it
   // reads as blank), before an ordinary one.
@@ -155,10 +160,12 @@ void WilSeeds() {
 }
 
 // A library whose first image, the one the targets trim and write anew, has
-// an alpha plane: trimmed to an even and to an odd width.
+// an alpha plane, at an even width (stored at half resolution, which blurs
+// the empty columns on the left: trimming takes only rows) and at an odd one
+// (stored whole: 9 columns, three of them empty, are trimmed to 7).
 void AlphaFirstSeed(TGameImages& library, int width) {
   TDIB picture = Picture(width, 6, 32, 4);
-  const TDIB alpha = AlphaOf(width, 6);
+  const TDIB alpha = AlphaOf(width, 6, 3);
   TDIB second = Picture(6, 5, 32, 5);
   library.BeginUpdate(-1);
   if (!library.Add(picture, 3, -2, 1, &alpha) || !library.Add(second, 0, 0, 0, nullptr))
@@ -420,6 +427,9 @@ void OffsetSeeds() {
   Seed("offset", "lf.txt", text("-2147483648\n2147483647\n"));
   Seed("offset", "cr.txt", text("+7\r 3x\r"));
   Seed("offset", "typed.txt", text(" 12, -4 "));
+  // Image numbers for the export names: -5 and 123456, beyond five digits.
+  Seed("offset", "negative-number", std::vector<uint8_t>{0xFB, 0xFF, 0xFF, 0xFF, 0x00});
+  Seed("offset", "long-number", std::vector<uint8_t>{0x40, 0xE2, 0x01, 0x00, 0x02});
 }
 
 }  // namespace
