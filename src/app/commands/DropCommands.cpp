@@ -62,7 +62,7 @@ void CommandDropImport(TCommandContext& c, const QStringList& paths, int32_t ind
     QStringList names;
     for (const QString& file : files.mid(0, 3)) names << QFileInfo(file).fileName();
     if (files.size() > 3) names << QStringLiteral("…");
-    what = QStringLiteral("%1 个图片文件（%2）").arg(pictures).arg(names.join(QStringLiteral("、")));
+    what = QStringLiteral(" %1 个图片文件（%2）").arg(pictures).arg(names.join(QStringLiteral("、")));
   }
   if (pictures == 0) {
     c.questions.Message(QStringLiteral("拖入的内容中没有可导入的图片文件（BMP、PNG、TGA）"));
