@@ -2,13 +2,14 @@
 // raw and compressed, each measured as a ratio against a plain operation on
 // the same bytes in the same run.
 //
-//   convert_bench [FOLDER] [--images N] [--megabytes M] [--reps R] [--keep]
+//   convert_bench [FOLDER] [--images N] [--megabytes M] [--reps R] [--keep] [--raw-only]
 //
 // FOLDER holds (or receives) bench.wil and bench.WIX, the 16-bit library that
 // wil_bench generates from the same seed (by default at least 20000 images and
 // 400 MiB); a library already there with the expected sizes is reused. Without
 // FOLDER a new folder under /tmp is made and removed at the end (unless --keep
 // is given). The targets are written into FOLDER and removed after each run.
+// --raw-only runs only the copy and the raw conversions.
 //
 // Figures (ConvertFile, as the convert command runs it):
 //   wil-wzl raw  / copy             WIL to WZL, btEncr0 0
@@ -28,8 +29,9 @@
 //                    baseline from outside
 // For information, "fresh memory": one buffer per image of its size in the
 // source and one of its size in the target, allocated and written once, no
-// file involved; what keeping both libraries in memory costs the memory
-// system alone, which the copy does not pay.
+// file involved; what keeping both libraries in memory would cost the memory
+// system alone (a conversion appends each image to the target as it goes and
+// holds a few images; the peak memory of each run shows it).
 // Every run but gzip happens in a child process forked for it, so that each
 // starts with the same fresh heap, as one convert command does. Each time is
 // the median of --reps runs (default 3), the lines taking turns in an order
@@ -276,7 +278,15 @@ struct TLine {
 
 int main(int argc, char** argv) {
   gProgramName = "convert_bench";
-  const TOptions o = ParseOptions(argc, argv, "convert_bench", 3);
+  // --raw-only: only the copy and the raw conversions (the compressed ones
+  // take most of the time).
+  bool rawOnly = false;
+  std::vector<char*> args;
+  for (int i = 0; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--raw-only") == 0) rawOnly = true;
+    else args.push_back(argv[i]);
+  }
+  const TOptions o = ParseOptions(int(args.size()), args.data(), "convert_bench", 3);
   const fs::path wil = o.folder / "bench.wil";
   const fs::path wix = o.folder / "bench.WIX";
   const fs::path copy = o.folder / "copy.bin";
@@ -373,6 +383,9 @@ int main(int argc, char** argv) {
     for (int k = 0; k < tTaskCount; ++k) order[size_t(k)] = k;
     TRandom shuffle(kSeed + uint64_t(rep));
     for (int k = tTaskCount - 1; k > 0; --k) std::swap(order[size_t(k)], order[shuffle.Below(uint32_t(k + 1))]);
+    if (rawOnly) {
+      std::erase_if(order, [](int task) { return task != tCopy && task != tWzlRaw && task != tPakRaw; });
+    }
     for (const int task : order) {
       warm();
       const TChildReport r = run(task);
@@ -385,6 +398,7 @@ int main(int argc, char** argv) {
 
   std::printf("\nmedians of %d runs (wall min-max); source %.1f MB, %zu images\n", o.reps, mb, count);
   for (const TLine& l : lines) {
+    if (!l.Ok() && l.error.empty()) continue;  // not run (--raw-only)
     if (!l.Ok()) {
       std::printf("%-18s failed: %s\n", l.name.c_str(), l.error.c_str());
       continue;

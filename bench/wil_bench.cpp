@@ -1,32 +1,29 @@
-// Benchmark of the WIL library: opening, rewriting and the memory an open
-// library holds, each measured as a ratio against a plain file operation on
-// the same file in the same run.
+// Benchmark of opening, reading and rewriting a library, each measured as a
+// ratio against a plain file operation on the same file in the same run.
 //
-//   wil_bench [FOLDER] [--images N] [--megabytes M] [--reps R] [--keep]
+//   wil_bench [FOLDER] [--images N] [--megabytes M] [--reps R] [--keep] [--wil-only]
 //
 // FOLDER receives bench.wil and bench.WIX, a 16-bit library generated from a
 // fixed seed (by default at least 20000 images and 400 MiB). A library already
 // there with the expected sizes is reused. Without FOLDER a new folder under
-// /tmp is made and removed at the end (unless --keep is given).
+// /tmp is made and removed at the end (unless --keep is given). Unless
+// --wil-only is given, the WIL is then converted into a WZL with raw blocks,
+// one with compressed blocks and a package of the newer layout, which get the
+// open and memory figures as well.
 //
-// Figures:
-//   open/read      TWil construction + Initialize (every image read into
-//                  memory) against reading the data file once from start to
-//                  end with large read() calls into a reused buffer (what
-//                  `cat FILE > /dev/null` does). Measured with the files
-//                  evicted from the page cache before each run when the
-//                  kernel allows it, else both warm. A warm pass follows for
-//                  information, beside the time it takes only to allocate and
-//                  first write memory of the images' sizes: that first touch
-//                  of fresh memory is what the open pays and the baseline,
-//                  reusing one buffer, does not.
+// Figures (page cache warm: each file is read once before it is measured):
+//   open/read      a new library and its Initialize (the header, the index
+//                  and the image headers) against reading the data file once
+//                  from start to end with large read() calls into a reused
+//                  buffer (what `cat FILE > /dev/null` does).
 //   rewrite/copy   BeginUpdate(k), Replace of one image, EndUpdate on an open
-//                  library against copying the data file into a new file in
-//                  the same folder with read()/write() (what `cp` does).
-//                  Neither syncs to disk; the disk is synced between runs.
+//                  WIL against copying the data file into a new file in the
+//                  same folder with read()/write() (what `cp` does). Neither
+//                  syncs to disk; the disk is synced between runs.
 //   peak/file      the peak resident memory (VmHWM) of a child process that
-//                  opens the library, less that of an idle child of the same
-//                  program, against the data file's size.
+//                  opens the library and reads every image once (Get), less
+//                  that of an idle child of the same program, against the
+//                  data file's size.
 // Each time is the median of --reps runs (default 5); the output also gives
 // the spread and the processor time, which on a busy machine is steadier
 // than the wall time.
@@ -49,51 +46,56 @@
 #include "BenchLibrary.h"
 #include "BenchSupport.h"
 #include "core/Dib.h"
+#include "formats/Quilbrent.h"
 #include "formats/Wil.h"
+#include "formats/Wzl.h"
+#include "transfers/ConvertLibrary.h"
 
 namespace fs = std::filesystem;
 using ombrelia::TDIB;
+using ombrelia::TGameImages;
 using ombrelia::TWil;
 using namespace ombrelia::bench;
 
 namespace {
 
-// Opening: a fresh library object reads the header, the index and every
-// image into memory. Freeing the library afterwards is not timed.
+// A library of the benchmark, by its extension: WIL, WZL or package (with
+// the default password of a new package).
+std::unique_ptr<TGameImages> NewLibrary(const fs::path& p) {
+  const std::string ext = p.extension().string();
+  if (ext == ".wil") return std::make_unique<TWil>(p.string());
+  if (ext == ".Wzl") return std::make_unique<ombrelia::TWzl>(p.string());
+  auto pak = std::make_unique<ombrelia::TQuilbrent>(p.string());
+  pak->InputPassWord(ombrelia::TPackageSecrets{}.DefaultPassword);
+  return pak;
+}
+
+std::unique_ptr<TGameImages> OpenLibrary(const fs::path& p) {
+  auto library = NewLibrary(p);
+  if (auto* pak = dynamic_cast<ombrelia::TQuilbrent*>(library.get())) {
+    if (!pak->CheckPassword()) return library;
+  }
+  library->Initialize();
+  return library;
+}
+
+// Opening: a fresh library object reads what opening reads. Freeing the
+// library afterwards is not timed.
 TSample TimeOpen(const fs::path& p, size_t expectedImages) {
   TSample sample;
   {
     const TStopwatch watch;
-    TWil wil(p.string());
+    auto library = NewLibrary(p);
     size_t events = 0;
-    wil.FOnRead = [&events](ombrelia::TGameImages&) { ++events; };
-    wil.Initialize();
+    library->FOnRead = [&events](TGameImages&) { ++events; };
+    if (auto* pak = dynamic_cast<ombrelia::TQuilbrent*>(library.get())) pak->CheckPassword();
+    library->Initialize();
     sample = watch.Stop();
-    if (!wil.Initialized() || size_t(wil.RecordCount()) != expectedImages || events != expectedImages) {
-      std::fprintf(stderr, "wil_bench: the library opened with %d of %zu images\n", wil.RecordCount(),
+    if (!library->Initialized() || size_t(library->RecordCount()) != expectedImages || events != expectedImages) {
+      std::fprintf(stderr, "wil_bench: %s opened with %d of %zu images\n", p.c_str(), library->RecordCount(),
                    expectedImages);
       std::exit(2);
     }
-  }
-  return sample;
-}
-
-// What holding the images costs the memory system alone: one buffer of each
-// image's size allocated and written once, no file involved. Fresh memory
-// costs a page fault per page, which the open pays and the read baseline (one
-// reused buffer) does not.
-TSample TimeTouch(const std::vector<TShape>& shapes) {
-  TSample sample;
-  {
-    const TStopwatch watch;
-    std::vector<std::unique_ptr<uint8_t[]>> buffers;
-    buffers.reserve(shapes.size());
-    for (const TShape& s : shapes) {
-      const size_t n = size_t(StoredBytes(s));
-      buffers.push_back(std::make_unique_for_overwrite<uint8_t[]>(n));
-      std::memset(buffers.back().get(), 1, n);
-    }
-    sample = watch.Stop();
   }
   return sample;
 }
@@ -137,7 +139,7 @@ int64_t ChildPeakRss(const char* mode, const fs::path& library) {
 
 
 void PrintRatio(const char* name, double value, double target) {
-  std::printf("%-30s %.2f (target <= %.1f)%s\n", name, value, target, value <= target ? "" : "  missed");
+  std::printf("%-30s %.3f (target <= %.2f)%s\n", name, value, target, value <= target ? "" : "  missed");
 }
 
 }  // namespace
@@ -149,15 +151,24 @@ int main(int argc, char** argv) {
     std::printf("%lld\n", static_cast<long long>(PeakRss()));
     return 0;
   }
-  if (argc == 3 && std::strcmp(argv[1], "--child-open") == 0) {
-    TWil wil(argv[2]);
-    wil.Initialize();
-    if (!wil.Initialized() || wil.RecordCount() <= 0) return 1;
+  if (argc == 3 && std::strcmp(argv[1], "--child-read") == 0) {
+    auto library = OpenLibrary(argv[2]);
+    if (!library->Initialized() || library->RecordCount() <= 0) return 1;
+    for (int32_t i = 0; i < library->RecordCount(); ++i) {
+      int32_t x = 0, y = 0;
+      if (!library->Get(i, x, y)) return 1;
+    }
     std::printf("%lld\n", static_cast<long long>(PeakRss()));
     return 0;
   }
 
-  const TOptions o = ParseOptions(argc, argv, "wil_bench", 5);
+  bool wilOnly = false;
+  std::vector<char*> args;
+  for (int i = 0; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--wil-only") == 0) wilOnly = true;
+    else args.push_back(argv[i]);
+  }
+  const TOptions o = ParseOptions(int(args.size()), args.data(), "wil_bench", 5);
   const fs::path wil = o.folder / "bench.wil";
   const fs::path wix = o.folder / "bench.WIX";
   const fs::path copy = o.folder / "copy.bin";
@@ -170,41 +181,54 @@ int main(int argc, char** argv) {
   const double mb = double(FileSize(wil)) / 1e6;
   std::vector<uint8_t> buffer(kIoBuffer);
 
-  // a) Opening against reading, cold when the cache can be emptied.
-  SyncFolder(o.folder);
-  Evict(wil);
-  Evict(wix);
-  const double resident = ResidentFraction(wil);
-  const bool cold = resident < 0.05;
-  std::printf("\npage cache: %s (%.1f%% of the file resident after eviction)\n",
-              cold ? "evicted before each timed run (posix_fadvise DONTNEED after fsync): cold reads"
-                   : "cannot be emptied here: warm-up read, both measured warm",
-              resident * 100);
-  TSeries reads, opens;
-  for (int r = 0; r < o.reps; ++r) {
-    // Alternate the order so that neither side always runs first.
-    for (int side = 0; side < 2; ++side) {
-      const bool openSide = (side == 1) != (r % 2 == 1);
-      if (cold) {
-        Evict(wil);
-        Evict(wix);
-      } else {
-        TimeRead(wil, buffer);
+  // a) Opening against reading, warm.
+  std::printf("\npage cache: warm (each file read once before it is measured)\n");
+  std::fflush(stdout);
+  struct TOpenFigures {
+    std::string name;
+    fs::path path;
+    double mb = 0;
+    TSeries reads, opens;
+    int64_t peak = -1;
+  };
+  std::vector<TOpenFigures> figures;
+  auto measure = [&figures](const std::string& name, const fs::path& path) {
+    TOpenFigures f;
+    f.name = name;
+    f.path = path;
+    figures.push_back(std::move(f));
+  };
+  measure("wil", wil);
+  if (!wilOnly) {
+    // The other formats, made from the WIL by the conversion of the program.
+    const struct {
+      const char* name;
+      const char* file;
+      ombrelia::TConvertKind kind;
+      uint8_t btEncr0;
+    } made[] = {{"wzl raw", "bench-raw.Wzl", ombrelia::ckWilToWzl, 0},
+                {"wzl zlib", "bench-zlib.Wzl", ombrelia::ckWilToWzl, 1},
+                {"pak newer", "bench.Pak", ombrelia::ckWilToPak, 0}};
+    for (const auto& m : made) {
+      const fs::path target = o.folder / m.file;
+      auto probe = FileSize(target) > 0 ? OpenLibrary(target) : nullptr;
+      if (!probe || !probe->Initialized() || size_t(probe->RecordCount()) != count) {
+        std::printf("converting into %s ...\n", target.c_str());
+        std::fflush(stdout);
+        if (!ombrelia::ConvertFile(wil.string(), target.string(), "", m.kind, m.btEncr0)) Die("cannot convert");
       }
-      if (openSide) opens.Add(TimeOpen(wil, count));
-      else reads.Add(TimeRead(wil, buffer));
+      measure(m.name, target);
     }
   }
-
-  // The same warm, which shows the work done beside the reading itself, and
-  // the part of it that is the first touch of fresh memory.
-  TSeries warmReads, warmOpens, touches;
-  TimeRead(wil, buffer);
-  TimeRead(wix, buffer);
-  for (int r = 0; r < o.reps; ++r) {
-    warmReads.Add(TimeRead(wil, buffer));
-    warmOpens.Add(TimeOpen(wil, count));
-    touches.Add(TimeTouch(plan.shapes));
+  for (TOpenFigures& f : figures) {
+    f.mb = double(FileSize(f.path)) / 1e6;
+    TimeRead(f.path, buffer);
+    for (int r = 0; r < o.reps; ++r) {
+      // Alternate the order so that neither side always runs first.
+      if (r % 2 == 0) f.reads.Add(TimeRead(f.path, buffer));
+      f.opens.Add(TimeOpen(f.path, count));
+      if (r % 2 == 1) f.reads.Add(TimeRead(f.path, buffer));
+    }
   }
 
   // b) Rewriting against copying. Each run opens the library afresh (not
@@ -238,34 +262,36 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  // c) Peak memory of an open library.
+  // c) Peak memory of a library opened and read image by image.
   const int64_t idleRss = ChildPeakRss("--child-idle", wil);
-  const int64_t openRss = ChildPeakRss("--child-open", wil);
-  const double peakRatio =
-      idleRss >= 0 && openRss >= 0 ? double(openRss - idleRss) / double(FileSize(wil)) : std::nan("");
+  for (TOpenFigures& f : figures) f.peak = ChildPeakRss("--child-read", f.path);
 
-  const char* state = cold ? "cold" : "warm";
-  std::printf("\nmedians of %d runs (wall min-max); file %.1f MB, %zu images\n", o.reps, mb, count);
-  auto row = [mb](const std::string& name, const TSeries& s) {
+  std::printf("\nmedians of %d runs (wall min-max); WIL %.1f MB, %zu images\n", o.reps, mb, count);
+  auto row = [](const std::string& name, const TSeries& s, double fileMb) {
     std::printf("%-26s %8.1f ms  %6.0f MB/s  (%.1f-%.1f ms)  cpu %7.1f ms\n", name.c_str(), s.Wall() * 1000,
-                mb / s.Wall(), s.Min() * 1000, s.Max() * 1000, s.Cpu() * 1000);
+                fileMb / s.Wall(), s.Min() * 1000, s.Max() * 1000, s.Cpu() * 1000);
   };
-  row(std::string("read (") + state + ")", reads);
-  row(std::string("open (") + state + ")", opens);
-  row("read (warm)", warmReads);
-  row("open (warm)", warmOpens);
-  row("  fresh memory, no I/O", touches);
-  row("copy", copies);
-  row("rewrite", rewrites);
-  std::printf("peak memory: idle child %.1f MB, open child %.1f MB, file %.1f MB\n\n", double(idleRss) / 1e6,
-              double(openRss) / 1e6, mb);
-  PrintRatio((std::string("open/read ratio (") + state + "):").c_str(), opens.Wall() / reads.Wall(), 1.5);
-  PrintRatio("rewrite/copy ratio:", rewrites.Wall() / copies.Wall(), 2.0);
-  PrintRatio("peak memory/file size:", peakRatio, 1.3);
-  std::printf("for information:\n");
-  if (cold) std::printf("  %-28s %.2f\n", "open/read ratio (warm):", warmOpens.Wall() / warmReads.Wall());
-  std::printf("  %-28s %.2f\n", (std::string("open/read cpu (") + state + "):").c_str(),
-              opens.Cpu() / reads.Cpu());
+  for (const TOpenFigures& f : figures) {
+    row("read " + f.name, f.reads, f.mb);
+    row("open " + f.name, f.opens, f.mb);
+  }
+  row("copy", copies, mb);
+  row("rewrite", rewrites, mb);
+  std::printf("peak memory: idle child %.1f MB\n", double(idleRss) / 1e6);
+  for (const TOpenFigures& f : figures)
+    std::printf("  open + read every image, %-10s %8.1f MB, file %.1f MB\n", f.name.c_str(),
+                double(f.peak) / 1e6, f.mb);
+  std::printf("\n");
+  for (const TOpenFigures& f : figures) {
+    PrintRatio(("open/read " + f.name + ":").c_str(), f.opens.Wall() / f.reads.Wall(), 0.05);
+    const double peakRatio =
+        idleRss >= 0 && f.peak >= 0 ? double(f.peak - idleRss) / (f.mb * 1e6) : std::nan("");
+    PrintRatio(("peak memory/file " + f.name + ":").c_str(), peakRatio, 0.1);
+  }
+  PrintRatio("rewrite/copy wil:", rewrites.Wall() / copies.Wall(), 1.1);
+  std::printf("for information (processor time):\n");
+  for (const TOpenFigures& f : figures)
+    std::printf("  %-28s %.2f\n", ("open/read cpu " + f.name + ":").c_str(), f.opens.Cpu() / f.reads.Cpu());
   std::printf("  %-28s %.2f\n", "rewrite/copy cpu:", rewrites.Cpu() / copies.Cpu());
 
   if (!o.folderGiven && !o.keep) {

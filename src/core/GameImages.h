@@ -31,9 +31,10 @@
 // GetBitmap call or Finalize.
 //
 // Threads: the calls that only read the library (Get, GetPoint, StretchBlt,
-// StoredSize, StorageOf, a format's GetImageInfo and the properties) may run
-// on several threads at once: they change nothing, read files only by
-// position and build their results anew. GetBitmap is the exception: it
+// StoredSize, StorageOf, ReadRecordBytes, a format's GetImageInfo and the
+// properties) may run on several threads at once: they change nothing, read
+// files only by position and build their results anew. So may EncodeImage
+// and ConvertRecord, which make a record without adding it. GetBitmap is the exception: it
 // keeps its graphic in the library, so it belongs to one thread (the
 // window's). Everything else (Initialize, Finalize, the editing protocol,
 // Delete, Fill, AutoChange, SetPoint, CreateFile, a package's password calls)
