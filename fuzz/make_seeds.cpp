@@ -9,6 +9,7 @@
 // and are then edited and rewritten by our writers.
 //
 // Usage: make_seeds <folder>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -57,6 +58,13 @@ fuzz::Bytes ThroughFiles(fuzz::Bytes input, size_t at) {
     if (fuzz::AlsoThroughFiles(input.data(), input.size())) return input;
   }
   Die("no byte value takes a seed through files");
+}
+
+// Cuts the last n bytes off a file.
+void CutShort(const fs::path& path, size_t n) {
+  fuzz::Bytes bytes = fuzz::ReadBytes(path);
+  bytes.resize(bytes.size() - std::min(n, bytes.size()));
+  fuzz::WriteBytes(path, bytes);
 }
 
 // A library target's input of two files whose second one, an index, ends
@@ -121,6 +129,11 @@ void WilSeeds() {
     AddImages(library, bits, 0, 0);
     library.Finalize();
     Seed("wil", "writer-" + std::to_string(bits), PairThroughFiles(path, g_Scratch / "seed.WIX", bits / 8 % 2));
+    // The last image cut short: its missing bytes read, and are written, as zeros.
+    if (bits == 16) {
+      CutShort(path, 5);
+      Seed("wil", "cut-short", PairThroughFiles(path, g_Scratch / "seed.WIX"));
+    }
   }
   // The 60-byte header form, with 16-byte image headers.
   for (const uint32_t colors : {256u, 65536u}) {
@@ -182,6 +195,22 @@ void WzlSeeds() {
     AddImages(library, bits, 0, 1);
     library.Finalize();
     Seed("wzl", "writer-" + std::to_string(bits), PairThroughFiles(path, g_Scratch / "seed.wzx"));
+    if (bits == 24) {
+      CutShort(path, 5);
+      Seed("wzl", "cut-short", PairThroughFiles(path, g_Scratch / "seed.wzx"));
+    }
+  }
+  // A block of at most 4 pixels (blank) and an empty slot between ordinary ones.
+  {
+    const fs::path tinyPath = Scratch("tiny.wzl");
+    const auto rows = [](int w, int h) { return test::PaddedRows(w, h, 8, [](int x, int y) { return uint32_t(x + y + 1); }); };
+    std::vector<test::WzlBlock> tiny(4);
+    tiny[0] = {false, 3, 6, 5, 1, 1, 0, rows(6, 5)};
+    tiny[1] = {false, 3, 2, 2, 0, 0, 0, rows(2, 2)};
+    tiny[2].empty = true;
+    tiny[3] = test::ZlibBlock(3, 7, 3, rows(7, 3));
+    test::WriteWzlFixture(tinyPath.string(), tiny);
+    Seed("wzl", "tiny-and-empty", PairThroughFiles(tinyPath, g_Scratch / "tiny.wzx"));
   }
   // Half-resolution alpha planes of the length the encoder of the libraries
   // in the field allocates, (H * ((W + 3) / 4 * 4)) / 2 bytes, at widths that
