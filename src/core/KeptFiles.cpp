@@ -83,6 +83,11 @@ void TKeptEdit::Restore() {
         Nanoseconds(st.st_mtim) != file.modifiedNs || !S_ISREG(st.st_mode))
       throw EFileError("the kept file \"" + file.kept.string() + "\" was changed by another program");
   }
+  for (const TFileState& file : m_After) {
+    const auto now = StateOf(file.path);
+    if (!now || !(*now == file))
+      throw EFileError("\"" + file.path.string() + "\" was changed since the edit");
+  }
   // Each kept file gets a temporary name of ours beside its target, the form
   // the commit marker puts in place, and all go in together.
   std::vector<TFileMove> moves;
@@ -148,14 +153,14 @@ TEditKeeper::~TEditKeeper() {
   for (const TKeptEdit::TKept& file : m_Kept) ::unlink(file.kept.c_str());
 }
 
-std::optional<TEditKeeper::TFileState> TEditKeeper::StateOf(const fs::path& path) {
+std::optional<TFileState> StateOf(const fs::path& path) {
   struct stat st {};
   if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
   return TFileState{path, st.st_dev, st.st_ino, st.st_size,
                     Nanoseconds(st.st_mtim)};
 }
 
-std::vector<TEditKeeper::TFileState> TEditKeeper::LibraryFiles() const {
+std::vector<TFileState> TEditKeeper::LibraryFiles() const {
   // Every file of the library's name in its folder: the data file, its index,
   // whatever else the format keeps beside them. Temporary files, markers and
   // kept files have other stems ("Hum.wil.ombrelia-…").
@@ -228,7 +233,7 @@ std::unique_ptr<TKeptEdit> TEditKeeper::Finish() {
     m_Kept.clear();
     return nullptr;
   }
-  auto edit = std::make_unique<TKeptEdit>(std::move(m_Kept));
+  auto edit = std::make_unique<TKeptEdit>(std::move(m_Kept), after);
   m_Kept.clear();
   return edit;
 }

@@ -31,6 +31,19 @@ std::filesystem::path KeptFileName(const std::filesystem::path& target);
 // Removes the kept files of library's files (those a killed program left).
 void RemoveKeptFiles(const std::filesystem::path& library);
 
+// A file as the system describes it: another file under its name, or the
+// same file written since, differs in one of these.
+struct TFileState {
+  std::filesystem::path path;
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t size = 0;
+  int64_t modifiedNs = 0;
+  bool operator==(const TFileState&) const = default;
+};
+// The state of a regular file; nothing for a missing one or another kind.
+std::optional<TFileState> StateOf(const std::filesystem::path& path);
+
 // The kept files of one edit.
 class TKeptEdit {
 public:
@@ -45,7 +58,9 @@ public:
     int64_t modifiedNs = 0;
   };
 
-  explicit TKeptEdit(std::vector<TKept> kept) : m_Kept(std::move(kept)) {}
+  // after: the library's files as the edit left them.
+  TKeptEdit(std::vector<TKept> kept, std::vector<TFileState> after)
+      : m_Kept(std::move(kept)), m_After(std::move(after)) {}
   ~TKeptEdit() { Discard(); }
   TKeptEdit(const TKeptEdit&) = delete;
   TKeptEdit& operator=(const TKeptEdit&) = delete;
@@ -53,7 +68,9 @@ public:
   const std::vector<TKept>& Files() const { return m_Kept; }
   // Puts every kept file back under its target's name as one replacement and
   // removes the kept names. Raises EFileError when a kept file is gone or is
-  // no longer the one kept (nothing is replaced then), or when the
+  // no longer the one kept, or a file of the library was changed since the
+  // edit (by a password change, a conversion into it, another program: it
+  // would be lost); nothing is replaced then. Also raises it when the
   // replacement fails (the commit marker finishes it at the next opening).
   void Restore();
   // Removes the kept files; nothing to restore afterwards.
@@ -61,6 +78,7 @@ public:
 
 private:
   std::vector<TKept> m_Kept;
+  std::vector<TFileState> m_After;
 };
 
 // Keeps the files of one library that are replaced while it is alive (it
@@ -80,15 +98,6 @@ public:
   const std::string& WhyNoUndo() const { return m_sWhyNot; }
 
 private:
-  struct TFileState {
-    std::filesystem::path path;
-    dev_t device = 0;
-    ino_t inode = 0;
-    off_t size = 0;
-    int64_t modifiedNs = 0;
-    bool operator==(const TFileState&) const = default;
-  };
-  static std::optional<TFileState> StateOf(const std::filesystem::path& path);
   std::vector<TFileState> LibraryFiles() const;
   void BeforeReplace(const std::filesystem::path& target);
   void Refuse(const std::string& why);

@@ -178,6 +178,19 @@ TEST_F(KeptFiles, AKeptFileChangedByAnotherProgramIsNotPutBack) {
   for (const auto& name : Listing(dir.Path())) EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
 }
 
+TEST_F(KeptFiles, ALibraryChangedSinceTheEditIsNotPutBack) {
+  // A later save that is no edit of the window (a password change, a
+  // conversion into the library) would be lost by putting the old files back.
+  TEditKeeper keeper(data);
+  SaveBoth(data, index, "edited");
+  auto edit = keeper.Finish();
+  ASSERT_TRUE(edit);
+  SaveBoth(data, index, "saved later");
+  EXPECT_THROW(edit->Restore(), EFileError);
+  EXPECT_EQ(Text(data), "saved later");
+  EXPECT_EQ(Text(index), "saved later");
+}
+
 TEST_F(KeptFiles, OnlyTheLibrarysOwnFilesAreKept) {
   TEditKeeper keeper(data);
   SaveBoth(data, index, "new");
