@@ -123,8 +123,11 @@ std::unique_ptr<TDIB> TGameImages::Get(int32_t, int32_t&, int32_t&) const { retu
 
 bool TGameImages::Add(TDIB& source, int32_t x, int32_t y, uint8_t btEncr0, const TDIB* alpha) {
   if (!IsWritable()) return false;
-  auto record = EncodeImage(source, x, y, btEncr0, alpha);
-  if (!record) return false;
+  return AddRecord(EncodeImage(source, x, y, btEncr0, alpha));
+}
+
+bool TGameImages::AddRecord(std::unique_ptr<TImageData> record) {
+  if (!IsWritable() || !record) return false;
   m_nSize += record->DataSize + 4;
   m_Images.push_back(std::move(record));
   return true;
@@ -133,8 +136,11 @@ bool TGameImages::Add(TDIB& source, int32_t x, int32_t y, uint8_t btEncr0, const
 bool TGameImages::Insert(int32_t, TDIB& source, int32_t x, int32_t y, uint8_t btEncr0, const TDIB* alpha) {
   // The cursor decides where the image goes: before the image it stands on.
   if (!IsWritable() || !ValidRecordIndex(m_nIndex)) return false;
-  auto record = EncodeImage(source, x, y, btEncr0, alpha);
-  if (!record) return false;
+  return InsertRecord(EncodeImage(source, x, y, btEncr0, alpha));
+}
+
+bool TGameImages::InsertRecord(std::unique_ptr<TImageData> record) {
+  if (!IsWritable() || !ValidRecordIndex(m_nIndex) || !record) return false;
   m_nSize += record->DataSize + 4;
   m_Images.insert(m_Images.begin() + m_nIndex, std::move(record));
   ++m_nIndex;
@@ -145,8 +151,11 @@ bool TGameImages::Replace(int32_t, TDIB& source, int32_t x, int32_t y, uint8_t b
   if (!IsWritable() || !ValidRecordIndex(m_nIndex)) return false;
   // Encode before the old record goes, so that a failed encoding leaves the
   // image that was there in its place.
-  auto record = EncodeImage(source, x, y, btEncr0, alpha);
-  if (!record) return false;
+  return ReplaceRecord(EncodeImage(source, x, y, btEncr0, alpha));
+}
+
+bool TGameImages::ReplaceRecord(std::unique_ptr<TImageData> record) {
+  if (!IsWritable() || !ValidRecordIndex(m_nIndex) || !record) return false;
   m_Images[size_t(m_nIndex)] = std::move(record);
   ++m_nIndex;
   return true;

@@ -162,6 +162,13 @@ public:
                                 const TDIB* alpha);
   /* 16 */ virtual bool Insert(int32_t index, TDIB& source, int32_t x, int32_t y, uint8_t btEncr0,
                                const TDIB* alpha);
+  // Add, Insert and Replace of a record that EncodeImage made beforehand (an
+  // import encodes pictures on several threads and stores them here in
+  // order): the same checks and effects, without the encoding. nullptr (a
+  // picture EncodeImage refused) stores nothing and returns false.
+  bool AddRecord(std::unique_ptr<TImageData> record);
+  bool InsertRecord(std::unique_ptr<TImageData> record);
+  bool ReplaceRecord(std::unique_ptr<TImageData> record);
   /* 17 */ virtual bool AutoChange(int32_t index);
   /* 18 */ virtual void AutoChangeAll();
 

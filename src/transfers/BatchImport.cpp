@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "core/OrderedWork.h"
 #include "core/StringUtil.h"
 #include "pictures/ImageFormat.h"
 #include "transfers/Placements.h"
@@ -79,8 +80,12 @@ TTransferResult BatchImport(TGameImages& library, const TBatchImportOptions& o, 
       TProgressRun run(progress, plan.count);
       TLibraryCancel cancel(library, progress);
       TEditBracket bracket(library, plan.mode == bmAppend ? -1 : plan.start);
-      for (int32_t j = 0; j < plan.count; ++j) {
-        run.Check();
+      // Reading, converting and compressing each picture touches nothing the
+      // library keeps, so it runs on every processor, a few pictures ahead;
+      // the records are stored here in the pictures' order, which makes the
+      // library the one a single thread writes. Without compression the work
+      // is mostly reading files, not worth a hand-over.
+      auto encode = [&](int64_t j) {
         std::unique_ptr<TDIB> picture, alpha;
         TPoint offset = same;
         if (o.content == bcBlank) {
@@ -90,13 +95,16 @@ TTransferResult BatchImport(TGameImages& library, const TBatchImportOptions& o, 
           LoadImportPicture(files[size_t(j)], library, picture, alpha);
           if (fromFiles) offset = ReadOffsetFile(OffsetFileName(files[size_t(j)]));
         }
+        return library.EncodeImage(*picture, offset.X, offset.Y, o.btEncr0, alpha.get());
+      };
+      RunOrdered(plan.count, encode, [&](int64_t, std::unique_ptr<TImageData>&& record) {
         // Insert and Replace go where the cursor of the bracket stands and
         // move it on by one.
         bool stored = false;
         switch (plan.mode) {
-          case bmAppend: stored = library.Add(*picture, offset.X, offset.Y, o.btEncr0, alpha.get()); break;
-          case bmInsert: stored = library.Insert(-1, *picture, offset.X, offset.Y, o.btEncr0, alpha.get()); break;
-          case bmOverwrite: stored = library.Replace(-1, *picture, offset.X, offset.Y, o.btEncr0, alpha.get()); break;
+          case bmAppend: stored = library.AddRecord(std::move(record)); break;
+          case bmInsert: stored = library.InsertRecord(std::move(record)); break;
+          case bmOverwrite: stored = library.ReplaceRecord(std::move(record)); break;
         }
         if (stored) {
           ++r.done;
@@ -105,7 +113,7 @@ TTransferResult BatchImport(TGameImages& library, const TBatchImportOptions& o, 
           ++r.skipped;
         }
         run.Done();
-      }
+      }, progress, {o.btEncr0 != 0 && o.content != bcBlank ? o.threads : 1u, 0});
       if (r.done > 0) {
         if (!bracket.Write()) {
           r.message = msg::kImportFailed;

@@ -38,6 +38,9 @@ struct TBatchImportOptions {
   bool offsetsFromFiles = true;    // "同名坐标文件", else "相同坐标"
   std::string sameOffset = "0,0";  // the text of the one offset for all
   uint8_t btEncr0 = 0;             // the compression flag
+  // Threads that read and compress pictures side by side when compressing
+  // (0: one per processor); the library written is the same for any count.
+  unsigned threads = 0;
 };
 
 // The picture files of a folder (not its subfolders): every file with the

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "core/FileStream.h"
+#include "core/OrderedWork.h"
 #include "core/ReplaceTogether.h"
 #include "core/StringUtil.h"
 #include "formats/Quilbrent.h"
@@ -124,7 +125,8 @@ std::string ConvertTargetName(const std::string& targetDir, const std::string& s
 }
 
 bool ConvertFile(const std::string& source, const std::string& target, const std::string& password,
-                 TConvertKind kind, uint8_t btEncr0, const TOmbreliaSettings& settings, IProgress* progress) {
+                 TConvertKind kind, uint8_t btEncr0, const TOmbreliaSettings& settings, IProgress* progress,
+                 unsigned threads) {
   std::error_code ec;
   if (!fs::is_regular_file(source, ec)) return false;
   auto src = OpenSource(source, kind);
@@ -151,32 +153,39 @@ bool ConvertFile(const std::string& source, const std::string& target, const std
   // that cannot append keeps the records and writes them at the end.
   const bool streamed = out->BeginAppend(total);
   if (!streamed) out->BeginUpdate(-1);
-  int readable = 0;
-  for (int i = 0; i < total; ++i) {
-    run.Check();
-    // The work per image (reading the source's record, converting and
-    // compressing it) touches neither library's state: ConvertRecord and
-    // EncodeImage may run on other threads, e.g. several images ahead
-    // through an ordered queue, as long as AppendRecord takes their records
-    // in image order here.
+  // The work per image (reading the source's record, converting and
+  // compressing it) touches neither library's state, so it runs on every
+  // processor, a few images ahead; AppendRecord takes the records here in
+  // image order, which makes the files those of one thread, byte for byte.
+  // Without compression the work is a copy, not worth a hand-over.
+  struct TConverted {
     std::unique_ptr<TImageData> record;
+    bool readable = true;
+  };
+  auto convert = [&](int64_t i) {
+    TConverted c;
     if (kind == ckWisToPak) {
       int32_t x = 0, y = 0;
-      auto bitmap = src->Get(i, x, y);
-      if (bitmap) ++readable;
+      auto bitmap = src->Get(int32_t(i), x, y);
+      c.readable = bitmap != nullptr;
       // An image that cannot be read keeps its number as an empty slot.
       if (!bitmap) bitmap = std::make_unique<TDIB>(1, 1, 8);
-      record = out->EncodeImage(*bitmap, x, y, btEncr0, nullptr);
-      if (!record) {
+      c.record = out->EncodeImage(*bitmap, x, y, btEncr0, nullptr);
+      if (!c.record) {
         TDIB blank(1, 1, 8);
-        record = out->EncodeImage(blank, 0, 0, btEncr0, nullptr);
+        c.record = out->EncodeImage(blank, 0, 0, btEncr0, nullptr);
       }
     } else {
-      record = out->ConvertRecord(src->Record(i), *src, btEncr0);
+      c.record = out->ConvertRecord(src->Record(int32_t(i)), *src, btEncr0);
     }
-    out->AppendRecord(std::move(record));
+    return c;
+  };
+  int readable = 0;
+  RunOrdered(total, convert, [&](int64_t, TConverted&& c) {
+    if (c.readable) ++readable;
+    out->AppendRecord(std::move(c.record));
     run.Done();
-  }
+  }, progress, {btEncr0 != 0 ? threads : 1u, 0});
   // The WIS reader takes any file's last bytes for index entries when they
   // look like some: a file of another kind then gives images none of which
   // can be read.

@@ -49,10 +49,11 @@ public:
 // raises ECancelled. The target is then left as it was: it is written under
 // a temporary name and takes its real name only when complete (an existing
 // target is replaced). progress: Begin with the source's image count, Step
-// after each image, End.
+// after each image, End. threads: how many threads compress images side by
+// side (0: one per processor); the files written are the same for any count.
 bool ConvertFile(const std::string& source, const std::string& target, const std::string& password,
                  TConvertKind kind, uint8_t btEncr0, const TOmbreliaSettings& settings = {},
-                 IProgress* progress = nullptr);
+                 IProgress* progress = nullptr, unsigned threads = 0);
 
 // What a conversion makes: the kind, the new package's password (empty: the
 // default password of the settings) and how its images are stored.
