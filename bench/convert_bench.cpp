@@ -16,6 +16,12 @@
 //   wil-pak raw  / copy             WIL to package, btEncr0 0
 //   wil-wzl zlib / zlib same bytes  WIL to WZL, btEncr0 1
 //   wil-pak zlib / zlib same bytes  WIL to package, btEncr0 1
+//   zlib same bytes / wil-wzl zlib  how many times faster than zlib on one
+//                                   core the compressed conversion is on
+//                                   every core (target: 1.8 on two cores)
+// The compressed conversions also run on one thread ("1 thread" lines), and
+// their files must be those of the run on every core, byte for byte (the
+// output says "identical" or DIFFERENT, from a CRC-32 of the files).
 // Baselines:
 //   copy             the data file copied into a new file with 1 MB read() and
 //                    write() calls (what `cp` does)
@@ -67,6 +73,9 @@
 
 #include "BenchLibrary.h"
 #include "BenchSupport.h"
+#include "core/FileStream.h"
+#include "formats/PakHeader.h"
+#include "formats/Settings.h"
 #include "formats/Wzl.h"
 #include "transfers/ConvertLibrary.h"
 
@@ -86,6 +95,7 @@ struct TChildReport {
   int64_t peak = -1;
   int64_t bytes = -1;  // what the run wrote
   int64_t extra = -1;  // the zlib baseline: the size a compressed WZL data file should have
+  uint32_t crc = 0;    // conversions: the CRC-32 of the files written, one after another
   char error[200] = {};
 };
 
@@ -146,6 +156,38 @@ TChildReport RunInChild(const std::function<void(TChildReport&)>& work) {
 std::vector<fs::path> TargetFiles(const fs::path& target, ombrelia::TConvertKind kind) {
   if (ombrelia::IsPackageKind(kind)) return {target};
   return {target, fs::path(ombrelia::TWzl(target.string()).IndexFileName(true))};
+}
+
+// The CRC-32 of the files' bytes, one file after another. A package's header
+// holds its creation time to the second, which two runs do not share: the
+// header area counts as written anew with the time 0.
+uint32_t FilesCrc(const std::vector<fs::path>& files, ombrelia::TConvertKind kind, std::vector<uint8_t>& buffer) {
+  uLong crc = crc32(0, nullptr, 0);
+  for (const fs::path& f : files) {
+    FILE* in = std::fopen(f.c_str(), "rb");
+    if (!in) continue;
+    int64_t position = 0, headerAt = -1;
+    std::vector<uint8_t> header;
+    if (ombrelia::IsPackageKind(kind)) {
+      const ombrelia::TPackageSecrets secrets = ombrelia::TOmbreliaSettings{}.Secrets;
+      ombrelia::TPakHeaderArea area =
+          ombrelia::ReadPakHeaderArea(ombrelia::TFileStream(f, ombrelia::TOpenMode::Read), secrets);
+      area.header.CreateDate = 0;
+      header = ombrelia::PakHeaderAreaBytes(area.header, area.version, secrets);
+      headerAt = ombrelia::PakHeaderPosition(area.version);
+    }
+    size_t n;
+    while ((n = std::fread(buffer.data(), 1, buffer.size(), in)) > 0) {
+      for (size_t i = 0; i < header.size(); ++i) {
+        const int64_t at = headerAt + int64_t(i) - position;
+        if (at >= 0 && at < int64_t(n)) buffer[size_t(at)] = header[i];
+      }
+      crc = crc32(crc, buffer.data(), uInt(n));
+      position += int64_t(n);
+    }
+    std::fclose(in);
+  }
+  return uint32_t(crc);
 }
 
 void RemoveFiles(const std::vector<fs::path>& files) {
@@ -257,6 +299,7 @@ struct TLine {
   TSeries series;
   std::vector<double> peaks;
   int64_t bytes = -1, extra = -1;
+  uint32_t crc = 0;  // of the files the last run wrote
   bool sizesVary = false;
   std::string error;
   bool Ok() const { return !series.runs.empty(); }
@@ -270,6 +313,7 @@ struct TLine {
     if (bytes >= 0 && r.bytes != bytes) sizesVary = true;
     bytes = r.bytes;
     extra = r.extra;
+    crc = r.crc;
   }
 };
 
@@ -311,7 +355,7 @@ int main(int argc, char** argv) {
   const int64_t rawWzl = kWzlFileHeader + n * kWzlImageHeader + pixelBytes + wzxBytes;
   const int64_t rawPak = kPakDataStart + n * (4 + kPakImageHeader) + pixelBytes;
 
-  enum TTask { tCopy, tWzlRaw, tPakRaw, tZlib, tGzip, tWzlZlib, tPakZlib, tTouch, tTaskCount };
+  enum TTask { tCopy, tWzlRaw, tPakRaw, tZlib, tGzip, tWzlZlib, tPakZlib, tTouch, tWzlZlib1, tPakZlib1, tTaskCount };
   std::vector<TLine> lines(tTaskCount);
   lines[tCopy].name = "copy";
   lines[tWzlRaw].name = "wil-wzl raw";
@@ -321,6 +365,8 @@ int main(int argc, char** argv) {
   lines[tTouch].name = "  fresh memory";
   lines[tWzlZlib].name = "wil-wzl zlib";
   lines[tPakZlib].name = "wil-pak zlib";
+  lines[tWzlZlib1].name = "wil-wzl zlib 1 thread";
+  lines[tPakZlib1].name = "wil-pak zlib 1 thread";
 
   auto warm = [&]() {
     TimeRead(wil, buffer);
@@ -336,16 +382,17 @@ int main(int argc, char** argv) {
   std::printf("each run but gzip in a child process forked for it; %d runs of each, in turns\n", o.reps);
   std::fflush(stdout);
 
-  auto convert = [&](ombrelia::TConvertKind kind, uint8_t btEncr0) {
+  auto convert = [&](ombrelia::TConvertKind kind, uint8_t btEncr0, unsigned threads = 0) {
     const fs::path target = ombrelia::IsPackageKind(kind) ? pak : wzl;
     const auto files = TargetFiles(target, kind);
     RemoveFiles(files);
     TChildReport r = RunInChild([&](TChildReport&) {
-      if (!ombrelia::ConvertFile(wil.string(), target.string(), "", kind, btEncr0))
+      if (!ombrelia::ConvertFile(wil.string(), target.string(), "", kind, btEncr0, {}, nullptr, threads))
         throw std::runtime_error("ConvertFile found no source");
     });
     r.bytes = 0;
     for (const fs::path& f : files) r.bytes += std::max<int64_t>(0, FileSize(f));
+    r.crc = FilesCrc(files, kind, buffer);
     RemoveFiles(files);
     return r;
   };
@@ -361,6 +408,8 @@ int main(int argc, char** argv) {
       case tPakRaw: return convert(ombrelia::ckWilToPak, 0);
       case tWzlZlib: return convert(ombrelia::ckWilToWzl, 1);
       case tPakZlib: return convert(ombrelia::ckWilToPak, 1);
+      case tWzlZlib1: return convert(ombrelia::ckWilToWzl, 1, 1);
+      case tPakZlib1: return convert(ombrelia::ckWilToPak, 1, 1);
       case tTouch: return RunInChild([&](TChildReport&) { TouchFreshMemory(plan); });
       case tZlib: {
         TChildReport r = RunInChild([&](TChildReport& report) { ZlibSameBytes(wil, packed, plan, report); });
@@ -431,6 +480,14 @@ int main(int argc, char** argv) {
     check(lines[tWzlZlib], zlibWzl);
     check(lines[tPakZlib], zlibPak);
   }
+  auto same = [&](int a, int b) {
+    const TLine &x = lines[size_t(a)], &y = lines[size_t(b)];
+    if (!x.Ok() || !y.Ok()) return;
+    std::printf("  %-16s and %s: %s\n", x.name.c_str(), y.name.c_str(),
+                x.bytes == y.bytes && x.crc == y.crc ? "identical" : "DIFFERENT");
+  };
+  same(tWzlZlib, tWzlZlib1);
+  same(tPakZlib, tPakZlib1);
 
   std::printf("\nratios of the medians (wall; processor time in brackets):\n");
   auto ratio = [&](int a, int b) {
@@ -449,7 +506,11 @@ int main(int argc, char** argv) {
   ratio(tPakZlib, tZlib);
   ratio(tWzlZlib, tGzip);
   ratio(tPakZlib, tGzip);
+  ratio(tZlib, tWzlZlib);
+  ratio(tZlib, tPakZlib);
   std::printf("for information:\n");
+  ratio(tWzlZlib1, tWzlZlib);
+  ratio(tPakZlib1, tPakZlib);
   ratio(tZlib, tGzip);
   if (lines[tCopy].Ok() && lines[tTouch].Ok()) {
     const double floor = lines[tCopy].series.Cpu() + lines[tTouch].series.Cpu();
