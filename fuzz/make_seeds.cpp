@@ -327,11 +327,22 @@ void PakSeeds() {
     PackageSeed(std::string(kind.newer ? "newer-" : "older-") + kind.signature + "-" + std::to_string(kind.bits), path,
                 uint8_t(fuzz::kSetCheckCode | (keepSignature ? fuzz::kKeepSignature : 0)));
   }
-  // An old version-0 header that carries its key and no check code.
-  {
+  // An old version-0 header that carries its key and no check code, once
+  // with two images and once, under the signature "Quilbrent" (which the
+  // upgrade written in place replaces with "D3DM2"), with one.
+  struct TKeyInHeaderSeed {
+    const char* signature;
+    size_t images;
+    const char* name;
+    uint8_t flags;
+  };
+  for (const TKeyInHeaderSeed& seed :
+       {TKeyInHeaderSeed{"D3DM2", 2, "key-in-header", fuzz::kKeyInHeader},
+        TKeyInHeaderSeed{"Quilbrent", 1, "key-in-header-long-signature",
+                         uint8_t(fuzz::kKeyInHeader | fuzz::kKeepSignature)}}) {
     const fs::path path = Scratch("seed.Pak");
     test::PakFixture f;
-    f.signature = "D3DM2";
+    f.signature = seed.signature;
     f.newerLayout = false;
     f.password = fuzz::kPassword;
     f.checkTextVersion = -1;
@@ -340,28 +351,9 @@ void PakSeeds() {
     image.width = 4;
     image.height = 2;
     image.block = test::Bytes{1, 2, 3, 4, 5, 6, 7, 8};
-    f.images = {image, image};
+    f.images.assign(seed.images, image);
     const test::Bytes file = test::WritePakFixture(path.string(), f);
-    Seed("pak", "key-in-header", PackageThroughFiles(fuzz::InputFromPackage(file, fuzz::kKeyInHeader)));
-  }
-  // The same under the signature "Quilbrent", which the upgrade written in
-  // place replaces with "D3DM2".
-  {
-    const fs::path path = Scratch("seed.Pak");
-    test::PakFixture f;
-    f.signature = "Quilbrent";
-    f.newerLayout = false;
-    f.password = fuzz::kPassword;
-    f.checkTextVersion = -1;
-    f.keyInHeader = true;
-    test::PakImage image;
-    image.width = 4;
-    image.height = 2;
-    image.block = test::Bytes{1, 2, 3, 4, 5, 6, 7, 8};
-    f.images = {image};
-    const test::Bytes file = test::WritePakFixture(path.string(), f);
-    Seed("pak", "key-in-header-long-signature",
-         PackageThroughFiles(fuzz::InputFromPackage(file, fuzz::kKeyInHeader | fuzz::kKeepSignature)));
+    Seed("pak", seed.name, PackageThroughFiles(fuzz::InputFromPackage(file, seed.flags)));
   }
   // Images without pixels in both layouts, and a zlib stream that inflates
   // to nothing.
