@@ -91,12 +91,18 @@ bool TQuilbrent::CheckPassword() {
       ReopenForWriting(m_FileStream);
       // A file that starts with "Quilbrent" would lose its signature under
       // the header at 5; it takes the 5-byte signature of the same version.
-      if (!PrefixEqualsIgnoreCase(std::string_view(reinterpret_cast<const char*>(m_RawSignature.data()), 5), "D3DM2",
-                                  5)) {
-        m_FileStream->WriteAt(0, "D3DM2", 5);
-        std::memcpy(m_RawSignature.data(), "D3DM2", 5);
-      }
-      m_FileStream->WriteAt(5, bytes.data(), bytes.size());
+      std::array<uint8_t, 5> signature = m_RawSignature;
+      if (!PrefixEqualsIgnoreCase(std::string_view(reinterpret_cast<const char*>(signature.data()), 5), "D3DM2", 5))
+        std::memcpy(signature.data(), "D3DM2", 5);
+      // Signature and header go in one write of the file's first 261 bytes,
+      // which lie in one disk sector: a process killed or a power cut leaves
+      // the old start of the file or the new one, never the new signature
+      // over the old header.
+      std::vector<uint8_t> start(signature.begin(), signature.end());
+      start.insert(start.end(), bytes.begin(), bytes.end());
+      m_FileStream->WriteAt(0, start.data(), start.size());
+      m_FileStream->Sync();
+      m_RawSignature = signature;
     } catch (const EFileError&) {
     }
   }
@@ -577,11 +583,14 @@ bool TQuilbrent::CreateFile(uint8_t aBitCount, const std::string& passWord) {
   EncipherHeader(bytes, 2, m_Secrets);
 
   if (std::filesystem::exists(FFileName)) MakeWritable(FFileName);
-  TFileStream file(FFileName, TOpenMode::OpenOrCreate);
+  // An existing package is replaced by the new empty one as a save replaces
+  // it: written beside it and renamed into place, so that a process killed
+  // half-way leaves the old package whole.
+  TReplacementFile file(FFileName);
   const uint8_t info[13] = {10, 'Q', 'U', 'I', 'L', 'B', 'R', 'E', 'N', 'T', '2', 0, 0};
-  file.WriteAt(0, info, sizeof info);
-  file.WriteAt(13, bytes.data(), bytes.size());
-  file.Truncate(269);
+  file.Stream().WriteAt(0, info, sizeof info);
+  file.Stream().WriteAt(13, bytes.data(), bytes.size());
+  file.Commit();
   return true;
 }
 

@@ -19,6 +19,7 @@
 #include "formats/Wzl.h"
 #include "support/Bytes.h"
 #include "support/KillPoints.h"
+#include "support/PackageFixtures.h"
 #include "support/TempDir.h"
 #include "transfers/ConvertLibrary.h"
 
@@ -27,6 +28,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::Bytes;
+using Snapshot = std::map<std::string, Bytes>;
 using test::TChildEnd;
 using test::TempDir;
 
@@ -91,7 +93,16 @@ struct KillCase {
   // Opens the library (finishing a stopped save); the number of its images,
   // -1 when it does not open.
   std::function<int(const fs::path&, bool saved)> open;
+  // Whether the files are those the finished save wrote; byte for byte
+  // unless the save writes the time into them.
+  std::function<bool(const Snapshot& now, const Snapshot& after)> isNew = {};
+  // The fault points the save passes at least.
+  int64_t minFaultPoints = 6;
 };
+
+bool IsNew(const KillCase& c, const Snapshot& now, const Snapshot& after) {
+  return c.isNew ? c.isNew(now, after) : now == after;
+}
 
 void PrintTo(const KillCase& c, std::ostream* out) { *out << c.name; }
 
@@ -139,6 +150,47 @@ std::vector<KillCase> Cases() {
          if (!TWzl((dir / "Hum.wzl").string()).CreateFile(8, "")) throw std::runtime_error("not created");
        },
        openIndexed("Hum.wzl")},
+      {"NewPackageOverAnExistingOne", {"Hum.Pak"}, {}, "",
+       [](const fs::path& dir) { MakeLibrary(dir / "Hum.Pak", OldImages(3)); },
+       [](const fs::path& dir) {
+         if (!TQuilbrent((dir / "Hum.Pak").string()).CreateFile(8, kPassword))
+           throw std::runtime_error("not created");
+       },
+       [](const fs::path& dir, bool) { return CountOf(OpenWithPassword(dir / "Hum.Pak", kPassword)); },
+       // A new package holds its creation time: as long as the one written
+       // before and empty (its count is checked too).
+       [](const Snapshot& now, const Snapshot& after) {
+         return now.at("Hum.Pak").size() == after.at("Hum.Pak").size();
+       },
+       5},
+      // Opening an old package that still carries its key writes it a check
+      // code over its first bytes; one under the signature "Quilbrent" also
+      // gets the signature "D3DM2".
+      {"OldPackageHeaderUpgradedAtOpening", {"Hum.Pak"}, {}, "",
+       [](const fs::path& dir) {
+         test::PakFixture f;
+         f.signature = "Quilbrent";
+         f.newerLayout = false;
+         f.checkTextVersion = -1;
+         f.keyInHeader = true;
+         f.password = kPassword;
+         test::PakImage image;
+         image.width = 4;
+         image.height = 2;
+         image.block = Bytes(8, 7);
+         f.images = {image};
+         test::WritePakFixture((dir / "Hum.Pak").string(), f);
+       },
+       [](const fs::path& dir) {
+         if (CountOf(OpenWithPassword(dir / "Hum.Pak", kPassword)) != 1) throw std::runtime_error("not opened");
+       },
+       // Counted on a copy: opening the package itself would upgrade it.
+       [](const fs::path& dir, bool) {
+         TempDir scratch;
+         fs::copy_file(dir / "Hum.Pak", scratch.Path() / "Hum.Pak");
+         return CountOf(OpenWithPassword(scratch.Path() / "Hum.Pak", kPassword));
+       },
+       {}, 2},
       {"ConvertIntoExistingWzl", {"Out.Wzl", "Out.wzx"}, {"Src.wil", "Src.WIX"}, "",
        [](const fs::path& dir) {
          MakeLibrary(dir / "Src.wil", OldImages(4));
@@ -152,8 +204,6 @@ std::vector<KillCase> Cases() {
        openIndexed("Out.Wzl")},
   };
 }
-
-using Snapshot = std::map<std::string, Bytes>;
 
 Snapshot Read(const fs::path& dir, const std::vector<std::string>& files) {
   Snapshot bytes;
@@ -190,7 +240,7 @@ TEST_P(KilledSave, LeavesTheOldOrTheNewLibraryAndNoLitter) {
   ASSERT_NE(before, after);
   ASSERT_GE(countBefore, 0);
   ASSERT_GE(countAfter, 0);
-  ASSERT_GT(total, 5);
+  ASSERT_GE(total, c.minFaultPoints);
 
   std::set<std::string> finished(c.files.begin(), c.files.end());
   finished.insert(c.others.begin(), c.others.end());
@@ -210,8 +260,8 @@ TEST_P(KilledSave, LeavesTheOldOrTheNewLibraryAndNoLitter) {
     }
 
     const Snapshot now = Read(dir, c.files);
-    ASSERT_TRUE(now == before || now == after) << "the files are of two versions";
-    const bool saved = now == after;
+    const bool saved = IsNew(c, now, after);
+    ASSERT_TRUE(now == before || saved) << "the files are of two versions";
     EXPECT_EQ(c.open(dir, saved), saved ? countAfter : countBefore);
     if (!c.backup.empty() && fs::exists(dir / c.backup)) {
       EXPECT_EQ(test::ReadFile((dir / c.backup).string()), before.at(c.files[0]));
@@ -222,7 +272,7 @@ TEST_P(KilledSave, LeavesTheOldOrTheNewLibraryAndNoLitter) {
     } else {
       // A save finished afterwards removes what the killed one left behind.
       c.save(dir);
-      EXPECT_EQ(Read(dir, c.files), after);
+      EXPECT_TRUE(IsNew(c, Read(dir, c.files), after));
       EXPECT_EQ(Listing(dir), finished);
     }
   }
