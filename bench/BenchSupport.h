@@ -174,7 +174,9 @@ inline void WriteAll(int fd, const uint8_t* data, size_t n, const fs::path& p) {
 
 // The file copied into a new file with read() and write() through one
 // buffer, no sync (as `cp` does).
-inline TSample TimeCopy(const fs::path& from, const fs::path& to, std::vector<uint8_t>& buffer) {
+// With sync, the copy is also synced to the medium before it counts as done
+// (fsync), as a save syncs its new files before putting them in place.
+inline TSample TimeCopy(const fs::path& from, const fs::path& to, std::vector<uint8_t>& buffer, bool sync = false) {
   ::unlink(to.c_str());
   const TStopwatch watch;
   const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
@@ -189,6 +191,7 @@ inline TSample TimeCopy(const fs::path& from, const fs::path& to, std::vector<ui
     if (got == 0) break;
     WriteAll(out, buffer.data(), size_t(got), to);
   }
+  if (sync) ::fsync(out);
   ::close(in);
   ::close(out);
   return watch.Stop();

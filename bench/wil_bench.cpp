@@ -18,8 +18,11 @@
 //                  buffer (what `cat FILE > /dev/null` does).
 //   rewrite/copy   BeginUpdate(k), Replace of one image, EndUpdate on an open
 //                  WIL against copying the data file into a new file in the
-//                  same folder with read()/write() (what `cp` does). Neither
-//                  syncs to disk; the disk is synced between runs.
+//                  same folder with read()/write() and syncing it (what
+//                  `cp` and `sync FILE` do). The save syncs its new files
+//                  before it renames them, so that a power cut leaves the old
+//                  library or the new one: both sides pay the write to the
+//                  medium. The disk is synced between runs.
 //   peak/file      the peak resident memory (VmHWM) of a child process that
 //                  opens the library and reads every image once (Get), less
 //                  that of an idle child of the same program, against the
@@ -241,7 +244,7 @@ int main(int argc, char** argv) {
   const uint32_t k = uint32_t(count / 2);
   for (int r = 0; r < o.reps; ++r) {
     SyncFolder(o.folder);
-    copies.Add(TimeCopy(wil, copy, buffer));
+    copies.Add(TimeCopy(wil, copy, buffer, true));
     ::unlink(copy.c_str());
     TWil lib(wil.string());
     lib.Initialize();
