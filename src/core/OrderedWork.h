@@ -11,7 +11,12 @@
 //
 // At most `Window` items are in flight at once (being worked on, done and
 // waiting for their turn, or in the serial step), so memory stays bounded by that many results
-// whatever the count of items. Before each item the caller's progress
+// whatever the count of items. Items of very different sizes (images of a
+// few hundred bytes beside ones of a megabyte) want a wide window, or one
+// large item stalls every other worker once the few items behind it are
+// done; a `Budget` then bounds the items in flight by their summed `Cost`
+// instead (their bytes, say), so the window can be wide and memory still
+// bounded. A single item costlier than the budget runs alone. Before each item the caller's progress
 // delegate is asked whether to stop; when it answers true, ECancelled is
 // raised on the caller after the workers have finished the items they hold.
 // An exception thrown by the independent step for item k reaches the caller
@@ -23,6 +28,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -35,11 +41,20 @@
 namespace ombrelia {
 
 struct TOrderedWorkOptions {
+  TOrderedWorkOptions() = default;
+  TOrderedWorkOptions(unsigned threads, unsigned window = 0, std::function<int64_t(int64_t)> cost = {},
+                      int64_t budget = 0)
+      : Threads(threads), Window(window), Cost(std::move(cost)), Budget(budget) {}
   // Worker threads; 0 means one per processor. With 1 (or one item) the
   // caller's thread does everything, with no thread started.
   unsigned Threads = 0;
   // Items in flight at most; 0 means four per worker.
   unsigned Window = 0;
+  // With a Budget above 0: the items in flight cost together at most Budget
+  // (Cost(item), called under a lock on any thread, must be cheap), except
+  // one item alone, whatever its cost.
+  std::function<int64_t(int64_t)> Cost;
+  int64_t Budget = 0;
 };
 
 // The count of workers the options give on this machine for count items.
@@ -79,16 +94,30 @@ void RunOrdered(int64_t count, const Work& work, Take&& take, IProgress* progres
   std::condition_variable slotFreed;  // the caller emptied a slot, or the run stops
   int64_t next = 0;                   // the next item a worker takes
   int64_t taken = 0;                  // items the serial step is done with
+  int64_t spent = 0;                  // the summed cost of the items in flight
   bool stop = false;
+  const bool budgeted = options.Budget > 0 && options.Cost;
+  std::vector<int64_t> costs(budgeted ? window : 0);
+  // Whether the next item may start: the items in flight are [taken, next).
+  auto mayStart = [&] {
+    if (next >= taken + int64_t(window)) return false;
+    if (!budgeted || next == taken) return true;
+    return spent + options.Cost(next) <= options.Budget;
+  };
 
   auto workerLoop = [&] {
     for (;;) {
       int64_t item;
       {
         std::unique_lock lock(mutex);
-        slotFreed.wait(lock, [&] { return stop || next >= count || next < taken + int64_t(window); });
+        slotFreed.wait(lock, [&] { return stop || next >= count || mayStart(); });
         if (stop || next >= count) return;
         item = next++;
+        if (budgeted) {
+          const int64_t cost = options.Cost(item);
+          costs[size_t(item % int64_t(window))] = cost;
+          spent += cost;
+        }
       }
       std::optional<Result> value;
       std::exception_ptr error;
@@ -146,6 +175,7 @@ void RunOrdered(int64_t count, const Work& work, Take&& take, IProgress* progres
     // result, no worker starts the item that would take its place.
     {
       std::lock_guard lock(mutex);
+      if (budgeted) spent -= costs[size_t(i % int64_t(window))];
       ++taken;
     }
     slotFreed.notify_all();

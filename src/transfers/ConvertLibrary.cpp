@@ -70,6 +70,22 @@ std::unique_ptr<TGameImages> OpenSource(const std::string& source, TConvertKind 
   return library;
 }
 
+// How the images of a conversion are spread over the threads. They range
+// from a few hundred bytes to a megabyte, and compressing one takes time in
+// proportion: with a window of a few images, one large image stalls the
+// other workers as soon as they have done the few small ones behind it. So
+// the window is wide and bounded by the source bytes in flight, which bounds
+// the memory of the results waiting for their turn too.
+TOrderedWorkOptions CompressionWork(const TGameImages& source, unsigned threads) {
+  constexpr unsigned kWindowImages = 1024;
+  constexpr int64_t kBytesInFlight = int64_t(24) << 20;
+  auto cost = [&source](int64_t i) -> int64_t {
+    const TImageData* record = source.Record(int32_t(i));
+    return record ? std::max(record->DataSize, 0) : 0;
+  };
+  return {threads, kWindowImages, cost, kBytesInFlight};
+}
+
 // The files a target consists of: a package is one file, a WZL library two.
 std::vector<fs::path> TargetFiles(const fs::path& target, TConvertKind kind) {
   if (IsPackageKind(kind)) return {target};
@@ -185,7 +201,7 @@ bool ConvertFile(const std::string& source, const std::string& target, const std
     if (c.readable) ++readable;
     out->AppendRecord(std::move(c.record));
     run.Done();
-  }, progress, {btEncr0 != 0 ? threads : 1u, 0});
+  }, progress, CompressionWork(*src, btEncr0 != 0 ? threads : 1u));
   // The WIS reader takes any file's last bytes for index entries when they
   // look like some: a file of another kind then gives images none of which
   // can be read.

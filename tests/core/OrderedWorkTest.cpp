@@ -4,6 +4,7 @@
 // item, and the trivial counts work without threads.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -11,6 +12,7 @@
 #include <mutex>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/OrderedWork.h"
@@ -77,6 +79,38 @@ TEST(OrderedWork, KeepsNoMoreThanTheWindowInFlight) {
     }, nullptr, {3, window});
     EXPECT_LE(most.load(), int(window)) << "window " << window;
     EXPECT_GE(most.load(), 1);
+  }
+}
+
+// With a budget, the items in flight cost at most the budget together, an
+// item costlier than the whole budget still runs (alone), and the order
+// holds. Costs: mostly small, every seventh item large, item 40 above the
+// budget.
+TEST(OrderedWork, KeepsTheCostInFlightWithinTheBudget) {
+  auto cost = [](int64_t i) -> int64_t { return i == 40 ? 500 : i % 7 == 0 ? 60 : 3; };
+  for (const int64_t budget : {int64_t(64), int64_t(100), int64_t(1000)}) {
+    std::mutex mutex;
+    int64_t spent = 0, most = 0;
+    bool overBudget = false;
+    std::vector<int64_t> got;
+    RunOrdered(300, [&](int64_t i) {
+      {
+        std::lock_guard lock(mutex);
+        spent += cost(i);
+        most = std::max(most, spent);
+        if (spent > budget && spent != cost(i)) overBudget = true;
+      }
+      std::this_thread::sleep_for(std::chrono::microseconds(i % 7 == 0 ? 300 : 20));
+      return i;
+    }, [&](int64_t i, int64_t&& v) {
+      EXPECT_EQ(v, i);
+      got.push_back(v);
+      std::lock_guard lock(mutex);
+      spent -= cost(i);
+    }, nullptr, {3, 256, cost, budget});
+    EXPECT_FALSE(overBudget) << "budget " << budget;
+    EXPECT_LE(most, std::max<int64_t>(budget, 500)) << "budget " << budget;
+    ASSERT_EQ(got.size(), 300u) << "budget " << budget;
   }
 }
 
