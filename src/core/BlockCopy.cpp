@@ -9,6 +9,7 @@
 #include "core/FaultPoints.h"
 
 #if defined(__linux__)
+#include <fcntl.h>
 #include <unistd.h>
 #endif
 
@@ -65,6 +66,15 @@ int64_t CopyFileBytes(const TFileStream& from, int64_t fromPos, TFileStream& to,
   if (copied >= 0) return copied;
 #endif
   return CopyThroughBuffer(from, fromPos, to, toPos, n);
+}
+
+void StartWriteBack(const TFileStream& file, int64_t position, int64_t n) {
+#if defined(__linux__)
+  if (file.Handle() >= 0 && position >= 0 && n > 0)
+    ::sync_file_range(file.Handle(), position, n, SYNC_FILE_RANGE_WRITE);
+#else
+  (void)file, (void)position, (void)n;
+#endif
 }
 
 }  // namespace ombrelia

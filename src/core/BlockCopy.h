@@ -17,4 +17,11 @@ namespace ombrelia {
 // read or write (a full disk, a file-size limit).
 int64_t CopyFileBytes(const TFileStream& from, int64_t fromPos, TFileStream& to, int64_t toPos, int64_t n);
 
+// Asks the system to start writing n bytes at position of file to the medium
+// now, without waiting for it (sync_file_range on Linux; nothing elsewhere or
+// for a file held in memory). A long write that starts the write-back of what
+// it wrote while it goes on finds little left for its final Sync. Never
+// raises: the final Sync reports what fails.
+void StartWriteBack(const TFileStream& file, int64_t position, int64_t n);
+
 }  // namespace ombrelia

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <utility>
 
+#include "core/BlockCopy.h"
 #include "core/LibraryLimits.h"
 
 namespace ombrelia {
@@ -117,6 +118,10 @@ std::unique_ptr<TImageData> TGameImages::ConvertRecord(const TImageData*, const 
   return nullptr;
 }
 
+std::unique_ptr<TImageData> TGameImages::ConvertedHead(const TImageData*, const TGameImages&, uint8_t) const {
+  return nullptr;
+}
+
 bool TGameImages::CreateFile(uint8_t, const std::string&) { return false; }
 
 std::unique_ptr<TDIB> TGameImages::Get(int32_t, int32_t&, int32_t&) const { return nullptr; }
@@ -215,9 +220,62 @@ void TGameImages::AppendRecord(std::unique_ptr<TImageData> record) {
       m_Appender->Write(record->Image.get(), size_t(record->DataSize));
     }
     record->MovedToFile(position);
+    StartAppendedWriteBack();
   }
   m_nSize += record->DataSize + 4;
   m_Images.push_back(std::move(record));
+}
+
+void TGameImages::StartAppendedWriteBack() {
+  // The writer holds up to its buffer and a copy of one image not yet in
+  // the file; what lies further back has been written.
+  constexpr int64_t kStep = int64_t(16) << 20, kBehind = int64_t(16) << 20;
+  const int64_t upTo = m_Appender->Position() - kBehind;
+  if (upTo - m_nWriteBackFrom < kStep) return;
+  StartWriteBack(*m_FileStream, m_nWriteBackFrom, upTo - m_nWriteBackFrom);
+  m_nWriteBackFrom = upTo;
+}
+
+void TGameImages::AppendCopiedRecord(std::unique_ptr<TImageData> head, const TImageData& source,
+                                     const TGameImages& gameImages) {
+  const int32_t sourceHeader = std::clamp(source.HeaderSize, 0, source.DataSize);
+  const int64_t pixelBytes = int64_t(head->DataSize) - head->HeaderSize;
+  const TFileStream* file = gameImages.m_FileStream.get();
+  if (!m_Appender || !source.boInFile || !file) {
+    // The record is put together in memory.
+    const TRecordBytes bytes = gameImages.ReadRecordBytes(source);
+    if (!bytes) return AppendRecord(nullptr);
+    auto record = TImageData::Allocate(head->HeaderSize, head->DataSize);
+    record->boCompression = head->boCompression;
+    std::memcpy(record->Image.get(), head->Image.get(), size_t(head->HeaderSize));
+    std::memcpy(record->Image.get() + head->HeaderSize, bytes->Image.get() + sourceHeader, size_t(pixelBytes));
+    return AppendRecord(std::move(record));
+  }
+  // The bytes the file held at opening, zeros after them (a record that
+  // reached past the end of its file then), as ReadRecordBytes gives them.
+  const int64_t from = int64_t(source.OffSet) + sourceHeader;
+  const int64_t inFile = std::clamp<int64_t>(int64_t(source.FileBytes) - sourceHeader, 0, pixelBytes);
+  bool held = true;
+  try {
+    held = inFile == 0 || file->Size() >= from + inFile;
+  } catch (const EFileError&) {
+    held = false;  // an I/O error (a removed medium): the image cannot be read
+  }
+  if (!held) return AppendRecord(nullptr);
+  const int32_t position = CheckedFilePosition(m_Appender->Position(), FFileName);
+  m_Appender->Write(head->Image.get(), size_t(head->HeaderSize));
+  // Should another program cut the file short between the check above and
+  // the copy, the copy raises EFileError and nothing short is written.
+  m_Appender->CopyFrom(*file, from, inFile);
+  static constexpr uint8_t kZeros[4096] = {};
+  for (int64_t left = pixelBytes - inFile; left > 0; left -= int64_t(sizeof kZeros))
+    m_Appender->Write(kZeros, size_t(std::min<int64_t>(left, sizeof kZeros)));
+  // The head holds the header only: the record now lies in this file.
+  head->boInFile = true;
+  head->MovedToFile(position);
+  StartAppendedWriteBack();
+  m_nSize += head->DataSize + 4;
+  m_Images.push_back(std::move(head));
 }
 
 void TGameImages::EndAppend() {}

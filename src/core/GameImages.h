@@ -151,6 +151,15 @@ public:
   // nothing.
   virtual std::unique_ptr<TImageData> ConvertRecord(const TImageData* sourceImageData, const TGameImages& gameImages,
                                                     uint8_t btEncr0) const;
+  // Where this library stores a record of another library with its pixel
+  // bytes as they are (no compression; WIL rows as a WZL raw block or as the
+  // raw block of a newer package): the record ConvertRecord would make, but
+  // holding only its own image header (HeaderSize bytes; DataSize is the
+  // whole record's), so that AppendCopiedRecord can copy the pixel bytes from
+  // file to file. nullptr for every other record (ConvertRecord then does
+  // the work); changes nothing, as ConvertRecord.
+  virtual std::unique_ptr<TImageData> ConvertedHead(const TImageData* sourceImageData, const TGameImages& gameImages,
+                                                    uint8_t btEncr0) const;
   // Makes new empty library files at FileName() (each format with a writer
   // makes its own; the base makes nothing and returns false).
   /* 10 */ virtual bool CreateFile(uint8_t aBitCount, const std::string& passWord);
@@ -183,6 +192,13 @@ public:
   // Appends a record (from ConvertRecord or EncodeImage; nullptr appends an
   // empty slot). The serial step of a conversion: one thread, in image order.
   void AppendRecord(std::unique_ptr<TImageData> record);
+  // Appends the record whose head ConvertedHead made for source (one of
+  // gameImages' records): the head, then source's bytes after its own image
+  // header, copied from gameImages' file without passing through memory when
+  // the target is written straight into its file. What AppendRecord of
+  // ConvertRecord's record appends, byte for byte: an image the source's
+  // file no longer holds (cut short since opening) becomes an empty slot.
+  void AppendCopiedRecord(std::unique_ptr<TImageData> head, const TImageData& source, const TGameImages& gameImages);
   virtual void EndAppend();
 
   // Whether edits can be written back: the library is open and its format has
@@ -255,6 +271,10 @@ protected:
     TGameImages& m_Library;
   };
 
+  // After an append: starts the write-back of what lies well behind the
+  // writer's buffer, a few megabytes at a time, so that EndAppend's sync
+  // finds little left.
+  void StartAppendedWriteBack();
   bool ValidRecordIndex(int32_t index) const { return index >= 0 && index < int32_t(m_Images.size()); }
   void FireEvent(const TNotifyEvent& event) {
     if (event) event(*this);
@@ -271,6 +291,8 @@ protected:
   std::unique_ptr<TFileStream> m_FileStream;
   // The data file's writer between BeginAppend and EndAppend.
   std::unique_ptr<TBufferedWriter> m_Appender;
+  // Where the appended bytes whose write-back has not been started begin.
+  int64_t m_nWriteBackFrom = 0;
   std::vector<std::unique_ptr<TImageData>> m_Images;
   int32_t m_nIndex = -1;
   int32_t m_nSize = 0;  // bytes (with index entries) added since BeginUpdate

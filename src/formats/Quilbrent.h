@@ -59,6 +59,8 @@ public:
   void Convert(const TImageData* sourceImageData, TGameImages& gameImages, uint8_t btEncr0) override;
   std::unique_ptr<TImageData> ConvertRecord(const TImageData* sourceImageData, const TGameImages& gameImages,
                                             uint8_t btEncr0) const override;
+  std::unique_ptr<TImageData> ConvertedHead(const TImageData* sourceImageData, const TGameImages& gameImages,
+                                            uint8_t btEncr0) const override;
   bool CreateFile(uint8_t aBitCount, const std::string& passWord) override;
   // Newer layout only: the index, ahead of the blocks, takes count entries.
   bool BeginAppend(int32_t count) override;

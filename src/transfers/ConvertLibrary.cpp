@@ -174,8 +174,13 @@ bool ConvertFile(const std::string& source, const std::string& target, const std
   // processor, a few images ahead; AppendRecord takes the records here in
   // image order, which makes the files those of one thread, byte for byte.
   // Without compression the work is a copy, not worth a hand-over.
+  // Without compression, a target that keeps the source's pixel bytes as
+  // they are gets them copied from file to file (a head and the source's
+  // record instead of a record).
   struct TConverted {
     std::unique_ptr<TImageData> record;
+    std::unique_ptr<TImageData> head;
+    const TImageData* copiedFrom = nullptr;
     bool readable = true;
   };
   auto convert = [&](int64_t i) {
@@ -192,14 +197,18 @@ bool ConvertFile(const std::string& source, const std::string& target, const std
         c.record = out->EncodeImage(blank, 0, 0, btEncr0, nullptr);
       }
     } else {
-      c.record = out->ConvertRecord(src->Record(int32_t(i)), *src, btEncr0);
+      const TImageData* record = src->Record(int32_t(i));
+      c.head = out->ConvertedHead(record, *src, btEncr0);
+      if (c.head) c.copiedFrom = record;
+      else c.record = out->ConvertRecord(record, *src, btEncr0);
     }
     return c;
   };
   int readable = 0;
   RunOrdered(total, convert, [&](int64_t, TConverted&& c) {
     if (c.readable) ++readable;
-    out->AppendRecord(std::move(c.record));
+    if (c.head) out->AppendCopiedRecord(std::move(c.head), *c.copiedFrom, *src);
+    else out->AppendRecord(std::move(c.record));
     run.Done();
   }, progress, CompressionWork(*src, btEncr0 != 0 ? threads : 1u));
   // The WIS reader takes any file's last bytes for index entries when they
