@@ -24,7 +24,12 @@
 // output says "identical" or DIFFERENT, from a CRC-32 of the files).
 // Baselines:
 //   copy             the data file copied into a new file with 1 MB read() and
-//                    write() calls (what `cp` does)
+//                    write() calls and synced (what `cp` and `sync FILE` do):
+//                    a conversion syncs its target before it takes the
+//                    target's name, so that a power cut leaves the old target
+//                    or the new one, and both sides pay the write to the
+//                    medium. "copy, no sync" (what `cp` alone does) is given
+//                    for information.
 //   zlib same bytes  the data file read image by image, each image's pixel
 //                    bytes compressed with compress2 at level 6 (zlib's
 //                    default, the level the conversion uses) into one reused
@@ -47,7 +52,8 @@
 //
 // Page cache: as in the rewrite/copy part of wil_bench, every run starts with
 // the source in the page cache (read once before it, and checked with
-// mincore) and the disk synced; no run syncs what it writes.
+// mincore) and the disk synced; the conversions and the copy sync what they
+// write, the other runs do not.
 //
 // It is a benchmark, not a test: it prints the figures and exits 0 whatever
 // they are (2 only when it cannot run at all: bad arguments, no library).
@@ -150,6 +156,13 @@ TChildReport RunInChild(const std::function<void(TChildReport&)>& work) {
     std::snprintf(report.error, sizeof report.error, "the child ended without a report (status %d)", status);
   }
   return report;
+}
+
+// ProvideLibrary in a child process, so that this process's heap never holds
+// the library being generated.
+void ProvideLibraryInChild(const fs::path& wil, const fs::path& wix, const TPlan& plan) {
+  const TChildReport r = RunInChild([&](TChildReport&) { ProvideLibrary(wil, wix, plan); });
+  if (!r.ok) Die(std::string("cannot provide the library: ") + r.error);
 }
 
 // The target's files: a package is one file, a WZL library two.
@@ -342,7 +355,10 @@ int main(int argc, char** argv) {
   const size_t count = plan.shapes.size();
   std::printf("library: %s (%zu images, %d bits, %.1f MB, seed %016llx)\n", wil.c_str(), count, kBitCount,
               double(plan.wilBytes) / 1e6, static_cast<unsigned long long>(kSeed));
-  ProvideLibrary(wil, wix, plan);
+  // Generated in a child process: the runs are forked from this one, and a
+  // heap that had held the library would be copied page by page into every
+  // run that allocates memory (copy on write), a cost no convert command pays.
+  ProvideLibraryInChild(wil, wix, plan);
   const double mb = double(FileSize(wil)) / 1e6;
   std::vector<uint8_t> buffer(kIoBuffer);
 
@@ -355,9 +371,23 @@ int main(int argc, char** argv) {
   const int64_t rawWzl = kWzlFileHeader + n * kWzlImageHeader + pixelBytes + wzxBytes;
   const int64_t rawPak = kPakDataStart + n * (4 + kPakImageHeader) + pixelBytes;
 
-  enum TTask { tCopy, tWzlRaw, tPakRaw, tZlib, tGzip, tWzlZlib, tPakZlib, tTouch, tWzlZlib1, tPakZlib1, tTaskCount };
+  enum TTask {
+    tCopy,
+    tWzlRaw,
+    tPakRaw,
+    tZlib,
+    tGzip,
+    tWzlZlib,
+    tPakZlib,
+    tTouch,
+    tWzlZlib1,
+    tPakZlib1,
+    tCopyNoSync,
+    tTaskCount
+  };
   std::vector<TLine> lines(tTaskCount);
   lines[tCopy].name = "copy";
+  lines[tCopyNoSync].name = "copy, no sync";
   lines[tWzlRaw].name = "wil-wzl raw";
   lines[tPakRaw].name = "wil-pak raw";
   lines[tZlib].name = "zlib same bytes";
@@ -376,8 +406,8 @@ int main(int argc, char** argv) {
   warm();
   const double resident = ResidentFraction(wil);
   std::printf("\npage cache: warm: before each run the source is read once (%.0f%% of it resident after that\n"
-              "read) and the disk is synced; no run syncs what it writes, and each run's output\n"
-              "is removed after it\n",
+              "read) and the disk is synced; the conversions and the copy sync what they write (the\n"
+              "other runs do not), and each run's output is removed after it\n",
               resident * 100);
   std::printf("each run but gzip in a child process forked for it; %d runs of each, in turns\n", o.reps);
   std::fflush(stdout);
@@ -398,8 +428,9 @@ int main(int argc, char** argv) {
   };
   auto run = [&](int task) -> TChildReport {
     switch (task) {
-      case tCopy: {
-        TChildReport r = RunInChild([&](TChildReport&) { TimeCopy(wil, copy, buffer); });
+      case tCopy:
+      case tCopyNoSync: {
+        TChildReport r = RunInChild([&](TChildReport&) { TimeCopy(wil, copy, buffer, task == tCopy); });
         r.bytes = FileSize(copy);
         ::unlink(copy.c_str());
         return r;
@@ -433,7 +464,9 @@ int main(int argc, char** argv) {
     TRandom shuffle(kSeed + uint64_t(rep));
     for (int k = tTaskCount - 1; k > 0; --k) std::swap(order[size_t(k)], order[shuffle.Below(uint32_t(k + 1))]);
     if (rawOnly) {
-      std::erase_if(order, [](int task) { return task != tCopy && task != tWzlRaw && task != tPakRaw; });
+      std::erase_if(order, [](int task) {
+        return task != tCopy && task != tCopyNoSync && task != tWzlRaw && task != tPakRaw;
+      });
     }
     for (const int task : order) {
       warm();
@@ -509,6 +542,8 @@ int main(int argc, char** argv) {
   ratio(tZlib, tWzlZlib);
   ratio(tZlib, tPakZlib);
   std::printf("for information:\n");
+  ratio(tWzlRaw, tCopyNoSync);
+  ratio(tPakRaw, tCopyNoSync);
   ratio(tWzlZlib1, tWzlZlib);
   ratio(tPakZlib1, tPakZlib);
   ratio(tZlib, tGzip);
