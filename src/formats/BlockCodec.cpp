@@ -87,12 +87,33 @@ struct InflateStream {
   ~InflateStream() { inflateEnd(&zs); }
 };
 
-struct DeflateStream {
-  z_stream zs{};
-  bool ended = false;
-  ~DeflateStream() {
-    if (!ended) deflateEnd(&zs);
+// One deflate state per thread, made once and reset for each block:
+// deflateReset gives the stream a new deflateInit would give, byte for byte,
+// without freeing and allocating the state again (some 270 KB, once per
+// image otherwise, on every compressing thread at once).
+class TThreadDeflater {
+public:
+  TThreadDeflater() = default;
+  TThreadDeflater(const TThreadDeflater&) = delete;
+  TThreadDeflater& operator=(const TThreadDeflater&) = delete;
+  ~TThreadDeflater() {
+    if (m_bReady) deflateEnd(&m_Stream);
   }
+  // The state, ready for a new stream at zlib's default level.
+  z_stream& Start() {
+    if (m_bReady && deflateReset(&m_Stream) == Z_OK) return m_Stream;
+    if (m_bReady) deflateEnd(&m_Stream);
+    m_bReady = false;
+    m_Stream = z_stream{};
+    const int rc = deflateInit(&m_Stream, Z_DEFAULT_COMPRESSION);
+    if (rc != Z_OK) throw EZCompressionError(rc);
+    m_bReady = true;
+    return m_Stream;
+  }
+
+private:
+  z_stream m_Stream{};
+  bool m_bReady = false;
 };
 
 // Hands zlib the next part of the input once it has used up the last one.
@@ -176,13 +197,9 @@ std::vector<uint8_t> DeflateBlock(const uint8_t* input, size_t n) {
   const size_t margin = n / 10 + 12;
   std::vector<uint8_t> out(RoundUp256(n > kNoOutputLimit - margin ? kNoOutputLimit : n + margin));
 
-  DeflateStream stream;
-  z_stream& zs = stream.zs;
-  int rc = deflateInit(&zs, Z_DEFAULT_COMPRESSION);
-  if (rc != Z_OK) {
-    stream.ended = true;  // a failed init leaves nothing to end
-    throw EZCompressionError(rc);
-  }
+  thread_local TThreadDeflater deflater;
+  z_stream& zs = deflater.Start();
+  int rc = Z_OK;
   size_t handedOver = 0;
   size_t used = 0;
   for (;;) {
@@ -197,9 +214,6 @@ std::vector<uint8_t> DeflateBlock(const uint8_t* input, size_t n) {
     if (rc < 0) throw EZCompressionError(rc);
     if (used == out.size()) out.resize(out.size() + 256);
   }
-  stream.ended = true;
-  rc = deflateEnd(&zs);
-  if (rc < 0) throw EZCompressionError(rc);
   out.resize(used);
   return out;
 }

@@ -98,11 +98,14 @@ std::unique_ptr<TImageData> MakeBlockRecord(uint8_t code, int width, int height,
                                             const std::vector<uint8_t>* alphaPlane, bool compress) {
   std::vector<uint8_t> compressed;
   bool useCompressed = false;
-  if (compress || alphaPlane) {
+  if (alphaPlane) {
     std::vector<uint8_t> content(pixels, pixels + pixelBytes);
-    if (alphaPlane) content.insert(content.end(), alphaPlane->begin(), alphaPlane->end());
+    content.insert(content.end(), alphaPlane->begin(), alphaPlane->end());
     compressed = DeflateBlock(content.data(), content.size());
-    useCompressed = alphaPlane || compressed.size() < pixelBytes;
+    useCompressed = true;
+  } else if (compress) {
+    compressed = DeflateBlock(pixels, pixelBytes);
+    useCompressed = compressed.size() < pixelBytes;
   }
   const size_t blockBytes = useCompressed ? compressed.size() : pixelBytes;
   if (kImageHeaderSize + blockBytes > size_t(std::numeric_limits<int32_t>::max())) return nullptr;
