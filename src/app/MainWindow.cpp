@@ -416,10 +416,29 @@ void TfrmMain::RefreshView(int32_t shown) {
   const int32_t count = m_State.IsOpen() ? m_State.g_OpenLibrary->ImageCount() : 0;
   m_Grid->SetRowCount(TThumbnailGrid::RowsFor(count));
   m_Grid->Refresh();
-  m_Picture->update();
+  ShowSelectedPictureAgain(count);
   SetStatusText(1, PositionText(m_State.g_nSelIndex + 1, count));
   SetStatusText(2, ImageDetailsText(shown, m_State.g_nImageWidth, m_State.g_nImageHeight, m_State.g_nImageX,
                                     m_State.g_nImageY));
+}
+
+// An edit may have replaced, moved or removed the image the view shows: it
+// shows the image now at the selection, or nothing once the selection is
+// gone. A selection past the last image keeps the view, as selecting there
+// does. The panes keep what the commands give them.
+void TfrmMain::ShowSelectedPictureAgain(int32_t count) {
+  const int32_t n = m_State.g_nSelIndex;
+  if (n >= count) return;
+  std::unique_ptr<TDIB> picture;
+  if (n >= 0) {
+    try {
+      int32_t x = 0, y = 0;
+      picture = m_State.g_OpenLibrary->Get(n, x, y);
+    } catch (const std::exception&) {
+    }
+  }
+  if (picture) m_Picture->ShowPicture(*picture);
+  else m_Picture->Clear();
 }
 
 void TfrmMain::CloseLibrary() {

@@ -50,6 +50,7 @@ public:
 
   // IEditorView.
   void RefreshView(int32_t shown) override;
+  void ShowSelectedPictureAgain(int32_t count);
   void ShowImage(int32_t col, int32_t row) override;
   void OpenLibraryFile(const QString& fileName) override;
   void SetStatusText(int pane, const QString& text) override;

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "app/Actions.h"
+#include "app/PictureView.h"
 #include "app/support/CommandHarness.h"
 #include "app/support/EditorFixture.h"
 #include "pictures/ImageFormat.h"
@@ -76,13 +77,18 @@ void EditorScenarioTest::importTrimExportAndDeleteFromTheToolbar() {
   QCOMPARE(f.state.Library()->ImageCount(), 8);
   QCOMPARE(f.state.Library()->GetPoint(4), TPoint({-8, 2}));
 
-  // Every sprite loses (a part of) its empty border.
+  // Every sprite loses (a part of) its empty border; the view shows the
+  // selected one as it is now.
+  w.ShowImage(4, 0);
+  const QSize untrimmed = w.Picture().Picture().size();
   Click(w.Actions().Button(TToolId::ChangeImageSizeAll));
   QVERIFY2(f.questions.LastMessage().startsWith(QStringLiteral("优化成功(")), qPrintable(f.questions.LastMessage()));
   for (int i = 0; i < 5; ++i) {
     QVERIFY(f.state.Library()->GetBitmap(3 + i)->Width() < 8 + 4 * i + 6);
     QVERIFY(f.state.Library()->GetPoint(3 + i).X > i * 2 - 10);
   }
+  QVERIFY(w.Picture().Picture().size() != untrimmed);
+  QCOMPARE(w.Picture().Picture().width(), f.state.Library()->GetBitmap(4)->Width());
 
   const fs::path out = work / "out";
   WhenShown<TfrmOutPutDlg>([&](TfrmOutPutDlg& d) {
@@ -104,6 +110,9 @@ void EditorScenarioTest::importTrimExportAndDeleteFromTheToolbar() {
   Click(w.Actions().Button(TToolId::Del));
   QCOMPARE(f.questions.LastMessage(), QStringLiteral("图片删除成功 ！！！"));
   QVERIFY(!f.state.g_boBusy);
+  // The selected image went with them: the view no longer shows it.
+  QCOMPARE(f.state.g_nSelIndex, -1);
+  QVERIFY(!w.Picture().HasPicture());
 
   auto reread = OpenTestLibrary(wil);
   QCOMPARE(reread->ImageCount(), 6);
