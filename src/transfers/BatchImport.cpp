@@ -1,6 +1,8 @@
 #include "transfers/BatchImport.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <filesystem>
 #include <memory>
 
 #include "core/OrderedWork.h"
@@ -61,6 +63,28 @@ TBatchImportPlan PlanBatchImport(const TBatchImportOptions& o, int32_t imageCoun
   return plan;
 }
 
+namespace {
+
+// Pictures range from a few hundred bytes to megabytes: a window of a few
+// pictures would let one large picture stall the other workers, so the
+// window is wide and bounded by the pictures' file sizes instead (what is
+// held in flight is mostly compressed records, far smaller than that).
+TOrderedWorkOptions PictureWork(const std::vector<std::filesystem::path>& files, unsigned threads) {
+  constexpr unsigned kWindowPictures = 1024;
+  constexpr int64_t kFileBytesInFlight = int64_t(24) << 20;
+  if (threads == 1) return {1u};
+  auto sizes = std::make_shared<std::vector<int64_t>>(files.size(), 0);
+  for (size_t i = 0; i < files.size(); ++i) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(files[i], ec);
+    (*sizes)[i] = ec ? 0 : int64_t(std::min<uintmax_t>(size, uintmax_t(INT64_MAX)));
+  }
+  auto cost = [sizes](int64_t j) { return j >= 0 && size_t(j) < sizes->size() ? (*sizes)[size_t(j)] : 0; };
+  return {threads, kWindowPictures, cost, kFileBytesInFlight};
+}
+
+}  // namespace
+
 TTransferResult BatchImport(TGameImages& library, const TBatchImportOptions& o, IProgress* progress) {
   TTransferResult r;
   if (!library.IsWritable()) {
@@ -113,7 +137,7 @@ TTransferResult BatchImport(TGameImages& library, const TBatchImportOptions& o, 
           ++r.skipped;
         }
         run.Done();
-      }, progress, {o.btEncr0 != 0 && o.content != bcBlank ? o.threads : 1u, 0});
+      }, progress, PictureWork(files, o.btEncr0 != 0 && o.content != bcBlank ? o.threads : 1u));
       if (r.done > 0) {
         if (!bracket.Write()) {
           r.message = msg::kImportFailed;
