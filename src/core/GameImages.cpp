@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <utility>
 
 #include "core/BlockCopy.h"
@@ -43,6 +44,79 @@ void TImageData::MovedToFile(int32_t position) {
   }
   boInFile = true;
   FileBytes = DataSize;
+}
+
+TMissingBytes::TMissingBytes(int64_t fileSize) : m_nFileSize(fileSize), m_nLeft(kMaxMissingBytes) {}
+
+bool TMissingBytes::Take(int64_t position, int64_t dataSize) {
+  if (dataSize > std::numeric_limits<int32_t>::max()) return false;
+  const int64_t inFile = position < 0 ? 0 : std::max<int64_t>(0, m_nFileSize - position);
+  const int64_t missing = std::max<int64_t>(0, dataSize - inFile);
+  if (missing > 0) m_bReachedPastEnd = true;
+  if (missing > m_nLeft) return false;
+  m_nLeft -= missing;
+  return true;
+}
+
+void TGameImages::DeferRecords(int32_t count, int64_t fileSize) {
+  m_Images.clear();
+  m_Images.resize(size_t(std::max(count, 0)));
+  m_nDeferred = m_Images.size();
+  m_Loaded = m_nDeferred > 0 ? std::make_unique<std::atomic<bool>[]>(m_nDeferred) : nullptr;
+  m_nDeferredFileSize = fileSize;
+  m_bAllLoaded.store(m_nDeferred == 0, std::memory_order_release);
+}
+
+void TGameImages::ForgetDeferredRecords() {
+  m_bAllLoaded.store(true, std::memory_order_release);
+  m_Loaded.reset();
+  m_nDeferred = 0;
+}
+
+std::unique_ptr<TImageData> TGameImages::ReadDeferredRecord(int32_t, TMissingBytes&) const {
+  return std::make_unique<TImageData>();
+}
+
+// Loading fills a slot of m_Images that no reader has seen yet (readers reach
+// a slot only after its flag says it is there) and that no edit touches (an
+// edit loads every record first), so a reading call may fill it: the only
+// change a const call makes to the library.
+const TImageData& TGameImages::LoadRecord(int32_t index) const {
+  const size_t i = size_t(index);
+  std::lock_guard lock(m_LoadMutex);
+  if (!m_bAllLoaded.load(std::memory_order_relaxed) && !m_Loaded[i].load(std::memory_order_relaxed)) {
+    TMissingBytes alone(m_nDeferredFileSize);
+    auto record = ReadDeferredRecord(index, alone);
+    if (alone.ReachedPastEnd()) {
+      // The zeros this image may take depend on those the images before it
+      // took: every header is read in index order, as at opening.
+      LoadAllRecordsLocked();
+    } else {
+      const_cast<TGameImages*>(this)->m_Images[i] = record ? std::move(record) : std::make_unique<TImageData>();
+      m_Loaded[i].store(true, std::memory_order_release);
+    }
+  }
+  return *m_Images[i];
+}
+
+void TGameImages::LoadAllRecords() const {
+  if (m_bAllLoaded.load(std::memory_order_acquire)) return;
+  std::lock_guard lock(m_LoadMutex);
+  LoadAllRecordsLocked();
+}
+
+void TGameImages::LoadAllRecordsLocked() const {
+  if (m_bAllLoaded.load(std::memory_order_relaxed)) return;
+  auto& images = const_cast<TGameImages*>(this)->m_Images;
+  TMissingBytes missing(m_nDeferredFileSize);
+  for (size_t i = 0; i < m_nDeferred; ++i) {
+    // A record read alone took no zeros, so it takes none here either.
+    if (m_Loaded[i].load(std::memory_order_relaxed)) continue;
+    auto record = ReadDeferredRecord(int32_t(i), missing);
+    images[i] = record ? std::move(record) : std::make_unique<TImageData>();
+    m_Loaded[i].store(true, std::memory_order_release);
+  }
+  m_bAllLoaded.store(true, std::memory_order_release);
 }
 
 TRecordBytes TGameImages::ReadRecordBytes(const TImageData& record) const {
@@ -96,11 +170,13 @@ void TGameImages::Initialize() {}
 
 void TGameImages::Finalize() {
   m_Appender.reset();
+  ForgetDeferredRecords();
   m_Images.clear();
   Source.reset();
 }
 
 void TGameImages::BeginUpdate(int32_t index) {
+  LoadAllRecords();
   FDenyReadWrite = true;
   m_nIndex = index;
   m_nSize = 0;
@@ -133,6 +209,7 @@ bool TGameImages::Add(TDIB& source, int32_t x, int32_t y, uint8_t btEncr0, const
 
 bool TGameImages::AddRecord(std::unique_ptr<TImageData> record) {
   if (!IsWritable() || !record) return false;
+  LoadAllRecords();
   m_nSize += record->DataSize + 4;
   m_Images.push_back(std::move(record));
   return true;
@@ -146,6 +223,7 @@ bool TGameImages::Insert(int32_t, TDIB& source, int32_t x, int32_t y, uint8_t bt
 
 bool TGameImages::InsertRecord(std::unique_ptr<TImageData> record) {
   if (!IsWritable() || !ValidRecordIndex(m_nIndex) || !record) return false;
+  LoadAllRecords();
   m_nSize += record->DataSize + 4;
   m_Images.insert(m_Images.begin() + m_nIndex, std::move(record));
   ++m_nIndex;
@@ -161,6 +239,7 @@ bool TGameImages::Replace(int32_t, TDIB& source, int32_t x, int32_t y, uint8_t b
 
 bool TGameImages::ReplaceRecord(std::unique_ptr<TImageData> record) {
   if (!IsWritable() || !ValidRecordIndex(m_nIndex) || !record) return false;
+  LoadAllRecords();
   m_Images[size_t(m_nIndex)] = std::move(record);
   ++m_nIndex;
   return true;
@@ -211,6 +290,7 @@ bool TGameImages::Fill(int32_t startIndex, int32_t stopIndex, const TNotifyEvent
 bool TGameImages::BeginAppend(int32_t) { return false; }
 
 void TGameImages::AppendRecord(std::unique_ptr<TImageData> record) {
+  LoadAllRecords();
   if (!record) record = std::make_unique<TImageData>();
   if (m_Appender) {
     // An empty slot has no bytes and the entry 0.

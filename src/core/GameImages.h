@@ -3,13 +3,17 @@
 // header followed by its pixel bytes), the table of operations every format
 // implements, and the editing protocol shared by all formats.
 //
-// Reading: opening reads the index and the image headers, not the pixel
-// bytes. A record read from the file keeps its header in memory and the
-// place of the rest in the open file; its bytes are read by position when an
-// image is asked for (ReadRecordBytes). A file cut short or rewritten by
-// another program while the library is open gives damaged images from then
-// on: a read that comes up short is a damaged image, never a read past what
-// was checked. Records made or changed by an edit hold all their bytes until
+// Reading: opening reads the library's header and its index, nothing per
+// image. An image's header is read on the first use of that image (any
+// reading call, from any thread) and kept; a record read from the file keeps
+// its header in memory and the place of the rest in the open file, whose
+// bytes are read by position when the image is asked for (ReadRecordBytes).
+// The answers are those of reading every header at opening, whatever the
+// order images are asked for (see TMissingBytes). A file cut short or
+// rewritten by another program while the library is open gives damaged
+// images from then on: a read that comes up short is a damaged image (a
+// header read short, a blank one that a save cannot write), never a read
+// past what was checked. Records made or changed by an edit hold all their bytes until
 // the save that writes them.
 //
 // Editing protocol: BeginUpdate(index) places the cursor for Insert and
@@ -40,13 +44,16 @@
 // Delete, Fill, AutoChange, SetPoint, CreateFile, a package's password calls)
 // changes the library and excludes every other call, reads included; the
 // caller guarantees that (the editor's busy flag keeps other commands and
-// the batch export workers out while an edit runs). The library holds no
-// lock of its own.
+// the batch export workers out while an edit runs). The library's only lock
+// guards the first read of an image's header, which two readers may ask for
+// at once; an image read before costs one atomic load.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -105,6 +112,27 @@ private:
   const TImageData* m_pRecord = nullptr;
 };
 using pTImageData = TImageData*;
+
+// The zeros a library may still take for record bytes past the end of its
+// file: kMaxMissingBytes for all its records together, spent in index order.
+class TMissingBytes {
+public:
+  explicit TMissingBytes(int64_t fileSize);
+  // Whether a record of dataSize bytes at position may be read, what lies
+  // past the end of the file (all of it at a negative position) reading as
+  // zeros; takes those zeros from the budget when it may. Never for a record
+  // larger than a record can be (2 GB).
+  bool Take(int64_t position, int64_t dataSize);
+  int64_t FileSize() const { return m_nFileSize; }
+  // Whether a record asked for zeros (given or refused): its answer then
+  // depends on what the records before it took.
+  bool ReachedPastEnd() const { return m_bReachedPastEnd; }
+
+private:
+  int64_t m_nFileSize;
+  int64_t m_nLeft;
+  bool m_bReachedPastEnd = false;
+};
 
 struct TPoint {
   int32_t X = 0;
@@ -239,7 +267,7 @@ public:
   // position, storage and the image header; its pixel bytes may still lie in
   // the file (ReadRecordBytes gives them).
   const TImageData* Record(int32_t index) const {
-    return ValidRecordIndex(index) ? m_Images[size_t(index)].get() : nullptr;
+    return ValidRecordIndex(index) ? &LoadedRecord(index) : nullptr;
   }
   // All bytes of a record of this library (one of Record's), read by
   // position from the open file when they lie there; any thread may call it.
@@ -276,6 +304,25 @@ protected:
   // finds little left.
   void StartAppendedWriteBack();
   bool ValidRecordIndex(int32_t index) const { return index >= 0 && index < int32_t(m_Images.size()); }
+
+  // Headers read on first use. A format's opening makes count records
+  // (m_Images holds count empty pointers) whose headers are read by
+  // ReadDeferredRecord, in a file of fileSize bytes at opening.
+  void DeferRecords(int32_t count, int64_t fileSize);
+  // Record index's header read as opening reads it, its image taking from
+  // missing any zeros it needs past the end of the file.
+  virtual std::unique_ptr<TImageData> ReadDeferredRecord(int32_t index, TMissingBytes& missing) const;
+  // Record index (a valid index), its header read on first use; any thread.
+  // The reads of the formats go through it, never through m_Images.
+  const TImageData& LoadedRecord(int32_t index) const {
+    if (m_bAllLoaded.load(std::memory_order_acquire) || size_t(index) >= m_nDeferred ||
+        m_Loaded[size_t(index)].load(std::memory_order_acquire))
+      return *m_Images[size_t(index)];
+    return LoadRecord(index);
+  }
+  // Reads every header not read yet, in index order. Every call that changes
+  // m_Images (the edits, SetPoint, a password change) makes it first.
+  void LoadAllRecords() const;
   void FireEvent(const TNotifyEvent& event) {
     if (event) event(*this);
   }
@@ -305,6 +352,20 @@ protected:
   bool FInitialized = false;
   std::unique_ptr<TDIB> Source;
   IProgress* m_Progress = nullptr;
+
+private:
+  const TImageData& LoadRecord(int32_t index) const;
+  void LoadAllRecordsLocked() const;
+  void ForgetDeferredRecords();
+
+  // The headers read so far: m_Loaded[i] (for i below m_nDeferred) tells
+  // that m_Images[i] holds its record; m_bAllLoaded that every record is
+  // there. Loading takes m_LoadMutex; a record once loaded stays.
+  mutable std::mutex m_LoadMutex;
+  std::unique_ptr<std::atomic<bool>[]> m_Loaded;
+  size_t m_nDeferred = 0;
+  mutable std::atomic<bool> m_bAllLoaded{true};
+  int64_t m_nDeferredFileSize = 0;
 };
 
 }  // namespace ombrelia

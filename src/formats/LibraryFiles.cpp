@@ -22,15 +22,19 @@ std::vector<int32_t> ReadIndexEntries(const TFileStream& index, int headerSize) 
   return entries;
 }
 
-TMissingBytes::TMissingBytes(int64_t fileSize) : m_nFileSize(fileSize), m_nLeft(kMaxMissingBytes) {}
+bool ReadStoredHeader(const TFileStream& file, const TMissingBytes& missing, int64_t position, uint8_t* header,
+                      size_t n) {
+  const int64_t held = position < 0 ? 0 : std::clamp<int64_t>(missing.FileSize() - position, 0, int64_t(n));
+  try {
+    return held == 0 || int64_t(file.ReadAt(position, header, size_t(held))) == held;
+  } catch (const EFileError&) {
+    return false;  // an I/O error (a removed medium)
+  }
+}
 
-bool TMissingBytes::Take(int64_t position, int64_t dataSize) {
-  if (dataSize > std::numeric_limits<int32_t>::max()) return false;
-  const int64_t inFile = position < 0 ? 0 : std::max<int64_t>(0, m_nFileSize - position);
-  const int64_t missing = std::max<int64_t>(0, dataSize - inFile);
-  if (missing > m_nLeft) return false;
-  m_nLeft -= missing;
-  return true;
+std::unique_ptr<TImageData> LostRecord(const uint8_t* zeroHeader, const TMissingBytes& missing, int64_t position,
+                                       int32_t headerSize) {
+  return TImageData::InFile(zeroHeader, missing.FileSize(), position, headerSize, headerSize);
 }
 
 std::unique_ptr<TImageData> RecordInFile(const uint8_t* storedHeader, const TMissingBytes& missing,

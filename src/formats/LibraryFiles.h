@@ -1,6 +1,6 @@
 // What the readers and writers of the libraries with an index of positions
-// (WIL, WZL) and of packages share: reading the index, reading the records
-// with a bounded budget of zeros for bytes past the end of the file, and
+// (WIL, WZL) and of packages share: reading the index, reading the record
+// headers (bytes past the end of the file take from TMissingBytes), and
 // writing a data file and its index anew beside the old ones.
 #pragma once
 
@@ -22,22 +22,19 @@ namespace ombrelia {
 // hold are not there: the count is cut to what the file contains.
 std::vector<int32_t> ReadIndexEntries(const TFileStream& index, int headerSize);
 
-// The zeros a library may still take for record bytes past the end of its
-// file: kMaxMissingBytes for all its records together.
-class TMissingBytes {
-public:
-  explicit TMissingBytes(int64_t fileSize);
-  // Whether a record of dataSize bytes at position may be read, what lies
-  // past the end of the file (all of it at a negative position) reading as
-  // zeros; takes those zeros from the budget when it may. Never for a record
-  // larger than a record can be (2 GB).
-  bool Take(int64_t position, int64_t dataSize);
-  int64_t FileSize() const { return m_nFileSize; }
+// Reads the n stored bytes of an image header at position of file into
+// header; bytes past the end of the file at opening (missing's file size)
+// stay as they are (zeros). False when the file no longer holds what it held
+// at opening (another program cut it short since) or cannot be read.
+bool ReadStoredHeader(const TFileStream& file, const TMissingBytes& missing, int64_t position, uint8_t* header,
+                      size_t n);
 
-private:
-  int64_t m_nFileSize;
-  int64_t m_nLeft;
-};
+// The record of an image whose header the file no longer holds: a header of
+// zeros (zeroHeader: its headerSize bytes as the format stores them), which
+// every format reads as a blank image, lying in the file so that a save,
+// which cannot copy it, fails instead of writing a blank image.
+std::unique_ptr<TImageData> LostRecord(const uint8_t* zeroHeader, const TMissingBytes& missing, int64_t position,
+                                       int32_t headerSize);
 
 // A record of dataSize bytes (headerSize of them the image header, whose
 // stored bytes are given) at position of the file: the header is kept, the

@@ -61,6 +61,9 @@ bool TQuilbrent::IsWritable() const { return FInitialized && m_boAccepted && m_F
 void TQuilbrent::InputPassWord(const std::string& passWord) { FKey = PasswordKey(passWord, m_Secrets, m_sCodePage); }
 
 bool TQuilbrent::CheckPassword() {
+  // The headers not read yet are read with the key and layout of the
+  // password the package was opened with.
+  LoadAllRecords();
   m_bfType = 0;
   m_btQuilbrent = 0;
   m_boAccepted = false;
@@ -133,38 +136,47 @@ void TQuilbrent::Initialize() {
     m_FileStream->ReadAt(FHeader.IndexOffset, index.data(), index.size());
     DecipherBytes(index.data(), index.data(), index.size(), TPackageKey{FHeader.KeyData, FHeader.Chain});
   }
-  const int32_t start = DataStart();
-  TMissingBytes missing(fileSize);
-  m_Images.reserve(index.size() / entrySize);
-  TProgressRun progress(m_Progress, int64_t(index.size() / entrySize));
-  for (size_t i = 0; i + entrySize <= index.size(); i += entrySize) {
+  const size_t entries = index.size() / entrySize;
+  TProgressRun progress(m_Progress, int64_t(entries));
+  for (size_t i = 0; i < entries; ++i) {
     FireEvent(FOnRead);
     if (m_Progress && m_Progress->Cancelled()) {
       m_Images.clear();
       throw ECancelled();
     }
-    const int32_t position = GetI32(&index[i]);
-    std::unique_ptr<TImageData> record;
-    if (newer && position >= start) record = ReadRecord(position, -1, missing);
-    if (!newer) {
-      const int32_t length = GetI32(&index[i + 4]);
-      if (length > 0) record = ReadRecord(position, length, missing);
-    }
-    m_Images.push_back(record ? std::move(record) : std::make_unique<TImageData>());
     progress.Done();
   }
+  // The block headers are read on first use (ReadDeferredRecord).
+  m_Index = std::move(index);
+  DeferRecords(int32_t(entries), fileSize);
   FireEvent(FOnEndRead);
   FInitialized = true;
   FDenyReadWrite = false;
 }
 
+std::unique_ptr<TImageData> TQuilbrent::ReadDeferredRecord(int32_t index, TMissingBytes& missing) const {
+  // Newer layout: a position below the data is an empty slot; older layout:
+  // a pixel block length of 0 or less.
+  const bool newer = m_bfType != 0;
+  const uint8_t* entry = m_Index.data() + size_t(index) * (newer ? 4 : 8);
+  const int32_t position = GetI32(entry);
+  if (newer) return position >= DataStart() ? ReadRecord(position, -1, missing) : std::make_unique<TImageData>();
+  const int32_t length = GetI32(entry + 4);
+  return length > 0 ? ReadRecord(position, length, missing) : std::make_unique<TImageData>();
+}
+
 // pixelBlockLength < 0: a newer-layout block whose length its header tells.
 std::unique_ptr<TImageData> TQuilbrent::ReadRecord(int32_t position, int32_t pixelBlockLength,
-                                                   TMissingBytes& missing) {
+                                                   TMissingBytes& missing) const {
   const bool newer = pixelBlockLength < 0;
   const int headerSize = newer ? kPakNewerHeaderSize : kPakOlderHeaderSize;
   uint8_t header[kPakNewerHeaderSize] = {};
-  m_FileStream->ReadAt(position, header, size_t(headerSize));
+  if (!ReadStoredHeader(*m_FileStream, missing, position, header, size_t(headerSize))) {
+    const uint8_t zeros[kPakNewerHeaderSize] = {};
+    uint8_t stored[kPakNewerHeaderSize];
+    EncipherBytes(zeros, stored, size_t(headerSize), TPackageKey{FHeader.KeyData, FHeader.Chain});
+    return LostRecord(stored, missing, position, headerSize);
+  }
   int64_t length = pixelBlockLength;
   bool compressed = false;
   if (newer) {
@@ -208,7 +220,7 @@ std::unique_ptr<TDIB> TQuilbrent::Get(int32_t index, int32_t& px, int32_t& py) c
   px = 0;
   py = 0;
   if (!FInitialized || FDenyReadWrite || !ValidRecordIndex(index)) return FillDIB();
-  TPakDecoded d = Decode(*m_Images[size_t(index)]);
+  TPakDecoded d = Decode(LoadedRecord(index));
   if (d.blank) return FillDIB();
   px = d.x;
   py = d.y;
@@ -217,7 +229,7 @@ std::unique_ptr<TDIB> TQuilbrent::Get(int32_t index, int32_t& px, int32_t& py) c
 
 TDIB* TQuilbrent::GetBitmap(int32_t index) {
   if (!FInitialized || FDenyReadWrite || !ValidRecordIndex(index)) return SpaceDIB.get();
-  TPakDecoded d = Decode(*m_Images[size_t(index)]);
+  TPakDecoded d = Decode(LoadedRecord(index));
   if (d.blank) return SpaceDIB.get();
   Source.reset();
   return SetSource(CombineAlpha(std::move(d.color), d.alpha.get()));
@@ -227,14 +239,14 @@ std::unique_ptr<TDIB> TQuilbrent::Picture(int32_t index) const {
   // What GetBitmap shows, with a copy of the blank bitmap where it shows that.
   auto blank = [this] { return SpaceDIB ? FillDIB() : nullptr; };
   if (!FInitialized || FDenyReadWrite || !ValidRecordIndex(index)) return blank();
-  TPakDecoded d = Decode(*m_Images[size_t(index)]);
+  TPakDecoded d = Decode(LoadedRecord(index));
   if (d.blank) return blank();
   return CombineAlpha(std::move(d.color), d.alpha.get());
 }
 
 TPoint TQuilbrent::GetPoint(int32_t index) const {
   if (!FInitialized || !ValidRecordIndex(index)) return {};
-  const TImageData& record = *m_Images[size_t(index)];
+  const TImageData& record = LoadedRecord(index);
   if (record.IsEmptySlot() || record.HeaderSize < kPakOlderHeaderSize) return {};
   const std::vector<uint8_t> header = DecipheredHeader(record);
   return {GetI16(&header[8]), GetI16(&header[10])};
@@ -242,6 +254,7 @@ TPoint TQuilbrent::GetPoint(int32_t index) const {
 
 void TQuilbrent::SetPoint(int32_t index, const TPoint& value) {
   if (!FInitialized || !m_FileStream || !ValidRecordIndex(index)) return;
+  LoadAllRecords();
   TImageData& record = *m_Images[size_t(index)];
   // Only a block with a place in the file (read at opening or written by the
   // last rewrite) can be changed there.
@@ -264,7 +277,7 @@ std::string TQuilbrent::StorageOf(int32_t index) const {
 
 std::optional<std::vector<uint8_t>> TQuilbrent::GetImageInfo(int32_t index) const {
   if (!FInitialized || FDenyReadWrite || !ValidRecordIndex(index)) return std::nullopt;
-  const TImageData& record = *m_Images[size_t(index)];
+  const TImageData& record = LoadedRecord(index);
   if (record.IsEmptySlot() || record.HeaderSize < kPakOlderHeaderSize) return std::nullopt;
   return DecipheredHeader(record);
 }
@@ -282,6 +295,7 @@ std::unique_ptr<TImageData> TQuilbrent::EncodeImage(TDIB& source, int32_t x, int
 }
 
 void TQuilbrent::Convert(const TImageData* source, TGameImages& gameImages, uint8_t btEncr0) {
+  LoadAllRecords();
   auto record = ConvertRecord(source, gameImages, btEncr0);
   m_nSize += record->DataSize + 4;
   m_Images.push_back(std::move(record));
@@ -380,6 +394,7 @@ std::unique_ptr<TImageData> TQuilbrent::ConvertedHead(const TImageData* source, 
 
 bool TQuilbrent::AutoChange(int32_t index) {
   if (!IsWritable() || !ValidRecordIndex(index)) return false;
+  LoadAllRecords();
   const TImageData& record = *m_Images[size_t(index)];
   if (record.IsEmptySlot() || record.HeaderSize < kPakOlderHeaderSize) return false;
   TPakDecoded d = Decode(record);
@@ -517,6 +532,7 @@ void TQuilbrent::RewriteFile(TReplacementFile* backup, bool headersAsInFile) {
 bool TQuilbrent::EndUpdate() {
   TEndUpdateGuard leaveUpdate(*this);
   if (!IsWritable()) return false;
+  LoadAllRecords();
   // Written anew beside the old file and put in place when complete, so a
   // failed write leaves the package as it was.
   RewriteFile();
@@ -525,6 +541,7 @@ bool TQuilbrent::EndUpdate() {
 
 bool TQuilbrent::ChangePassword(const std::string& sNewPassword, bool boBack) {
   if (!IsWritable()) return false;
+  LoadAllRecords();
   CheckReplaceable(FFileName);
   FireEvent(FOnBeginRead);
   const std::string password = sNewPassword.empty() ? m_Secrets.DefaultPassword : sNewPassword;
@@ -624,6 +641,7 @@ void TQuilbrent::Finalize() {
   SpaceDIB.reset();
   m_FileStream.reset();
   TGameImages::Finalize();
+  m_Index.clear();
 }
 
 }  // namespace ombrelia

@@ -2,8 +2,9 @@
 // enciphered file header, an enciphered index and the image blocks, whose
 // 16-byte (newer layout) or 12-byte (older layout) image headers are
 // enciphered with the package key made from the password; pixel blocks are
-// plain, raw or compressed. Opening reads the index and each block's header;
-// a block is read when its image is asked for. EndUpdate writes the file
+// plain, raw or compressed. Opening reads the index; a block's header is
+// read on the first use of its image and the block when the image is asked
+// for. EndUpdate writes the file
 // anew, copying the unchanged blocks from the old file.
 //
 // Opening: construct, then rounds of InputPassWord and CheckPassword until
@@ -23,8 +24,6 @@
 #include "formats/PakLayouts.h"
 
 namespace ombrelia {
-
-class TMissingBytes;
 
 class TQuilbrent : public TGameImages {
 public:
@@ -89,7 +88,8 @@ private:
   TPakDecoded Decode(const TImageData& record) const;
   std::unique_ptr<TDIB> Picture(int32_t index) const override;
   std::vector<uint8_t> DecipheredHeader(const TImageData& record) const;
-  std::unique_ptr<TImageData> ReadRecord(int32_t position, int32_t pixelBlockLength, TMissingBytes& missing);
+  std::unique_ptr<TImageData> ReadDeferredRecord(int32_t index, TMissingBytes& missing) const override;
+  std::unique_ptr<TImageData> ReadRecord(int32_t position, int32_t pixelBlockLength, TMissingBytes& missing) const;
   // Writes the whole package into out, in the order of its layout, and
   // returns the new position of every record. headersAsInFile: the image
   // headers in memory are those in the file (not after a password change).
@@ -113,6 +113,7 @@ private:
   TPackageKey FKey;                          // FKeyData and FChain of the last password given
   bool m_boAccepted = false;
   int32_t m_nAppendCount = 0;  // the entries BeginAppend left room for
+  std::vector<uint8_t> m_Index;  // the deciphered index as read at opening
 };
 
 }  // namespace ombrelia

@@ -187,23 +187,29 @@ void TWil::ReadIndex() {
       m_IndexStream = std::make_unique<TFileStream>(indexPath, TOpenMode::Read);
   }
   if (m_IndexStream) {
-    const std::vector<int32_t> entries = ReadIndexEntries(*m_IndexStream, FIndexHeaderSize);
-    TMissingBytes missing(m_FileStream->Size());
-    m_Images.reserve(entries.size());
-    TProgressRun progress(m_Progress, int64_t(entries.size()));
-    for (const int32_t position : entries) {
+    m_Positions = ReadIndexEntries(*m_IndexStream, FIndexHeaderSize);
+    TProgressRun progress(m_Progress, int64_t(m_Positions.size()));
+    for (size_t i = 0; i < m_Positions.size(); ++i) {
       FireEvent(FOnRead);
       progress.Check();
-      m_Images.push_back(ReadImage(position, missing));
       progress.Done();
     }
+    // The image headers are read on first use (ReadDeferredRecord).
+    DeferRecords(int32_t(m_Positions.size()), m_FileStream->Size());
   }
   FireEvent(FOnEndRead);
 }
 
-std::unique_ptr<TImageData> TWil::ReadImage(int32_t position, TMissingBytes& missing) {
+std::unique_ptr<TImageData> TWil::ReadDeferredRecord(int32_t index, TMissingBytes& missing) const {
+  return ReadImage(m_Positions[size_t(index)], missing);
+}
+
+std::unique_ptr<TImageData> TWil::ReadImage(int32_t position, TMissingBytes& missing) const {
   uint8_t header[16] = {};
-  m_FileStream->ReadAt(position, header, size_t(FImageHeaderSize));
+  if (!ReadStoredHeader(*m_FileStream, missing, position, header, size_t(FImageHeaderSize))) {
+    const uint8_t zeros[16] = {};
+    return LostRecord(zeros, missing, position, FImageHeaderSize);
+  }
   const TImageGeometry g = GeometryOf(header);
 
   bool blank = IsBlankGeometry(g);
@@ -253,13 +259,13 @@ std::unique_ptr<TDIB> TWil::ReadPicture(const TImageData& record) const {
 
 std::unique_ptr<TDIB> TWil::Picture(int32_t index) const {
   if (!FInitialized || FDenyReadWrite || !ValidRecordIndex(index)) return nullptr;
-  auto bitmap = ReadPicture(*m_Images[size_t(index)]);
+  auto bitmap = ReadPicture(LoadedRecord(index));
   return bitmap ? std::move(bitmap) : FillDIB();
 }
 
 std::unique_ptr<TDIB> TWil::Get(int32_t index, int32_t& px, int32_t& py) const {
   if (!FInitialized || FDenyReadWrite || !ValidRecordIndex(index)) return nullptr;
-  const TImageData& record = *m_Images[size_t(index)];
+  const TImageData& record = LoadedRecord(index);
   auto bitmap = ReadPicture(record);
   if (!bitmap) return FillDIB();  // blank or damaged: px and py stay as they were
   const TImageGeometry g = GeometryOf(record.Image.get());
@@ -270,7 +276,7 @@ std::unique_ptr<TDIB> TWil::Get(int32_t index, int32_t& px, int32_t& py) const {
 
 TPoint TWil::GetPoint(int32_t index) const {
   if (!FInitialized || !ValidRecordIndex(index)) return {};
-  const TImageData& record = *m_Images[size_t(index)];
+  const TImageData& record = LoadedRecord(index);
   if (record.IsEmptySlot() || record.DataSize < 8) return {};
   const TImageGeometry g = GeometryOf(record.Image.get());
   return {g.x, g.y};
@@ -278,6 +284,7 @@ TPoint TWil::GetPoint(int32_t index) const {
 
 void TWil::SetPoint(int32_t index, const TPoint& value) {
   if (!FInitialized || !m_FileStream || !ValidRecordIndex(index)) return;
+  LoadAllRecords();
   TImageData& record = *m_Images[size_t(index)];
   if (record.IsEmptySlot() || record.OffSet < kMinImagePosition || record.HeaderSize > record.DataSize) return;
   ReopenForWriting(m_FileStream);
@@ -307,6 +314,7 @@ std::unique_ptr<TImageData> TWil::EncodeImage(TDIB& source, int32_t x, int32_t y
 bool TWil::EndUpdate() {
   TEndUpdateGuard leaveUpdate(*this);
   if (!IsWritable()) return false;
+  LoadAllRecords();
 
   TWMImageHeader header = FHeader;
   header.ImageCount = int32_t(m_Images.size());
@@ -341,6 +349,7 @@ bool TWil::EndUpdate() {
 
 bool TWil::AutoChange(int32_t index) {
   if (!FInitialized || !IsWritable() || !ValidRecordIndex(index)) return false;
+  LoadAllRecords();
   TImageData& record = *m_Images[size_t(index)];
   if (record.IsEmptySlot() || record.DataSize < FImageHeaderSize) return false;
   const TImageGeometry g = GeometryOf(record.Image.get());
@@ -394,6 +403,7 @@ void TWil::Finalize() {
   m_FileStream.reset();
   m_IndexStream.reset();
   TGameImages::Finalize();
+  m_Positions.clear();
 }
 
 }  // namespace ombrelia

@@ -1,20 +1,20 @@
 // The WIL library: a data file (".Wil") holding a file header, a 256-colour
 // palette and the images one after another, and an index file (".WIX", same
-// folder and name stem) holding one 32-bit file position per image. Every
-// image's stored bytes are read into memory when the library opens; edits
-// change only the records, and EndUpdate writes both files anew.
+// folder and name stem) holding one 32-bit file position per image. Opening
+// reads the index; an image's header is read on its first use and its pixel
+// rows when it is asked for. Edits change only the records, and EndUpdate
+// writes both files anew.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/GameImages.h"
 
 namespace ombrelia {
-
-class TMissingBytes;
 
 // The WIL file header. 60 bytes in memory; the older form stores 56 of them
 // (its bytes 56-59 are then the first palette entry).
@@ -57,7 +57,8 @@ public:
 
 private:
   void ReadIndex();
-  std::unique_ptr<TImageData> ReadImage(int32_t position, TMissingBytes& missing);
+  std::unique_ptr<TImageData> ReadDeferredRecord(int32_t index, TMissingBytes& missing) const override;
+  std::unique_ptr<TImageData> ReadImage(int32_t position, TMissingBytes& missing) const;
   std::unique_ptr<TDIB> DecodeRecord(const TImageData& record) const;
   // The picture of a record, its bytes read from the file when they lie
   // there; nullptr for a blank image or one the file no longer holds.
@@ -67,6 +68,7 @@ private:
   uint8_t btVersion = 0;
   TWMImageHeader FHeader;
   std::unique_ptr<TFileStream> m_IndexStream;
+  std::vector<int32_t> m_Positions;  // the index as read at opening
   int32_t FFileHeaderSize = 60;
   int32_t FIndexHeaderSize = 52;
   int32_t FImageHeaderSize = 16;

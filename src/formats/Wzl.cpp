@@ -244,28 +244,35 @@ void TWzl::Initialize() {
       m_IndexStream = std::make_unique<TFileStream>(indexPath, TOpenMode::Read);
   }
   if (m_IndexStream) {
-    const std::vector<int32_t> entries = ReadIndexEntries(*m_IndexStream, kIndexHeaderSize);
-    TMissingBytes missing(m_FileStream->Size());
-    m_Images.reserve(entries.size());
-    TProgressRun progress(m_Progress, int64_t(entries.size()));
-    for (const int32_t entry : entries) {
+    m_Entries = ReadIndexEntries(*m_IndexStream, kIndexHeaderSize);
+    TProgressRun progress(m_Progress, int64_t(m_Entries.size()));
+    for (size_t i = 0; i < m_Entries.size(); ++i) {
       FireEvent(FOnRead);
       if (m_Progress && m_Progress->Cancelled()) {
         TWzl::Finalize();
         throw ECancelled();
       }
-      m_Images.push_back(entry < kFileHeaderSize ? std::make_unique<TImageData>() : ReadRecord(entry, missing));
       progress.Done();
     }
+    // The block headers are read on first use (ReadDeferredRecord).
+    DeferRecords(int32_t(m_Entries.size()), m_FileStream->Size());
   }
   FireEvent(FOnEndRead);
   SpaceDIB = FillDIB();
   FInitialized = true;
 }
 
-std::unique_ptr<TImageData> TWzl::ReadRecord(int32_t position, TMissingBytes& missing) {
+std::unique_ptr<TImageData> TWzl::ReadDeferredRecord(int32_t index, TMissingBytes& missing) const {
+  const int32_t entry = m_Entries[size_t(index)];
+  return entry < kFileHeaderSize ? std::make_unique<TImageData>() : ReadRecord(entry, missing);
+}
+
+std::unique_ptr<TImageData> TWzl::ReadRecord(int32_t position, TMissingBytes& missing) const {
   uint8_t header[kImageHeaderSize] = {};
-  m_FileStream->ReadAt(position, header, sizeof header);
+  if (!ReadStoredHeader(*m_FileStream, missing, position, header, sizeof header)) {
+    const uint8_t zeros[kImageHeaderSize] = {};
+    return LostRecord(zeros, missing, position, kImageHeaderSize);
+  }
   const TBlockHeader h = ParseBlockHeader(header);
   int64_t dataSize = kImageHeaderSize + (h.storedLength > 0 ? int64_t(h.storedLength) : RawLength(h));
   if (!missing.Take(position, dataSize)) dataSize = kImageHeaderSize;  // damaged: only the header is kept
@@ -319,7 +326,7 @@ TWzl::TDecoded TWzl::Decode(const TImageData& record) const {
 
 std::unique_ptr<TDIB> TWzl::Get(int32_t index, int32_t& px, int32_t& py) const {
   if (!FInitialized || FDenyReadWrite || !ValidRecordIndex(index)) return nullptr;
-  TDecoded d = Decode(*m_Images[size_t(index)]);
+  TDecoded d = Decode(LoadedRecord(index));
   if (d.blank) return FillDIB();
   px = d.header.x;
   py = d.header.y;
@@ -328,14 +335,14 @@ std::unique_ptr<TDIB> TWzl::Get(int32_t index, int32_t& px, int32_t& py) const {
 
 std::unique_ptr<TDIB> TWzl::Picture(int32_t index) const {
   if (!FInitialized || FDenyReadWrite || !ValidRecordIndex(index)) return nullptr;
-  TDecoded d = Decode(*m_Images[size_t(index)]);
+  TDecoded d = Decode(LoadedRecord(index));
   if (d.blank) return FillDIB();
   return CombineAlpha(std::move(d.color), d.alpha.get());
 }
 
 TPoint TWzl::GetPoint(int32_t index) const {
   if (!FInitialized || !ValidRecordIndex(index)) return {};
-  const TImageData& record = *m_Images[size_t(index)];
+  const TImageData& record = LoadedRecord(index);
   if (record.IsEmptySlot() || record.DataSize < kImageHeaderSize) return {};
   const TBlockHeader h = ParseBlockHeader(record.Image.get());
   return {h.x, h.y};
@@ -343,13 +350,14 @@ TPoint TWzl::GetPoint(int32_t index) const {
 
 const uint8_t* TWzl::GetImageInfo(int32_t index) const {
   if (!FInitialized || FDenyReadWrite || !ValidRecordIndex(index)) return nullptr;
-  const TImageData& record = *m_Images[size_t(index)];
+  const TImageData& record = LoadedRecord(index);
   if (record.IsEmptySlot() || record.DataSize < kImageHeaderSize) return nullptr;
   return record.Image.get();
 }
 
 void TWzl::SetPoint(int32_t index, const TPoint& value) {
   if (!FInitialized || !m_FileStream || !ValidRecordIndex(index)) return;
+  LoadAllRecords();
   TImageData& record = *m_Images[size_t(index)];
   if (record.IsEmptySlot() || record.DataSize < kImageHeaderSize || record.OffSet < kFileHeaderSize) return;
   ReopenForWriting(m_FileStream);
@@ -373,6 +381,7 @@ std::unique_ptr<TImageData> TWzl::EncodeImage(TDIB& source, int32_t x, int32_t y
 }
 
 void TWzl::Convert(const TImageData* source, TGameImages& gameImages, uint8_t btEncr0) {
+  LoadAllRecords();
   m_Images.push_back(ConvertRecord(source, gameImages, btEncr0));
 }
 
@@ -424,6 +433,7 @@ std::unique_ptr<TImageData> TWzl::ConvertedHead(const TImageData* source, const 
 bool TWzl::EndUpdate() {
   TEndUpdateGuard leaveUpdate(*this);
   if (!IsWritable()) return false;
+  LoadAllRecords();
 
   TWzlImageHeader header = FHeader;
   header.ImageCount = int32_t(m_Images.size());
@@ -481,6 +491,7 @@ void TWzl::EndAppend() {
 
 bool TWzl::AutoChange(int32_t index) {
   if (!IsWritable() || !ValidRecordIndex(index)) return false;
+  LoadAllRecords();
   const TImageData& record = *m_Images[size_t(index)];
   if (record.IsEmptySlot() || record.DataSize < kImageHeaderSize) return false;
   const TBlockHeader h = ParseBlockHeader(record.Image.get());
@@ -527,6 +538,7 @@ void TWzl::Finalize() {
   m_FileStream.reset();
   m_IndexStream.reset();
   TGameImages::Finalize();
+  m_Entries.clear();
 }
 
 }  // namespace ombrelia

@@ -1,8 +1,8 @@
 // The WZL library: a data file (".Wzl") of image blocks after a 64-byte header,
 // and an index file (".wzx") of block positions. Each image has its own depth,
 // is stored raw or as one zlib stream, and may carry a transparency plane.
-// Opening reads the index and each block's header; a block is read when its
-// image is asked for. EndUpdate writes both files anew, copying the
+// Opening reads the index; a block's header is read on the first use of its
+// image and the block when the image is asked for. EndUpdate writes both files anew, copying the
 // unchanged blocks from the old data file.
 #pragma once
 
@@ -10,12 +10,11 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/GameImages.h"
 
 namespace ombrelia {
-
-class TMissingBytes;
 
 // The data file's 64-byte header.
 struct TWzlImageHeader {
@@ -69,10 +68,12 @@ private:
   // an alpha bitmap. Raises EZDecompressionError for a damaged zlib stream.
   TDecoded Decode(const TImageData& record) const;
   std::unique_ptr<TDIB> Picture(int32_t index) const override;
-  std::unique_ptr<TImageData> ReadRecord(int32_t position, TMissingBytes& missing);
+  std::unique_ptr<TImageData> ReadDeferredRecord(int32_t index, TMissingBytes& missing) const override;
+  std::unique_ptr<TImageData> ReadRecord(int32_t position, TMissingBytes& missing) const;
 
   TWzlImageHeader FHeader;
   std::unique_ptr<TFileStream> m_IndexStream;
+  std::vector<int32_t> m_Entries;  // the index as read at opening
 };
 
 // Decodes the alpha plane that follows the colour rows of an inflated block:
