@@ -42,6 +42,21 @@ std::unique_ptr<TImageData> RecordInFile(const uint8_t* storedHeader, const TMis
   return TImageData::InFile(storedHeader, missing.FileSize(), position, headerSize, dataSize);
 }
 
+std::optional<TCopyableRows> CopyableWilRows(const TImageData* source, const TGameImages& gameImages,
+                                             uint8_t btEncr0, int32_t targetHeaderSize) {
+  // The image header is read from the record's own header, which holds all
+  // 8 bytes.
+  if (btEncr0 != 0 || gameImages.ImageType() != t_Wil || !source || source->IsEmptySlot() || source->DataSize < 8 ||
+      source->HeaderSize < 8 || source->HeaderSize > source->DataSize)
+    return std::nullopt;
+  const uint8_t* p = source->Image.get();
+  const TCopyableRows rows{GetI16(p), GetI16(p + 2), GetI16(p + 4), GetI16(p + 6),
+                           size_t(source->DataSize - source->HeaderSize)};
+  if (int32_t(rows.width) * rows.height <= 4) return std::nullopt;
+  if (size_t(targetHeaderSize) + rows.pixelBytes > size_t(std::numeric_limits<int32_t>::max())) return std::nullopt;
+  return rows;
+}
+
 void WriteStoredRecord(TBufferedWriter& out, const TImageData& record, const TFileStream& oldFile,
                        bool headerAsInFile) {
   if (record.IsEmptySlot()) return;

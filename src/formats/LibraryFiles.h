@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -41,6 +42,19 @@ std::unique_ptr<TImageData> LostRecord(const uint8_t* zeroHeader, const TMissing
 // rest stays in the file (bytes past its end read as zeros).
 std::unique_ptr<TImageData> RecordInFile(const uint8_t* storedHeader, const TMissingBytes& missing,
                                          int64_t position, int32_t headerSize, int32_t dataSize);
+
+// A WIL image whose pixel rows a raw block of another format stores as they
+// are (a raw conversion then copies them file to file): its geometry and the
+// count of its pixel bytes. Nothing for a compressed conversion, a source of
+// another kind, an empty slot, a blank image or a record whose sizes do not
+// add up, or when the target's header of targetHeaderSize bytes and the rows
+// would not fit a record.
+struct TCopyableRows {
+  int16_t width, height, x, y;
+  size_t pixelBytes;
+};
+std::optional<TCopyableRows> CopyableWilRows(const TImageData* source, const TGameImages& gameImages,
+                                             uint8_t btEncr0, int32_t targetHeaderSize);
 
 // Appends a record's bytes to out: those held in memory, or those lying in
 // oldFile copied in large blocks. headerAsInFile tells that the header in

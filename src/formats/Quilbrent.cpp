@@ -370,22 +370,16 @@ std::unique_ptr<TImageData> TQuilbrent::ConvertRecord(const TImageData* source, 
 
 std::unique_ptr<TImageData> TQuilbrent::ConvertedHead(const TImageData* source, const TGameImages& gameImages,
                                                       uint8_t btEncr0) const {
-  // The records whose raw block ConvertRecord makes from WIL rows; the image
-  // header is read from the record's own header, which holds all 8 bytes.
-  if (btEncr0 != 0 || gameImages.ImageType() != t_Wil || !source || source->IsEmptySlot() || source->DataSize < 8 ||
-      source->HeaderSize < 8 || source->HeaderSize > source->DataSize)
-    return nullptr;
-  const uint8_t* p = source->Image.get();
-  const int32_t width = GetI16(p), height = GetI16(p + 2);
-  if (width * height <= 4) return nullptr;
-  const size_t pixelBytes = size_t(source->DataSize - source->HeaderSize);
-  if (kPakNewerHeaderSize + pixelBytes > size_t(std::numeric_limits<int32_t>::max())) return nullptr;
+  // The records whose raw block ConvertRecord makes from WIL rows.
+  const auto rows = CopyableWilRows(source, gameImages, btEncr0, kPakNewerHeaderSize);
+  if (!rows) return nullptr;
+  const size_t pixelBytes = rows->pixelBytes;
   uint8_t header[kPakNewerHeaderSize] = {};
   header[0] = FormatCodeForBitCount(gameImages.BitCount());
-  PutI16(header + 4, int16_t(width));
-  PutI16(header + 6, int16_t(height));
-  PutI16(header + 8, GetI16(p + 4));
-  PutI16(header + 10, GetI16(p + 6));
+  PutI16(header + 4, rows->width);
+  PutI16(header + 6, rows->height);
+  PutI16(header + 8, rows->x);
+  PutI16(header + 10, rows->y);
   auto head = TImageData::Allocate(kPakNewerHeaderSize, kPakNewerHeaderSize);
   head->DataSize = int32_t(kPakNewerHeaderSize + pixelBytes);
   EncipherBytes(header, head->Image.get(), kPakNewerHeaderSize, TPackageKey{FHeader.KeyData, FHeader.Chain});

@@ -413,20 +413,13 @@ std::unique_ptr<TImageData> TWzl::ConvertRecord(const TImageData* source, const 
 
 std::unique_ptr<TImageData> TWzl::ConvertedHead(const TImageData* source, const TGameImages& gameImages,
                                                 uint8_t btEncr0) const {
-  // The records whose raw block ConvertRecord makes from WIL rows; the image
-  // header is read from the record's own header, which holds all 8 bytes.
-  if (btEncr0 != 0 || gameImages.ImageType() != t_Wil || !source || source->IsEmptySlot() || source->DataSize < 8 ||
-      source->HeaderSize < 8 || source->HeaderSize > source->DataSize)
-    return nullptr;
-  const uint8_t* p = source->Image.get();
-  const int32_t width = GetI16(p), height = GetI16(p + 2);
-  if (width * height <= 4) return nullptr;
-  const size_t pixelBytes = size_t(source->DataSize - source->HeaderSize);
-  if (kImageHeaderSize + pixelBytes > size_t(std::numeric_limits<int32_t>::max())) return nullptr;
+  // The records whose raw block ConvertRecord makes from WIL rows.
+  const auto rows = CopyableWilRows(source, gameImages, btEncr0, kImageHeaderSize);
+  if (!rows) return nullptr;
   auto head = TImageData::Allocate(kImageHeaderSize, kImageHeaderSize);
-  head->DataSize = int32_t(kImageHeaderSize + pixelBytes);
-  PutBlockHeader(head->Image.get(), FormatCodeForBitCount(gameImages.BitCount()), width, height, GetI16(p + 4),
-                 GetI16(p + 6), 0);
+  head->DataSize = int32_t(kImageHeaderSize + rows->pixelBytes);
+  PutBlockHeader(head->Image.get(), FormatCodeForBitCount(gameImages.BitCount()), rows->width, rows->height, rows->x,
+                 rows->y, 0);
   return head;
 }
 

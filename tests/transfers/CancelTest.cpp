@@ -167,8 +167,11 @@ TEST(Cancel, EveryLongCommandStopsAndLeavesTheFilesAsTheyWere) {
       ASSERT_TRUE(after.count(file)) << file << " is gone";
       EXPECT_TRUE(after.at(file) == bytes) << file << " changed";
     }
-    for (const auto& [file, bytes] : after)
-      if (!before.count(file)) EXPECT_TRUE(c.mayBeNew(file)) << file << " was written";
+    for (const auto& [file, bytes] : after) {
+      if (!before.count(file)) {
+        EXPECT_TRUE(c.mayBeNew(file)) << file << " was written";
+      }
+    }
   }
 }
 
