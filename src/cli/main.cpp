@@ -13,7 +13,8 @@ namespace {
 
 using namespace ombrelia::cli;
 
-constexpr const char* kVersion = "0.1.0";
+// The project's version, given by the build (the same the editor prints).
+constexpr const char* kVersion = OMBRELIA_VERSION;
 
 struct Entry {
   const char* name;

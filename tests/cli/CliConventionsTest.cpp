@@ -41,8 +41,7 @@ TEST(CliConventions, HelpOfTheToolAndOfEveryCommand) {
   }
   const RunResult r = RunCli("--version", dir);
   EXPECT_EQ(r.exitCode, 0);
-  EXPECT_EQ(r.out.rfind("ombrelia-cli ", 0), 0u) << r.out;
-  EXPECT_EQ(Lines(r.out).size(), 1u);
+  EXPECT_EQ(r.out, "ombrelia-cli " OMBRELIA_VERSION "\n");
 }
 
 void ExpectOneLineError(const RunResult& r, int exitCode, const std::string& part, const std::string& args) {
