@@ -8,8 +8,7 @@
 namespace ombrelia::app {
 
 QString ResolveAppDir() {
-  QString dir = qEnvironmentVariable(kHomeVariable);
-  if (dir.isEmpty()) dir = FromNativePath(ProgramFolder().string());
+  QString dir = FromNativePath(ProgramFolder().string());
   QDir().mkpath(dir);
   dir = QDir(dir).absolutePath();
   if (!dir.endsWith(QLatin1Char('/'))) dir += QLatin1Char('/');

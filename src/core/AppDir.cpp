@@ -15,6 +15,12 @@ std::filesystem::path ExecutableFolder() {
 }
 
 std::filesystem::path ProgramFolder() {
+  if (const char* chosen = std::getenv(kProgramFolderVariable); chosen && *chosen) {
+    std::error_code ec;
+    std::filesystem::create_directories(chosen, ec);
+    const std::filesystem::path folder = std::filesystem::absolute(chosen, ec);
+    return ec ? std::filesystem::path(chosen) : folder;
+  }
   const std::filesystem::path exeFolder = ExecutableFolder();
   if (!exeFolder.empty() && ::access(exeFolder.c_str(), W_OK) == 0) return exeFolder;
   std::filesystem::path config;

@@ -1,6 +1,8 @@
 // End-to-end tests of ombrelia-cli passwords.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "cli/CliRunner.h"
 #include "cli/TerminalRunner.h"
 
@@ -44,6 +46,21 @@ TEST(CliPasswords, AddListRemove) {
     EXPECT_EQ(r.err, "") << step.args;
   }
   EXPECT_EQ(ReadText(list), "/games/b.Pak|house\r\nA.PAK|three\r\n");
+}
+
+// Without --pak-list and --settings the tool uses the program's folder,
+// which OMBRELIA_HOME chooses for it as for the editor.
+TEST(CliPasswords, TheProgramFolderComesFromOmbreliaHome) {
+  TempDir dir;
+  const std::string home = dir.File("home");
+  ::setenv("OMBRELIA_HOME", home.c_str(), 1);
+  const RunResult added = RunCli("passwords add a.Pak --password one", dir);
+  const RunResult listed = RunCli("passwords list --show", dir);
+  ::unsetenv("OMBRELIA_HOME");
+  ASSERT_EQ(added.exitCode, 0) << added.err;
+  EXPECT_EQ(added.out, "added a.Pak in " + home + "/Pak.txt\n");
+  EXPECT_EQ(ReadText(home + "/Pak.txt"), "a.Pak|one\r\n");
+  EXPECT_EQ(listed.out, "a.Pak\tone\n");
 }
 
 TEST(CliPasswords, FailuresLeaveTheListAsItWas) {
