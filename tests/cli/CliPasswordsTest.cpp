@@ -59,8 +59,9 @@ TEST(CliPasswords, TheProgramFolderComesFromOmbreliaHome) {
   ::unsetenv("OMBRELIA_HOME");
   ASSERT_EQ(added.exitCode, 0) << added.err;
   EXPECT_EQ(added.out, "added a.Pak in " + home + "/Pak.txt\n");
-  EXPECT_EQ(ReadText(home + "/Pak.txt"), "a.Pak|one\r\n");
-  EXPECT_EQ(listed.out, "a.Pak\tone\n");
+  // A list made in the program's folder starts with its built-in entries.
+  EXPECT_NE(ReadText(home + "/Pak.txt").find("\na.Pak|one\r\n"), std::string::npos);
+  EXPECT_NE(listed.out.find("\na.Pak\tone\n"), std::string::npos) << listed.out;
 }
 
 TEST(CliPasswords, FailuresLeaveTheListAsItWas) {
