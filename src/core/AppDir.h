@@ -12,6 +12,7 @@ namespace ombrelia {
 
 // The folder of the running executable.
 std::filesystem::path ExecutableFolder();
+
 inline constexpr const char* kProgramFolderVariable = "OMBRELIA_HOME";
 
 // The program's folder as described above; created when missing.
