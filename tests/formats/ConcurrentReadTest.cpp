@@ -8,34 +8,11 @@
 #include <thread>
 #include <vector>
 
-#include "formats/Quilbrent.h"
-#include "formats/Wzl.h"
 #include "support/Bytes.h"
 #include "support/TestLibraries.h"
 
 namespace ombrelia::test {
 namespace {
-
-// Everything the reading calls give for one image, as bytes.
-Bytes ReadingOf(const TGameImages& library, int32_t index) {
-  Bytes out;
-  int32_t x = -1, y = -1;
-  if (const auto picture = library.Get(index, x, y)) Append(out, RawBits(*picture));
-  AppendI32(out, x);
-  AppendI32(out, y);
-  const TPoint point = library.GetPoint(index);
-  AppendI32(out, point.X);
-  AppendI32(out, point.Y);
-  AppendI32(out, int32_t(library.StoredSize(index)));
-  for (char c : library.StorageOf(index)) out.push_back(uint8_t(c));
-  int32_t width = 16, height = 16;
-  if (const auto thumb = library.StretchBlt(index, width, height)) Append(out, RawBits(*thumb));
-  if (const auto* wzl = dynamic_cast<const TWzl*>(&library)) out.push_back(wzl->GetImageInfo(index) ? 1 : 0);
-  if (const auto* pak = dynamic_cast<const TQuilbrent*>(&library)) {
-    if (const auto info = pak->GetImageInfo(index)) Append(out, *info);
-  }
-  return out;
-}
 
 std::vector<TestImage> ImagesWithAlpha(int bitCount) {
   std::vector<TestImage> images = SampleImages(12, bitCount);

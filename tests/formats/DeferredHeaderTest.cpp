@@ -122,35 +122,6 @@ std::unique_ptr<TGameImages> OpenLoadedFirst(const std::string& path) {
   }
 }
 
-// Everything the reading calls give for one image, as bytes.
-Bytes ReadingOf(const TGameImages& library, int32_t index) {
-  Bytes out;
-  int32_t x = -1, y = -1;
-  if (const auto picture = library.Get(index, x, y)) {
-    AppendI32(out, picture->Width());
-    AppendI32(out, picture->Height());
-    Append(out, RawBits(*picture));
-  }
-  AppendI32(out, x);
-  AppendI32(out, y);
-  const TPoint point = library.GetPoint(index);
-  AppendI32(out, point.X);
-  AppendI32(out, point.Y);
-  AppendI32(out, int32_t(library.StoredSize(index)));
-  for (const char c : library.StorageOf(index)) out.push_back(uint8_t(c));
-  if (const TImageData* record = library.Record(index)) {
-    AppendI32(out, record->OffSet);
-    AppendI32(out, record->FileBytes);
-  }
-  if (const auto* wzl = dynamic_cast<const TWzl*>(&library)) {
-    if (const uint8_t* info = wzl->GetImageInfo(index)) Append(out, Bytes(info, info + 16));
-  }
-  if (const auto* pak = dynamic_cast<const TQuilbrent*>(&library)) {
-    if (const auto info = pak->GetImageInfo(index)) Append(out, *info);
-  }
-  return out;
-}
-
 std::vector<Bytes> ReadingsInOrder(const TGameImages& library, const std::vector<int32_t>& order) {
   std::vector<Bytes> readings(size_t(library.ImageCount()));
   for (const int32_t i : order) readings[size_t(i)] = ReadingOf(library, i);

@@ -5,6 +5,8 @@
 
 #include "formats/LibraryFactory.h"
 #include "formats/Quilbrent.h"
+#include "formats/Wzl.h"
+#include "support/Bytes.h"
 #include "support/LibraryFixtures.h"
 #include "support/PackageFixtures.h"
 
@@ -156,6 +158,36 @@ std::vector<TestImage> SampleImages(int count, int bitCount) {
 }
 
 std::vector<uint8_t> RawBits(const TDIB& bitmap) { return {bitmap.Bits(), bitmap.Bits() + bitmap.BitsSize()}; }
+
+std::vector<uint8_t> ReadingOf(const TGameImages& library, int32_t index) {
+  Bytes out;
+  int32_t x = -1, y = -1;
+  if (const auto picture = library.Get(index, x, y)) {
+    AppendI32(out, picture->Width());
+    AppendI32(out, picture->Height());
+    Append(out, RawBits(*picture));
+  }
+  AppendI32(out, x);
+  AppendI32(out, y);
+  const TPoint point = library.GetPoint(index);
+  AppendI32(out, point.X);
+  AppendI32(out, point.Y);
+  AppendI32(out, int32_t(library.StoredSize(index)));
+  for (const char c : library.StorageOf(index)) out.push_back(uint8_t(c));
+  if (const TImageData* record = library.Record(index)) {
+    AppendI32(out, record->OffSet);
+    AppendI32(out, record->FileBytes);
+  }
+  int32_t width = 16, height = 16;
+  if (const auto thumb = library.StretchBlt(index, width, height)) Append(out, RawBits(*thumb));
+  if (const auto* wzl = dynamic_cast<const TWzl*>(&library)) {
+    if (const uint8_t* info = wzl->GetImageInfo(index)) Append(out, Bytes(info, info + 16));
+  }
+  if (const auto* pak = dynamic_cast<const TQuilbrent*>(&library)) {
+    if (const auto info = pak->GetImageInfo(index)) Append(out, *info);
+  }
+  return out;
+}
 
 void WithFileSizeLimit(uint64_t limit, const std::function<void()>& f) {
   struct rlimit old;

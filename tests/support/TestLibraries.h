@@ -39,6 +39,12 @@ std::vector<TestImage> SampleImages(int count, int bitCount);
 // The raw pixels of a bitmap as bytes.
 std::vector<uint8_t> RawBits(const TDIB& bitmap);
 
+// Everything the reading calls give for one image, as bytes: the picture and
+// its offset, the offset alone, the stored size and storage, the record's
+// place in the file, a 16 x 16 thumbnail and the format's image information.
+// Two libraries that read alike give equal readings.
+std::vector<uint8_t> ReadingOf(const TGameImages& library, int32_t index);
+
 // Runs f while files may grow to at most limit bytes (writes beyond fail).
 void WithFileSizeLimit(uint64_t limit, const std::function<void()>& f);
 
