@@ -57,6 +57,17 @@ struct TOrderedWorkOptions {
   int64_t Budget = 0;
 };
 
+// Work on items whose sizes differ widely (images, picture files): with a
+// window of a few items, one large item stalls the other workers as soon as
+// they have done the few small ones behind it. So the window is wide and
+// bounded by the bytes in flight (cost(item)), which bounds the memory of the
+// results waiting for their turn too.
+inline TOrderedWorkOptions ByteBoundedWork(unsigned threads, std::function<int64_t(int64_t)> cost) {
+  constexpr unsigned kWindowItems = 1024;
+  constexpr int64_t kBytesInFlight = int64_t(24) << 20;
+  return {threads, kWindowItems, std::move(cost), kBytesInFlight};
+}
+
 // The count of workers the options give on this machine for count items.
 inline unsigned OrderedWorkThreads(const TOrderedWorkOptions& options, int64_t count) {
   unsigned threads = options.Threads ? options.Threads : std::max(1u, std::thread::hardware_concurrency());

@@ -65,13 +65,9 @@ TBatchImportPlan PlanBatchImport(const TBatchImportOptions& o, int32_t imageCoun
 
 namespace {
 
-// Pictures range from a few hundred bytes to megabytes: a window of a few
-// pictures would let one large picture stall the other workers, so the
-// window is wide and bounded by the pictures' file sizes instead (what is
-// held in flight is mostly compressed records, far smaller than that).
+// The pictures of an import spread over the threads, bounded by their file
+// sizes (what is held in flight is mostly compressed records, far smaller).
 TOrderedWorkOptions PictureWork(const std::vector<std::filesystem::path>& files, unsigned threads) {
-  constexpr unsigned kWindowPictures = 1024;
-  constexpr int64_t kFileBytesInFlight = int64_t(24) << 20;
   if (threads == 1) return {1u};
   auto sizes = std::make_shared<std::vector<int64_t>>(files.size(), 0);
   for (size_t i = 0; i < files.size(); ++i) {
@@ -79,8 +75,9 @@ TOrderedWorkOptions PictureWork(const std::vector<std::filesystem::path>& files,
     const auto size = std::filesystem::file_size(files[i], ec);
     (*sizes)[i] = ec ? 0 : int64_t(std::min<uintmax_t>(size, uintmax_t(INT64_MAX)));
   }
-  auto cost = [sizes](int64_t j) { return j >= 0 && size_t(j) < sizes->size() ? (*sizes)[size_t(j)] : 0; };
-  return {threads, kWindowPictures, cost, kFileBytesInFlight};
+  return ByteBoundedWork(threads, [sizes](int64_t j) {
+    return j >= 0 && size_t(j) < sizes->size() ? (*sizes)[size_t(j)] : int64_t(0);
+  });
 }
 
 }  // namespace

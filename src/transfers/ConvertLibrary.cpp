@@ -70,20 +70,14 @@ std::unique_ptr<TGameImages> OpenSource(const std::string& source, TConvertKind 
   return library;
 }
 
-// How the images of a conversion are spread over the threads. They range
-// from a few hundred bytes to a megabyte, and compressing one takes time in
-// proportion: with a window of a few images, one large image stalls the
-// other workers as soon as they have done the few small ones behind it. So
-// the window is wide and bounded by the source bytes in flight, which bounds
-// the memory of the results waiting for their turn too.
+// How the images of a conversion are spread over the threads: bounded by
+// the source bytes in flight, as compressing an image takes time in
+// proportion to them.
 TOrderedWorkOptions CompressionWork(const TGameImages& source, unsigned threads) {
-  constexpr unsigned kWindowImages = 1024;
-  constexpr int64_t kBytesInFlight = int64_t(24) << 20;
-  auto cost = [&source](int64_t i) -> int64_t {
+  return ByteBoundedWork(threads, [&source](int64_t i) -> int64_t {
     const TImageData* record = source.Record(int32_t(i));
     return record ? std::max(record->DataSize, 0) : 0;
-  };
-  return {threads, kWindowImages, cost, kBytesInFlight};
+  });
 }
 
 // The files a target consists of: a package is one file, a WZL library two.
