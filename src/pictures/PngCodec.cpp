@@ -191,9 +191,14 @@ void AppendChunk(std::vector<uint8_t>& out, const char (&type)[5], const uint8_t
   PutBigEndian32(head, uint32_t(size));
   std::memcpy(head + 4, type, 4);
   out.insert(out.end(), head, head + 8);
-  if (size) out.insert(out.end(), data, data + size);
   uint32_t crc = libdeflate_crc32(0, head + 4, 4);
-  crc = libdeflate_crc32(crc, data, size);
+  // Given a null pointer, libdeflate_crc32 returns the initial value 0 and
+  // drops the CRC passed in (zlib's crc32 does the same): an empty chunk such
+  // as IEND must not reach it, or its CRC comes out 00000000.
+  if (size) {
+    out.insert(out.end(), data, data + size);
+    crc = libdeflate_crc32(crc, data, size);
+  }
   uint8_t tail[4];
   PutBigEndian32(tail, crc);
   out.insert(out.end(), tail, tail + 4);

@@ -15,6 +15,9 @@ TEST(Crc32Test, KnownValueAndChaining) {
   EXPECT_EQ(Crc32(Data(text), text.size()), 0xCBF43926u);
   EXPECT_EQ(Crc32(Data(text) + 4, 5, Crc32(Data(text), 4)), 0xCBF43926u);
   EXPECT_EQ(Crc32(nullptr, 0), 0u);
+  // An empty range passes the running CRC through, whatever its pointer.
+  EXPECT_EQ(Crc32(nullptr, 0, 0xCBF43926u), 0xCBF43926u);
+  EXPECT_EQ(Crc32(Data(text), 0, 0xCBF43926u), 0xCBF43926u);
 }
 
 }  // namespace

@@ -89,6 +89,10 @@ TEST(PackageCipherKey, TakesTheDesKeyFromSha1AndEnciphersTheFilledChain) {
   EXPECT_EQ(Bytes(key.Chain.begin(), key.Chain.end()), Hex("4aae2fa8a3ed54dea5a5a5a5a5a5a5a5a5a5a5a5"));
   EXPECT_NE(DeriveKey("torvelink", 0x00).Chain, key.Chain);
   EXPECT_NE(DeriveKey("Torvelink", 0xA5), key);
+  // An empty password is the digest of no bytes, SHA-1("") = da39a3ee5e6b4b0d...
+  const Bytes emptyKey = Hex("da39a3ee5e6b4b0d");
+  EXPECT_EQ(DeriveKey("", 0xA5).KeyData, DesKeySchedule(std::span<const uint8_t, 8>(emptyKey.data(), 8)));
+  EXPECT_EQ(DeriveKey(std::string_view(), 0xA5).KeyData, DeriveKey("", 0xA5).KeyData);
 }
 
 TEST(PackageCipherKey, PasswordBytesComeFromTheLegacyCodePage) {

@@ -1,7 +1,9 @@
 // The PNG files we write are read by other decoders as the pixels we wrote:
-// libpng's own reader (which checks every critical chunk's CRC and the zlib
-// stream) and the independent reference decoder, over the pictures of
-// PngSuite and over sprites of every depth, filtered and unfiltered.
+// libpng's own reader and the independent reference decoder, over the
+// pictures of PngSuite and over sprites of every depth, filtered and
+// unfiltered. Every file also passes the strict checks of the whole file
+// (every chunk's CRC up to IEND, the order of the chunks, the zlib stream),
+// which reading the pixels alone never reaches.
 #include <gtest/gtest.h>
 #include <png.h>
 
@@ -13,6 +15,7 @@
 #include "core/Dib.h"
 #include "pictures/ImageFormat.h"
 #include "pictures/PngCodec.h"
+#include "support/PngFileChecks.h"
 
 namespace ombrelia::test {
 namespace {
@@ -42,6 +45,8 @@ std::vector<uint8_t> LibpngRgba(const std::vector<uint8_t>& file, std::string& e
 void ExpectReadBack(const TDIB& picture) {
   std::vector<uint8_t> file;
   ASSERT_TRUE(EncodePng(picture, file));
+  EXPECT_EQ(PngChunkProblem(file), "");
+  EXPECT_EQ(StrictLibpngProblem(file), "");
   const std::vector<uint8_t> expected = RgbaOf(picture);
   const uint32_t width = uint32_t(picture.Width());
 
@@ -95,7 +100,8 @@ TDIB Sprite(int width, int height, int bitCount, bool fewColours) {
 TEST(PngWriter, SpritesOfEveryDepthReadBackThroughOtherDecoders) {
   for (int bitCount : {8, 16, 24, 32}) {
     for (bool fewColours : {true, false}) {
-      for (auto [width, height] : {std::pair{1, 1}, {1, 9}, {7, 1}, {13, 11}, {250, 97}, {300, 200}}) {
+      // Up to the widest row a library image can have (its width is a signed 16-bit number).
+      for (auto [width, height] : {std::pair{1, 1}, {1, 9}, {7, 1}, {13, 11}, {250, 97}, {300, 200}, {32767, 2}}) {
         SCOPED_TRACE(std::to_string(bitCount) + " bits, " + (fewColours ? "few colours, " : "many colours, ") +
                      std::to_string(width) + "x" + std::to_string(height));
         ExpectReadBack(Sprite(width, height, bitCount, fewColours));
