@@ -1,7 +1,8 @@
 // Drag and drop in the real main window: a folder of pictures dropped on a
 // cell of the grid goes into the library before that image (past the last,
 // at the end) after one confirmation; a library file dropped opens; images
-// dragged out are written as PNG files with their offset files.
+// dragged out are written as PNG files with their offset files, the same
+// files the batch export writes.
 #include <QMimeData>
 #include <QtTest>
 #include <fstream>
@@ -12,8 +13,11 @@
 #include "app/support/CommandHarness.h"
 #include "app/support/EditorFixture.h"
 #include "pictures/ImageFormat.h"
-#include "transfers/Placements.h"
+#include "support/Bytes.h"
+#include "support/PngFileChecks.h"
 #include "support/TestLibraries.h"
+#include "transfers/BatchExport.h"
+#include "transfers/Placements.h"
 
 using namespace ombrelia;
 using namespace ombrelia::app;
@@ -116,7 +120,9 @@ void DropTest::droppedLibraryOpens() {
 
 void DropTest::draggedImagesAreWrittenWithTheirOffsets() {
   ombrelia::test::TempDir dir;
-  const std::string wzl = WriteTestLibrary(dir, "Hum", t_Wzl, 16, SampleImages(4, 16));
+  auto images = SampleImages(4, 16);
+  images[2].alpha = [](int x, int y) { return uint8_t(x * 50 + y * 3); };
+  const std::string wzl = WriteTestLibrary(dir, "Hum", t_Wzl, 16, images);
   auto library = OpenTestLibrary(wzl);
   TDragExport drag;
   std::unique_ptr<QMimeData> data(drag.Export(*library, 1, 2));
@@ -125,9 +131,28 @@ void DropTest::draggedImagesAreWrittenWithTheirOffsets() {
   for (const QUrl& url : data->urls()) names << QFileInfo(url.toLocalFile()).fileName();
   QCOMPARE(names, (QStringList{"00001.PNG", "00002.PNG", "Placements"}));
   const fs::path folder(drag.Folder().toStdString());
+
+  // The batch export of the same images as PNG, and as "自动", which writes
+  // the image with an alpha plane as PNG.
+  const fs::path asPng = dir.Path() / "png", asAuto = dir.Path() / "auto";
+  for (auto [out, format] : {std::pair{asPng, ifPNG}, std::pair{asAuto, ifAuto}}) {
+    TBatchExport batch(*library, out, format);
+    QVERIFY(batch.Start(1, 2));
+    QVERIFY(batch.Finish().ok);
+  }
+  QVERIFY(!fs::exists(ExportPictureName(asAuto, 1, ifPNG)));
+
+  using ombrelia::test::ReadFile;
   for (int n = 1; n <= 2; ++n) {
+    const fs::path dragged = ExportPictureName(folder, n, ifPNG);
+    const std::string problem = ombrelia::test::PngFileProblem(dragged);
+    QVERIFY2(problem.empty(), problem.c_str());
+    QVERIFY(ReadFile(dragged.string()) == ReadFile(ExportPictureName(asPng, n, ifPNG).string()));
+    if (n == 2) QVERIFY(ReadFile(dragged.string()) == ReadFile(ExportPictureName(asAuto, n, ifPNG).string()));
+    QVERIFY(ReadFile(ExportOffsetName(folder, n).string()) == ReadFile(ExportOffsetName(asPng, n).string()));
+
     TDIB picture;
-    QVERIFY(LoadImageFile(ExportPictureName(folder, n, ifPNG), picture, ifPNG));
+    QVERIFY(LoadImageFile(dragged, picture, ifPNG));
     int32_t x = 0, y = 0;
     const auto image = library->Get(n, x, y);
     QCOMPARE(picture.Width(), image->Width());

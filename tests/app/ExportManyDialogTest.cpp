@@ -1,11 +1,13 @@
 // "批量导出图片" run as a user would: the export of a range with its offset
-// files while the dialog refuses to close, the number helpers, ranges that
-// export nothing, and images that could not be written.
+// files while the dialog refuses to close, whole PNG files as "PNG" and as
+// "自动", the number helpers, ranges that export nothing, and images that
+// could not be written.
 #include <QtTest>
 #include <fstream>
 #include <sstream>
 
 #include "app/support/CommandHarness.h"
+#include "support/PngFileChecks.h"
 #include "support/TestLibraries.h"
 
 using namespace ombrelia;
@@ -29,6 +31,8 @@ class ExportManyDialogTest : public QObject {
   Q_OBJECT
 private slots:
   void exportWritesPicturesAndOffsetFilesWhileTheDialogStaysOpen();
+  void pngFilesPassTheStrictChecks_data();
+  void pngFilesPassTheStrictChecks();
   void numberButtonsStepInBlocksOf360();
   void rangeOutsideTheLibraryExportsNothing_data();
   void rangeOutsideTheLibraryExportsNothing();
@@ -78,6 +82,39 @@ void ExportManyDialogTest::exportWritesPicturesAndOffsetFilesWhileTheDialogStays
     QCOMPARE(ReadText(out / "Placements" / (number + ".txt")), offsets);
   }
   QVERIFY(!std::filesystem::exists(out / "00150.BMP"));
+}
+
+void ExportManyDialogTest::pngFilesPassTheStrictChecks_data() {
+  QTest::addColumn<int>("format");
+  QTest::addColumn<int>("pngFiles");
+  QTest::newRow("PNG") << int(ifPNG) << 8;
+  QTest::newRow("自动: PNG for the images with an alpha plane") << int(ifAuto) << 3;
+}
+
+void ExportManyDialogTest::pngFilesPassTheStrictChecks() {
+  QFETCH(int, format);
+  QFETCH(int, pngFiles);
+  CommandHarness h;
+  auto images = SampleImages(8, 16);
+  for (size_t i = 0; i < images.size(); i += 3) images[i].alpha = [](int x, int y) { return uint8_t(x * 60 + y); };
+  h.Open(WriteTestLibrary(h.work, "lib", t_Wzl, 16, images));
+  h.state.g_nSelIndex = 0;
+  const auto out = h.work.Path() / "out";
+  WhenShown<TfrmOutPutDlg>([&](TfrmOutPutDlg& d) {
+    d.EditFileDir->setText(QString::fromStdString(out.string()));
+    d.RadioGroupImageFormat->SetItemIndex(TImageFormat(format));
+    Click(d.BitBtnOK2);
+  });
+  CommandExportMany(h.context);
+  QCOMPARE(h.questions.messages, QStringList{QStringLiteral("图片导出成功 ！！！")});
+  int pngs = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(out)) {
+    if (entry.path().extension() != ".PNG") continue;
+    ++pngs;
+    const std::string problem = ombrelia::test::PngFileProblem(entry.path());
+    QVERIFY2(problem.empty(), qPrintable(QString::fromStdString(entry.path().string() + ": " + problem)));
+  }
+  QCOMPARE(pngs, pngFiles);
 }
 
 void ExportManyDialogTest::numberButtonsStepInBlocksOf360() {

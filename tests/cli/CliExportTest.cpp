@@ -5,6 +5,7 @@
 
 #include "cli/CliRunner.h"
 #include "pictures/ImageFormat.h"
+#include "support/PngFileChecks.h"
 #include "support/TestLibraries.h"
 #include "transfers/Placements.h"
 
@@ -33,6 +34,33 @@ TEST(CliExport, RangeAndFormat) {
   // One image, as BMP by the automatic choice.
   ASSERT_EQ(RunCli("export " + Quote(lib) + " " + Quote(out.string()) + " --range 0", dir).exitCode, 0);
   EXPECT_TRUE(fs::exists(out / "00000.BMP"));
+}
+
+// The PNG files of libraries of every depth, and of one with alpha planes,
+// pass the strict checks of the whole file.
+TEST(CliExport, PngFilesOfEveryDepthAreWholeFiles) {
+  TempDir dir;
+  std::vector<test::TestImage> withAlpha = test::SampleImages(4, 16);
+  for (test::TestImage& image : withAlpha) image.alpha = [](int x, int y) { return uint8_t(255 - x * 30 - y); };
+  const std::string libraries[] = {
+      test::WriteTestLibrary(dir, "w8", t_Wil, 8, test::SampleImages(3, 8)),
+      test::WriteTestLibrary(dir, "w16", t_Wil, 16, test::SampleImages(3, 16)),
+      test::WriteTestLibrary(dir, "w24", t_Wil, 24, test::SampleImages(3, 24)),
+      test::WriteTestLibrary(dir, "w32", t_Wil, 32, test::SampleImages(3, 32)),
+      test::WriteTestLibrary(dir, "alpha", t_Wzl, 16, withAlpha),
+  };
+  for (const std::string& lib : libraries) {
+    const fs::path out = dir.Path() / (fs::path(lib).stem().string() + "-out");
+    const RunResult r = RunCli("export " + Quote(lib) + " " + Quote(out.string()) + " --format png", dir);
+    ASSERT_EQ(r.exitCode, 0) << lib << "\n" << r.err;
+    int pictures = 0;
+    for (const auto& entry : fs::directory_iterator(out)) {
+      if (entry.path().extension() != ".PNG") continue;
+      ++pictures;
+      EXPECT_EQ(test::PngFileProblem(entry.path()), "") << entry.path();
+    }
+    EXPECT_EQ(pictures, lib.find("alpha") != std::string::npos ? 4 : 3) << lib;
+  }
 }
 
 TEST(CliExport, Failures) {

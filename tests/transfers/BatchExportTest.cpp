@@ -10,6 +10,7 @@
 #include "support/TestLibraries.h"
 #include "pictures/ImageFormat.h"
 #include "support/Bytes.h"
+#include "support/PngFileChecks.h"
 #include "transfers/BatchExport.h"
 #include "transfers/Placements.h"
 
@@ -62,8 +63,10 @@ TEST(ExportSplit, HandOver) {
   EXPECT_EQ(ranges.back().last, 1199);
 }
 
-// Every picture of the export against the library image it comes from.
-void ExpectExported(TGameImages& library, const fs::path& folder, int32_t first, int32_t last) {
+// Every picture of the export against the library image it comes from; a
+// PNG file also passes the strict checks of the whole file.
+void ExpectExported(TGameImages& library, const fs::path& folder, int32_t first, int32_t last,
+                    TImageFormat format = ifAuto) {
   int pictures = 0;
   for (const auto& entry : fs::directory_iterator(folder))
     if (entry.is_regular_file()) ++pictures;
@@ -72,7 +75,9 @@ void ExpectExported(TGameImages& library, const fs::path& folder, int32_t first,
     int32_t x = 0, y = 0;
     const auto g = library.Get(i, x, y);
     ASSERT_NE(g, nullptr);
-    const fs::path file = folder / (ImageNumberText(i) + (AsAlphaGraphic(g.get()) ? ".PNG" : ".BMP"));
+    const fs::path file =
+        ExportPictureName(folder, i, format != ifAuto ? format : AsAlphaGraphic(g.get()) ? ifPNG : ifBMP);
+    if (file.extension() == ".PNG") EXPECT_EQ(test::PngFileProblem(file), "") << file;
     TDIB read;
     ASSERT_TRUE(LoadImageFile(file, read, ifAuto)) << file;
     ASSERT_EQ(read.Width(), g->Width()) << file;
@@ -134,6 +139,30 @@ TEST(BatchExport, EveryImageOnceForEveryFormat) {
     EXPECT_EQ(batch.WorkerCount(), l.workers);
     ExpectPartition(batch.HandledRanges(), l.first, l.last);
     ExpectExported(*library, out, l.first, l.last);
+  }
+}
+
+// PNG files of every depth and kind of library, with alpha planes, blank
+// images and a single pixel among them.
+TEST(BatchExport, PngFilesOfEveryKindOfLibrary) {
+  const struct {
+    TImageType type;
+    int bits;
+  } libraries[] = {{t_Wil, 8}, {t_Wil, 16}, {t_Wil, 24}, {t_Wil, 32}, {t_Wis, 8}, {t_Wzl, 16}, {t_Quilbrent, 32}};
+  for (const auto& l : libraries) {
+    SCOPED_TRACE(std::to_string(int(l.type)) + ", " + std::to_string(l.bits) + " bits");
+    TempDir dir;
+    std::vector<test::TestImage> images = test::SampleImages(12, l.bits);
+    if (l.bits != 8) images[0].width = images[0].height = 1;  // 8-bit library pictures are 4 pixels wide or more
+    if (l.type != t_Wis) images[5].empty = true;                 // in a WIL a 1 x 1 blank
+    if (l.type == t_Wzl || l.type == t_Quilbrent)
+      for (size_t i = 1; i < images.size(); i += 3) images[i].alpha = [](int x, int y) { return uint8_t(x * 40 + y); };
+    auto library = test::OpenTestLibrary(test::WriteTestLibrary(dir, "lib", l.type, l.bits, images));
+    const fs::path out = dir.Path() / "out";
+    TBatchExport batch(*library, out, ifPNG, 2);
+    ASSERT_TRUE(batch.Start(0, 11));
+    ASSERT_TRUE(batch.Finish().ok);
+    ExpectExported(*library, out, 0, 11, ifPNG);
   }
 }
 

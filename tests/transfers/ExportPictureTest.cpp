@@ -9,6 +9,7 @@
 #include "pictures/BmpCodec.h"
 #include "pictures/PngCodec.h"
 #include "pictures/TgaCodec.h"
+#include "support/PngFileChecks.h"
 #include "support/TestLibraries.h"
 #include "transfers/ExportPicture.h"
 
@@ -36,9 +37,14 @@ void ExpectSameColours(const TDIB& a, const TDIB& b) {
     for (int x = 0; x < a.Width(); ++x) ASSERT_EQ(a.Color(x, y), b.Color(x, y)) << x << "," << y;
 }
 
+// The picture file; a PNG file must pass the strict checks of the whole file.
 std::vector<uint8_t> Encode(const TDIB& g, TImageFormat format) {
   std::vector<uint8_t> out;
   EXPECT_TRUE(EncodeExportPicture(g, format, out));
+  if (ExportFormatOf(g, format) == ifPNG) {
+    EXPECT_EQ(test::PngChunkProblem(out), "");
+    EXPECT_EQ(test::StrictLibpngProblem(out), "");
+  }
   return out;
 }
 
