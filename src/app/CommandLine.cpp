@@ -2,6 +2,8 @@
 
 #include <QFileInfo>
 
+#include "app/EditorHelp.h"
+
 #ifndef OMBRELIA_VERSION
 #define OMBRELIA_VERSION "0.0.0"
 #endif
@@ -51,18 +53,13 @@ TCommandLine::TAction EarlyAction(const QStringList& rawArgs) {
 }
 
 QString CommandLineHelp() {
-  return QStringLiteral(
-      "Usage: ombrelia [FILE]\n"
-      "       ombrelia --help | --version\n"
-      "\n"
-      "The editor of game image libraries (.wil, .wis, .wzl, .pak, .data).\n"
-      "FILE is opened once the editor has started; without it the editor\n"
-      "starts with the folder of the last opened file.\n"
-      "\n"
-      "  -h, --help     print this help and exit\n"
-      "  -v, --version  print the version and exit\n"
-      "\n"
-      "For scripts and batch work use the command-line tool ombrelia-cli.\n");
+  QString text = QStringLiteral("Usage: ");
+  text += QString::fromUtf8(kEditorHelp.usage).replace(QLatin1Char('\n'), QStringLiteral("\n       "));
+  text += QStringLiteral("\n\n%1\n\n").arg(QString::fromUtf8(kEditorHelp.description));
+  for (const TEditorOptionHelp& option : kEditorHelp.options)
+    text += QStringLiteral("  %1 %2\n").arg(QString::fromUtf8(option.name), -14).arg(QString::fromUtf8(option.text));
+  text += QStringLiteral("\n%1\n").arg(QString::fromUtf8(kEditorHelp.notes));
+  return text;
 }
 
 QString VersionText() { return QStringLiteral("ombrelia " OMBRELIA_VERSION "\n"); }

@@ -58,25 +58,6 @@ ConvertOptions ParseConvert(const Args& args) {
 
 }  // namespace
 
-void PrintConvertHelp() {
-  std::printf(
-      "usage: ombrelia-cli convert --kind KIND [--compress] [--password P] SOURCE TARGET\n"
-      "\n"
-      "Converts a library file into a new library of another format. SOURCE may be a\n"
-      "folder: every source file of the kind in it is converted into the folder TARGET\n"
-      "(created when missing), each named after its source (Hum.wil -> Hum.Pak).\n"
-      "A source that is not a library of the kind is refused and nothing is written\n"
-      "for it; in a folder the next file follows, and the failures are counted at the\n"
-      "end (exit code 1). Ctrl+C stops at the next image: the files converted before\n"
-      "stay, the one being converted leaves nothing behind (exit code 130).\n"
-      "  --kind KIND        wil-pak, wis-pak, wzl-pak (into a package) or wil-wzl\n"
-      "  --compress         compress the package images (zlib)\n"
-      "  --password P       the new package's password (default: the default password)\n"
-      "  --password-file F  the new package's password from the first line of F (- reads\n"
-      "                     standard input), kept out of the process list\n"
-      "  --settings FILE    the settings file to use instead of Settings.ini in the program's folder\n");
-}
-
 namespace {
 
 // Draws the bar per file ("2/5 Hum.wil"), prints each converted file and

@@ -49,19 +49,6 @@ int Run(const Args& args, TDeleteMode mode) {
 
 }  // namespace
 
-void PrintDeleteHelp() {
-  std::printf(
-      "usage: ombrelia-cli delete LIBRARY RANGE\n"
-      "       ombrelia-cli blank LIBRARY RANGE\n"
-      "\n"
-      "delete removes the images of RANGE; the images after them move down.\n"
-      "blank replaces them with blank images; every number stays.\n"
-      "RANGE is 12, 12-40 or 12- (to the last image); numbers past the last image\n"
-      "stand for the last image.\n"
-      "%s",
-      PackageOptionsHelp());
-}
-
 int RunDelete(const Args& args) { return Run(args, dmRemove); }
 int RunBlank(const Args& args) { return Run(args, dmBlank); }
 

@@ -50,31 +50,6 @@ std::string TextSide(const TImageRow& side) {
 
 }  // namespace
 
-void PrintDiffHelp() {
-  std::printf(
-      "usage: ombrelia-cli diff A B [--json]\n"
-      "\n"
-      "Compares two libraries of any formats image number by image number and prints\n"
-      "one line per number that differs, with what differs:\n"
-      "  only-in-a, only-in-b      the number exists in one library only\n"
-      "  unreadable-in-a, -in-b    the image cannot be decoded there\n"
-      "  size, offset, pixels      the decoded images differ in these\n"
-      "followed by both images' size and offset (A 3x2 at -4,7 B 5x5 at 0,0).\n"
-      "Pixels are compared as decoded: byte for byte at the same depth, else by the\n"
-      "colour each pixel shows (at 5-6-5 precision when one side has 16 bits) and\n"
-      "whether it is transparent; alpha planes count, a missing one as opaque.\n"
-      "A last line counts the numbers that differ (0 of 120 image numbers differ).\n"
-      "The exit code is 0 whether or not they differ (1 only when a library cannot be\n"
-      "read); a script tests the output of --json, which is empty for the same images:\n"
-      "  [ -z \"$(ombrelia-cli diff --json A B)\" ] && echo same\n"
-      "  --json             one JSON object per differing number and nothing else:\n"
-      "                     {\"index\":3,\"differs\":[\"size\"],\"a\":{...},\"b\":{...}}\n"
-      "                     (a or b is null where the image is missing or unreadable)\n"
-      "%s"
-      "The password options apply to both libraries.\n",
-      PackageOptionsHelp());
-}
-
 int RunDiff(const Args& args) {
   const DiffOptions o = ParseDiff(args);
   auto a = OpenForReading(o.a, o.package);

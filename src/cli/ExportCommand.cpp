@@ -62,20 +62,6 @@ ExportOptions ParseExport(const Args& args) {
 
 }  // namespace
 
-void PrintExportHelp() {
-  std::printf(
-      "usage: ombrelia-cli export LIBRARY FOLDER [--range R] [--format F]\n"
-      "\n"
-      "Writes images of the library into FOLDER (made when missing) as picture files\n"
-      "named by image number (00012.PNG), each with its offset file\n"
-      "Placements/00012.txt (two lines: X and Y).\n"
-      "  --range R          12, 12-40 or 12- (to the last image); default: every image\n"
-      "  --format F         png, bmp, tga, or auto (default): PNG for images with an\n"
-      "                     alpha plane, BMP for the others\n"
-      "%s",
-      PackageOptionsHelp());
-}
-
 int RunExport(const Args& args) {
   const ExportOptions o = ParseExport(args);
   auto library = OpenForReading(o.library, o.package);

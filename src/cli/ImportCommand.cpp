@@ -125,24 +125,6 @@ int ImportBatch(const ImportOptions& o, TGameImages& library) {
 
 }  // namespace
 
-void PrintImportHelp() {
-  std::printf(
-      "usage: ombrelia-cli import LIBRARY (PICTURE | FOLDER | --blank N) [--append |\n"
-      "                          --insert-at N | --overwrite-from N] [--offset X,Y] [--compress]\n"
-      "\n"
-      "Imports one picture (PNG, BMP or TGA), every picture of a folder (in name order)\n"
-      "or N blank images. Each picture takes the offset of its offset file\n"
-      "Placements/NAME.txt beside it ((0, 0) without one) unless --offset is given.\n"
-      "  --append           after the last image (default)\n"
-      "  --insert-at N      before image N\n"
-      "  --overwrite-from N over image N and the images after it\n"
-      "  --offset X,Y       one offset for every picture\n"
-      "  --blank N          N blank images instead of pictures\n"
-      "  --compress         compress the images (packages, WZL)\n"
-      "%s",
-      PackageOptionsHelp());
-}
-
 int RunImport(const Args& args) {
   const ImportOptions o = ParseImport(args);
   std::error_code ec;

@@ -29,17 +29,6 @@ InfoOptions ParseInfo(const Args& args) {
 
 }  // namespace
 
-void PrintInfoHelp() {
-  std::printf(
-      "usage: ombrelia-cli info FILE [--json]\n"
-      "\n"
-      "Prints the library's format, depth and image count, then one row per image:\n"
-      "number, width, height, x, y, stored bytes and the CRC-32 of its decoded pixels.\n"
-      "  --json             one JSON object per line instead of a table\n"
-      "%s",
-      PackageOptionsHelp());
-}
-
 int RunInfo(const Args& args) {
   const InfoOptions options = ParseInfo(args);
   auto library = OpenForReading(options.file, options.package);

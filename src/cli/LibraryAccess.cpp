@@ -78,15 +78,6 @@ std::filesystem::path PackageOptions::PakListPath() const {
   return pakList.empty() ? ProgramFolder() / kPakListFileName : std::filesystem::path(pakList);
 }
 
-const char* PackageOptionsHelp() {
-  return "  --password P       the package password (else the password list, else asked on\n"
-         "                     the terminal without echo, else the default password)\n"
-         "  --password-file F  the package password from the first line of F (- reads standard\n"
-         "                     input); unlike --password it does not show in the process list\n"
-         "  --pak-list FILE    the password list to use instead of Pak.txt in the program's folder\n"
-         "  --settings FILE    the settings file to use instead of Settings.ini in the program's folder\n";
-}
-
 std::unique_ptr<TGameImages> OpenForReading(const std::string& file, const PackageOptions& options) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(file, ec)) throw CommandError(file + ": no such library file");

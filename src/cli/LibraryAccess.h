@@ -41,9 +41,6 @@ struct ReadingArgs {
 };
 ReadingArgs ParseReadingArgs(const Args& args, const char* command);
 
-// The help text of the package options.
-const char* PackageOptionsHelp();
-
 // Opens a library of any format for reading. A package's password comes from
 // --password, else the password list, else a prompt on the terminal (without
 // echo), else the default password. Raises

@@ -35,22 +35,6 @@ ListOptions ParseList(const Args& args) {
 
 }  // namespace
 
-void PrintListHelp() {
-  std::printf(
-      "usage: ombrelia-cli list FILE [RANGE] [--json]\n"
-      "\n"
-      "Prints one row per image: number, width, height, x, y, stored bytes, storage\n"
-      "(none, rle, zlib; - for an empty slot), alpha (yes when the decoded image has\n"
-      "an alpha plane) and the CRC-32 of the decoded pixels (the bitmap's raw buffer:\n"
-      "bottom-up rows padded to 4 bytes, as info prints it). An image that cannot be\n"
-      "decoded is marked unreadable.\n"
-      "  RANGE              12, 12-40 or 12- (to the last image); default: every image\n"
-      "  --json             one JSON object per image and line (storage \"\" for an\n"
-      "                     empty slot, alpha true or false)\n"
-      "%s",
-      PackageOptionsHelp());
-}
-
 int RunList(const Args& args) {
   const ListOptions o = ParseList(args);
   auto library = OpenForReading(o.file, o.package);

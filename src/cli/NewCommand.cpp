@@ -59,20 +59,6 @@ NewOptions ParseNew(const Args& args) {
 
 }  // namespace
 
-void PrintNewHelp() {
-  std::printf(
-      "usage: ombrelia-cli new FILE --kind wil|wzl|pak [--depth D] [--password P] [--force]\n"
-      "\n"
-      "Creates an empty library: WIL with its .WIX index, WZL with its .wzx index, or\n"
-      "a password-protected package.\n"
-      "  --depth D          8 (default), 16, 24 or 32 bits per pixel, for WIL\n"
-      "  --password P       the package's password (default: the default password)\n"
-      "  --password-file F  the package's password from the first line of F (- reads\n"
-      "                     standard input), kept out of the process list\n"
-      "  --force            replace an existing library of that name\n"
-      "  --settings FILE    the settings file to use instead of Settings.ini in the program's folder\n");
-}
-
 int RunNew(const Args& args) {
   const NewOptions o = ParseNew(args);
   const TOmbreliaSettings settings = o.package.Settings();

@@ -39,16 +39,6 @@ OffsetOptions ParseOffsetCommand(const Args& args) {
 
 }  // namespace
 
-void PrintOffsetHelp() {
-  std::printf(
-      "usage: ombrelia-cli offset LIBRARY INDEX [--set X,Y]\n"
-      "\n"
-      "Prints the image's offset as INDEX X Y; with --set, changes it first (written\n"
-      "to the library file at once; WIS libraries too).\n"
-      "%s",
-      PackageOptionsHelp());
-}
-
 int RunOffset(const Args& args) {
   const OffsetOptions o = ParseOffsetCommand(args);
   auto library = OpenForReading(o.library, o.package);

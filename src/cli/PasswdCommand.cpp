@@ -65,26 +65,6 @@ PasswdOptions ParsePasswd(const Args& args) {
 
 }  // namespace
 
-void PrintPasswdHelp() {
-  std::printf(
-      "usage: ombrelia-cli passwd FILE [--password OLD] [--new NEW] [--backup]\n"
-      "       ombrelia-cli passwd FILE [--password-file F] [--new-password-file F] [--backup]\n"
-      "\n"
-      "Changes the password of the package FILE: its headers are enciphered anew and\n"
-      "the file is rewritten beside itself and renamed when complete. The first entry\n"
-      "of the password list whose file name (without folders, ignoring case) is the\n"
-      "package's takes the new password; without such an entry the list is left as\n"
-      "it is.\n"
-      "  --new NEW          the new password; empty for the default password; without\n"
-      "                     it the new password is asked twice on the terminal\n"
-      "  --new-password-file F  the new password from the first line of F (- reads\n"
-      "                     standard input), kept out of the process list\n"
-      "  --backup           copy the package to FILE.bak first; when the copy cannot\n"
-      "                     be made nothing is changed\n"
-      "%s",
-      PackageOptionsHelp());
-}
-
 int RunPasswd(const Args& args) {
   const PasswdOptions o = ParsePasswd(args);
   std::error_code ec;

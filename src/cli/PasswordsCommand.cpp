@@ -63,29 +63,6 @@ PasswordsOptions ParsePasswords(const Args& args) {
 
 }  // namespace
 
-void PrintPasswordsHelp() {
-  std::printf(
-      "usage: ombrelia-cli passwords list [--show]\n"
-      "       ombrelia-cli passwords add FILE [--password P | --password-file F]\n"
-      "       ombrelia-cli passwords remove FILE\n"
-      "\n"
-      "Shows or edits the password list, from which packages take their password.\n"
-      "list prints one entry per line: the file name, a tab and the password, masked\n"
-      "as ****** unless --show is given. add sets the password of the entry named\n"
-      "FILE exactly as written (a new entry at the end when there is none); the\n"
-      "password comes from --password, from the first line of the file of\n"
-      "--password-file (- reads standard input; it stays out of the process list)\n"
-      "or is asked twice on the terminal without\n"
-      "echo; empty means the default password. remove takes out the entries named\n"
-      "FILE exactly as written.\n"
-      "The list is written beside itself and renamed when complete. Without Pak.txt\n"
-      "the program's built-in list is shown and extended; a list named by --pak-list\n"
-      "must exist, except for add, which creates it.\n"
-      "  --pak-list FILE    the password list to use instead of Pak.txt in the program's folder\n"
-      "  --settings FILE    the settings file to use instead of Settings.ini in the program's folder\n"
-      "                     (the default password and the code page of the list)\n");
-}
-
 int RunPasswords(const Args& args) {
   const PasswordsOptions o = ParsePasswords(args);
   const TOmbreliaSettings settings = o.package.Settings();

@@ -38,18 +38,6 @@ TrimOptions ParseTrim(const Args& args) {
 
 }  // namespace
 
-void PrintTrimHelp() {
-  std::printf(
-      "usage: ombrelia-cli trim LIBRARY (INDEX | --all)\n"
-      "\n"
-      "Cuts the empty border (pixels of value 0, or alpha 0) of one image or of every\n"
-      "image, keeping one empty row and column around the content; the offset moves\n"
-      "so that the picture is drawn where it was. An image without a border to cut is\n"
-      "left as it is.\n"
-      "%s",
-      PackageOptionsHelp());
-}
-
 int RunTrim(const Args& args) {
   const TrimOptions o = ParseTrim(args);
   auto library = OpenForEditing(o.library, o.package);
