@@ -4,49 +4,38 @@
 #include <cstdio>
 #include <iostream>
 
-#include <termios.h>
-#include <unistd.h>
+#include "core/platform/System.h"
 
 namespace ombrelia::cli {
 namespace {
 
-// The terminal's settings while echo is off, so that an interrupt at the
-// prompt gives the terminal back as it was.
-termios g_Saved{};
-volatile std::sig_atomic_t g_boQuiet = 0;
-
+// An interrupt at the prompt gives the terminal back as it was.
 void RestoreAndRaise(int signal) {
-  if (g_boQuiet) ::tcsetattr(STDIN_FILENO, TCSANOW, &g_Saved);
+  platform::ShowTyping();
   std::signal(signal, SIG_DFL);
   std::raise(signal);
 }
 
 }  // namespace
 
-bool CanPrompt() { return ::isatty(STDIN_FILENO) == 1; }
+bool CanPrompt() { return platform::IsTerminal(platform::TStandardStream::Input); }
 
 std::optional<std::string> PromptPassword(const std::string& prompt) {
   // Echo goes off before the prompt shows, so that nothing typed after the
   // prompt can appear on the screen; what was typed before it is discarded.
-  termios old{};
-  const bool terminal = ::tcgetattr(STDIN_FILENO, &old) == 0;
   auto oldInt = SIG_DFL, oldTerm = SIG_DFL;
+  const bool terminal = CanPrompt();
   if (terminal) {
-    g_Saved = old;
-    g_boQuiet = 1;
     oldInt = std::signal(SIGINT, RestoreAndRaise);
     oldTerm = std::signal(SIGTERM, RestoreAndRaise);
-    termios quiet = old;
-    quiet.c_lflag &= ~tcflag_t(ECHO);
-    ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
+    platform::HideTyping();
   }
   std::fprintf(stderr, "%s", prompt.c_str());
   std::fflush(stderr);
   std::string line;
   const bool got = bool(std::getline(std::cin, line));
   if (terminal) {
-    ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &old);
-    g_boQuiet = 0;
+    platform::ShowTyping();
     std::signal(SIGINT, oldInt);
     std::signal(SIGTERM, oldTerm);
   }

@@ -2,11 +2,11 @@
 
 #include <cstdio>
 
-#include <unistd.h>
+#include "core/platform/System.h"
 
 namespace ombrelia::cli {
 
-ProgressBar::ProgressBar() : m_boEnabled(::isatty(STDERR_FILENO) == 1) {}
+ProgressBar::ProgressBar() : m_boEnabled(platform::IsTerminal(platform::TStandardStream::Error)) {}
 
 ProgressBar::~ProgressBar() { Finish(); }
 

@@ -5,10 +5,12 @@
 #include <cstring>
 #include <exception>
 #include <string>
+#include <vector>
 
 #include "cli/CommandHelp.h"
 #include "cli/Commands.h"
 #include "cli/Interrupt.h"
+#include "core/platform/System.h"
 
 namespace {
 
@@ -82,6 +84,14 @@ void PrintError(const char* text) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The arguments as UTF-8, as every text inside the program.
+  ombrelia::platform::UseUtf8Console();
+  std::vector<std::string> arguments = ombrelia::platform::ProgramArguments(argc, argv);
+  std::vector<char*> utf8Argv;
+  for (std::string& argument : arguments) utf8Argv.push_back(argument.data());
+  utf8Argv.push_back(nullptr);
+  argc = int(arguments.size());
+  argv = utf8Argv.data();
   int code = kExitOk;
   InstallInterruptHandlers();
   try {

@@ -1,7 +1,8 @@
 #include "core/FaultPoints.h"
 
 #include <atomic>
-#include <csignal>
+
+#include "core/platform/System.h"
 
 namespace ombrelia {
 namespace {
@@ -20,7 +21,7 @@ int64_t FaultPointsPassed() { return g_nPassed; }
 
 void PassFaultPoint() {
   const int64_t reached = ++g_nPassed;
-  if (reached == g_nKillAt.load()) std::raise(SIGKILL);
+  if (reached == g_nKillAt.load()) platform::KillThisProcess();
 }
 
 }  // namespace ombrelia

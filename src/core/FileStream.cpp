@@ -6,44 +6,37 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <cstring>
 #include <random>
 #include <string_view>
 #include <utility>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "core/platform/Files.h"
 
 namespace ombrelia {
 namespace {
 
-[[noreturn]] void Fail(const std::string& what, const std::filesystem::path& path, int err) {
-  throw EFileError(what + " \"" + path.string() + "\": " + std::strerror(err));
+// The modes are the system's own, one for one.
+static_assert(int(TOpenMode::Read) == int(platform::TOpen::Read) &&
+              int(TOpenMode::ReadWrite) == int(platform::TOpen::ReadWrite) &&
+              int(TOpenMode::OpenOrCreate) == int(platform::TOpen::OpenOrCreate) &&
+              int(TOpenMode::CreateExclusive) == int(platform::TOpen::CreateExclusive));
+
+[[noreturn]] void Fail(const std::string& what, const std::filesystem::path& path, const std::error_code& ec) {
+  throw EFileError(what + " \"" + path.string() + "\": " + ec.message());
+}
+
+[[noreturn]] void Fail(const std::string& what, const std::filesystem::path& path, std::errc err) {
+  Fail(what, path, std::make_error_code(err));
 }
 
 }  // namespace
 
 TFileStream::TFileStream(const std::filesystem::path& path, TOpenMode mode) : m_Path(path) {
-  int flags = O_CLOEXEC;
-  switch (mode) {
-    case TOpenMode::Read: flags |= O_RDONLY; break;
-    case TOpenMode::ReadWrite: flags |= O_RDWR; break;
-    case TOpenMode::OpenOrCreate: flags |= O_RDWR | O_CREAT; break;
-    case TOpenMode::CreateExclusive: flags |= O_RDWR | O_CREAT | O_EXCL; break;
-  }
-  do {
-    m_nFd = ::open(path.c_str(), flags, 0666);
-  } while (m_nFd < 0 && errno == EINTR);
-  if (m_nFd < 0) Fail("cannot open", path, errno);
+  std::error_code ec;
+  m_nFd = platform::OpenFile(path, platform::TOpen(mode), ec);
+  if (m_nFd == platform::kNoFile) Fail("cannot open", path, ec);
   m_boWritable = mode != TOpenMode::Read;
-  struct stat st {};
-  if (::fstat(m_nFd, &st) == 0 && S_ISDIR(st.st_mode)) {
-    ::close(m_nFd);
-    m_nFd = -1;
-    Fail("cannot open", path, EISDIR);
-  }
 }
 
 std::unique_ptr<TFileStream> TFileStream::InMemory(const std::filesystem::path& name, std::vector<uint8_t> bytes) {
@@ -54,14 +47,15 @@ std::unique_ptr<TFileStream> TFileStream::InMemory(const std::filesystem::path& 
 }
 
 TFileStream::~TFileStream() {
-  if (m_nFd >= 0) ::close(m_nFd);
+  platform::CloseFile(m_nFd);
 }
 
 int64_t TFileStream::Size() const {
   if (m_Memory) return int64_t(m_Memory->size());
-  struct stat st {};
-  if (::fstat(m_nFd, &st) != 0) Fail("cannot read the size of", m_Path, errno);
-  return int64_t(st.st_size);
+  std::error_code ec;
+  const int64_t size = platform::FileSize(m_nFd, ec);
+  if (size < 0) Fail("cannot read the size of", m_Path, ec);
+  return size;
 }
 
 size_t TFileStream::ReadAt(int64_t pos, void* buffer, size_t n) const {
@@ -72,55 +66,38 @@ size_t TFileStream::ReadAt(int64_t pos, void* buffer, size_t n) const {
     if (got > 0) std::memcpy(buffer, m_Memory->data() + pos, got);
     return got;
   }
-  size_t done = 0;
-  auto* out = static_cast<uint8_t*>(buffer);
-  while (done < n) {
-    const ssize_t got = ::pread(m_nFd, out + done, n - done, off_t(pos + int64_t(done)));
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      Fail("cannot read", m_Path, errno);
-    }
-    if (got == 0) break;
-    done += size_t(got);
-  }
+  std::error_code ec;
+  const size_t done = platform::ReadAt(m_nFd, pos, buffer, n, ec);
+  if (ec) Fail("cannot read", m_Path, ec);
   return done;
 }
 
 void TFileStream::WriteAt(int64_t pos, const void* buffer, size_t n) {
-  if (pos < 0 || m_Memory) Fail("cannot write", m_Path, m_Memory ? EROFS : EINVAL);
+  if (pos < 0 || m_Memory)
+    Fail("cannot write", m_Path, m_Memory ? std::errc::read_only_file_system : std::errc::invalid_argument);
   PassFaultPoint();
-  size_t done = 0;
-  const auto* in = static_cast<const uint8_t*>(buffer);
-  while (done < n) {
-    const ssize_t put = ::pwrite(m_nFd, in + done, n - done, off_t(pos + int64_t(done)));
-    if (put < 0) {
-      if (errno == EINTR) continue;
-      Fail("cannot write", m_Path, errno);
-    }
-    done += size_t(put);
-  }
+  std::error_code ec;
+  if (!platform::WriteAt(m_nFd, pos, buffer, n, ec)) Fail("cannot write", m_Path, ec);
 }
 
 void TFileStream::Truncate(int64_t size) {
-  if (m_Memory) Fail("cannot set the length of", m_Path, EROFS);
+  if (m_Memory) Fail("cannot set the length of", m_Path, std::errc::read_only_file_system);
   PassFaultPoint();
-  if (::ftruncate(m_nFd, off_t(size)) != 0) Fail("cannot set the length of", m_Path, errno);
+  std::error_code ec;
+  if (!platform::SetFileLength(m_nFd, size, ec)) Fail("cannot set the length of", m_Path, ec);
 }
 
 void TFileStream::CopyPermissionsFrom(const std::filesystem::path& other) {
-  if (m_Memory) Fail("cannot set the permissions of", m_Path, EROFS);
-  struct stat st {};
-  if (::stat(other.c_str(), &st) == 0) {
-    if (::fchmod(m_nFd, st.st_mode & 07777) != 0) Fail("cannot set the permissions of", m_Path, errno);
-  }
+  if (m_Memory) Fail("cannot set the permissions of", m_Path, std::errc::read_only_file_system);
+  std::error_code ec;
+  if (!platform::CopyPermissions(m_nFd, other, ec)) Fail("cannot set the permissions of", m_Path, ec);
 }
 
 void TFileStream::Sync() {
   if (m_Memory) return;  // nothing was written
   PassFaultPoint();
-  while (::fsync(m_nFd) != 0) {
-    if (errno != EINTR) Fail("cannot write", m_Path, errno);
-  }
+  std::error_code ec;
+  if (!platform::SyncFile(m_nFd, ec)) Fail("cannot write", m_Path, ec);
 }
 
 size_t TFileStream::Read(void* buffer, size_t n) {
@@ -250,28 +227,22 @@ void RemoveStaleTemporaryFiles(const std::filesystem::path& target) {
 
 void RenameFile(const std::filesystem::path& from, const std::filesystem::path& to) {
   PassFaultPoint();
-  if (::rename(from.c_str(), to.c_str()) != 0) Fail("cannot replace", to, errno);
+  std::error_code ec;
+  if (!platform::RenameOver(from, to, ec)) Fail("cannot replace", to, ec);
 }
 
 void RemoveFile(const std::filesystem::path& path) {
   PassFaultPoint();
-  if (::unlink(path.c_str()) != 0 && errno != ENOENT) Fail("cannot remove", path, errno);
+  std::error_code ec;
+  if (!platform::RemoveFile(path, ec)) Fail("cannot remove", path, ec);
 }
 
 void SyncFolder(const std::filesystem::path& folder) {
   PassFaultPoint();
   const std::filesystem::path name = folder.empty() ? std::filesystem::path(".") : folder;
-  const int fd = ::open(name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) Fail("cannot open", name, errno);
-  // Some file systems cannot sync a folder (EINVAL); their renames are as
-  // durable as they make them.
-  int result;
-  do {
-    result = ::fsync(fd);
-  } while (result != 0 && errno == EINTR);
-  const int err = errno;
-  ::close(fd);
-  if (result != 0 && err != EINVAL && err != EROFS) Fail("cannot write", name, err);
+  std::error_code ec;
+  if (!platform::SyncFolder(name, ec))
+    Fail(ec == std::errc::no_such_file_or_directory ? "cannot open" : "cannot write", name, ec);
 }
 
 TReplacementFile::TReplacementFile(const std::filesystem::path& target) {
@@ -292,7 +263,8 @@ TReplacementFile::TReplacementFile(const std::filesystem::path& target) {
 TReplacementFile::~TReplacementFile() {
   if (!m_boCommitted) {
     m_Stream.reset();
-    ::unlink(m_TempPath.c_str());
+    std::error_code ec;
+    platform::RemoveFile(m_TempPath, ec);
   }
 }
 
@@ -317,16 +289,6 @@ void TReplacementFile::Commit() {
 
 namespace {
 
-// Whether this process may write path. The system decides (permissions, a
-// read-only medium); for the superuser, whom permissions do not stop, a file
-// or folder without any write permission counts as marked read-only.
-bool MarkedWritable(const std::filesystem::path& path) {
-  struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) return true;  // a missing file: the write itself reports it
-  if (::access(path.c_str(), W_OK) != 0) return false;
-  return ::geteuid() != 0 || (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
-}
-
 std::filesystem::path ResolvedTarget(const std::filesystem::path& path) {
   std::error_code ec;
   const std::filesystem::path resolved = std::filesystem::is_symlink(path, ec) ? std::filesystem::canonical(path, ec)
@@ -337,7 +299,7 @@ std::filesystem::path ResolvedTarget(const std::filesystem::path& path) {
 }  // namespace
 
 void CheckFileWritable(const std::filesystem::path& path) {
-  if (MarkedWritable(path)) return;
+  if (platform::MayWrite(path)) return;
   throw EFileError("cannot write \"" + path.string() + "\": the file is read-only");
 }
 
@@ -345,23 +307,20 @@ void CheckReplaceable(const std::filesystem::path& path) {
   CheckFileWritable(path);
   std::filesystem::path folder = ResolvedTarget(path).parent_path();
   if (folder.empty()) folder = ".";
-  if (MarkedWritable(folder)) return;
+  if (platform::MayWrite(folder)) return;
   throw EFileError("cannot write \"" + path.string() + "\": its folder is read-only");
 }
 
 void ReopenForWriting(std::unique_ptr<TFileStream>& stream) {
   if (stream->Writable()) return;
   // A file held in memory has no file on disk to write, even one of its name.
-  if (stream->HeldInMemory()) Fail("cannot write", stream->Path(), EROFS);
+  if (stream->HeldInMemory()) Fail("cannot write", stream->Path(), std::errc::read_only_file_system);
   CheckFileWritable(stream->Path());
   stream = std::make_unique<TFileStream>(stream->Path(), TOpenMode::ReadWrite);
 }
 
 void MakeWritable(const std::filesystem::path& path) {
-  struct stat st {};
-  if (::stat(path.c_str(), &st) == 0 && !(st.st_mode & S_IWUSR)) {
-    ::chmod(path.c_str(), (st.st_mode | S_IWUSR) & 07777);
-  }
+  platform::AddOwnerWrite(path);
 }
 
 std::vector<uint8_t> ReadWholeFile(const std::filesystem::path& path) {

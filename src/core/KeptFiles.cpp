@@ -1,15 +1,11 @@
 #include "core/KeptFiles.h"
 
-#include <cerrno>
-#include <cstring>
 #include <mutex>
 
 #include "core/FileStream.h"
 #include "core/ReplaceTogether.h"
 #include "core/StringUtil.h"
-
-#include <sys/stat.h>
-#include <unistd.h>
+#include "core/platform/Files.h"
 
 namespace ombrelia {
 namespace {
@@ -43,10 +39,14 @@ std::string KeptTargetName(const std::string& name) {
   return name.substr(1, name.size() - kKeptSuffix.size() - 1);
 }
 
-int64_t Nanoseconds(const struct timespec& time) { return int64_t(time.tv_sec) * 1000000000 + time.tv_nsec; }
+[[noreturn]] void Fail(const std::string& what, const fs::path& path, const std::error_code& ec) {
+  throw EFileError(what + " \"" + path.string() + "\": " + ec.message());
+}
 
-[[noreturn]] void Fail(const std::string& what, const fs::path& path, int err) {
-  throw EFileError(what + " \"" + path.string() + "\": " + std::strerror(err));
+// Removes a file of ours, whatever stands in the way.
+void RemoveQuietly(const fs::path& path) {
+  std::error_code ec;
+  platform::RemoveFile(path, ec);
 }
 
 // The one keeper that listens now, if any.
@@ -77,10 +77,13 @@ void RemoveKeptFiles(const fs::path& library) {
 void TKeptEdit::Restore() {
   if (m_Kept.empty()) return;
   for (const TKept& file : m_Kept) {
-    struct stat st {};
-    if (::lstat(file.kept.c_str(), &st) != 0) Fail("cannot find the kept file", file.kept, errno);
-    if (st.st_dev != file.device || st.st_ino != file.inode || st.st_size != file.size ||
-        Nanoseconds(st.st_mtim) != file.modifiedNs || !S_ISREG(st.st_mode))
+    const auto now = platform::IdentityOf(file.kept);
+    if (!now) {
+      std::error_code ec;
+      if (!fs::exists(fs::symlink_status(file.kept, ec)))
+        Fail("cannot find the kept file", file.kept, std::make_error_code(std::errc::no_such_file_or_directory));
+    }
+    if (!now || !(*now == file.identity))
       throw EFileError("the kept file \"" + file.kept.string() + "\" was changed by another program");
   }
   for (const TFileState& file : m_After) {
@@ -92,18 +95,18 @@ void TKeptEdit::Restore() {
   // the commit marker puts in place, and all go in together.
   std::vector<TFileMove> moves;
   auto removeTemporaries = [&moves] {
-    for (const TFileMove& move : moves) ::unlink(move.from.c_str());
+    for (const TFileMove& move : moves) RemoveQuietly(move.from);
   };
   for (const TKept& file : m_Kept) {
     fs::path temporary;
-    int err = EEXIST;
-    for (int attempt = 0; attempt < 16 && err == EEXIST; ++attempt) {
+    std::error_code ec;
+    for (int attempt = 0; attempt < 16; ++attempt) {
       temporary = TemporaryFileName(file.target);
-      err = ::link(file.kept.c_str(), temporary.c_str()) == 0 ? 0 : errno;
+      if (platform::HardLink(file.kept, temporary, ec) || !platform::NameTaken(ec)) break;
     }
-    if (err != 0) {
+    if (ec) {
       removeTemporaries();
-      Fail("cannot link the kept file", file.kept, err);
+      Fail("cannot link the kept file", file.kept, ec);
     }
     moves.push_back({temporary, file.target});
   }
@@ -150,14 +153,13 @@ TEditKeeper::TEditKeeper(const fs::path& library) {
 
 TEditKeeper::~TEditKeeper() {
   if (m_boListening) Finish();
-  for (const TKeptEdit::TKept& file : m_Kept) ::unlink(file.kept.c_str());
+  for (const TKeptEdit::TKept& file : m_Kept) RemoveQuietly(file.kept);
 }
 
 std::optional<TFileState> StateOf(const fs::path& path) {
-  struct stat st {};
-  if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
-  return TFileState{path, st.st_dev, st.st_ino, st.st_size,
-                    Nanoseconds(st.st_mtim)};
+  const auto identity = platform::IdentityOf(path);
+  if (!identity) return std::nullopt;
+  return TFileState{path, *identity};
 }
 
 std::vector<TFileState> TEditKeeper::LibraryFiles() const {
@@ -193,16 +195,16 @@ void TEditKeeper::BeforeReplace(const fs::path& target) {
   const auto now = StateOf(path);
   if (!now || !(*now == *before)) return Refuse("the edit wrote " + path.string() + " in place");
   const fs::path kept = KeptFileName(path);
-  ::unlink(kept.c_str());
-  if (::link(path.c_str(), kept.c_str()) != 0)
-    return Refuse("cannot link " + path.string() + ": " + std::strerror(errno));
-  struct stat st {};
-  if (::lstat(kept.c_str(), &st) != 0) {
-    Refuse("cannot find " + kept.string() + ": " + std::strerror(errno));
-    ::unlink(kept.c_str());
+  RemoveQuietly(kept);
+  std::error_code ec;
+  if (!platform::HardLink(path, kept, ec)) return Refuse("cannot link " + path.string() + ": " + ec.message());
+  const auto identity = platform::IdentityOf(kept);
+  if (!identity) {
+    Refuse("cannot find " + kept.string());
+    RemoveQuietly(kept);
     return;
   }
-  m_Kept.push_back({path, kept, st.st_dev, st.st_ino, st.st_size, Nanoseconds(st.st_mtim)});
+  m_Kept.push_back({path, kept, *identity});
 }
 
 std::unique_ptr<TKeptEdit> TEditKeeper::Finish() {
@@ -229,7 +231,7 @@ std::unique_ptr<TKeptEdit> TEditKeeper::Finish() {
     if (!still) Refuse("the edit removed " + before.path.string());
   }
   if (!m_sWhyNot.empty() || m_Kept.empty()) {
-    for (const TKeptEdit::TKept& file : m_Kept) ::unlink(file.kept.c_str());
+    for (const TKeptEdit::TKept& file : m_Kept) RemoveQuietly(file.kept);
     m_Kept.clear();
     return nullptr;
   }

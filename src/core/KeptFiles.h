@@ -20,8 +20,9 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <sys/types.h>
 #include <vector>
+
+#include "core/platform/Files.h"
 
 namespace ombrelia {
 
@@ -35,10 +36,7 @@ void RemoveKeptFiles(const std::filesystem::path& library);
 // same file written since, differs in one of these.
 struct TFileState {
   std::filesystem::path path;
-  dev_t device = 0;
-  ino_t inode = 0;
-  off_t size = 0;
-  int64_t modifiedNs = 0;
+  platform::TFileIdentity identity;
   bool operator==(const TFileState&) const = default;
 };
 // The state of a regular file; nothing for a missing one or another kind.
@@ -52,10 +50,7 @@ public:
     std::filesystem::path kept;    // its old content under the kept name
     // The kept file as it was linked: another file put under its name
     // (which may even get the same inode number) differs in its time.
-    dev_t device = 0;
-    ino_t inode = 0;
-    off_t size = 0;
-    int64_t modifiedNs = 0;
+    platform::TFileIdentity identity;
   };
 
   // after: the library's files as the edit left them.

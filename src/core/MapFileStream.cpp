@@ -1,18 +1,15 @@
 #include "core/MapFileStream.h"
 
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "core/platform/Files.h"
 
 namespace ombrelia {
 
 TMapFileStream::~TMapFileStream() { Release(); }
 
 void TMapFileStream::Release() {
-  if (FMemory) ::munmap(const_cast<uint8_t*>(FMemory), size_t(FSize));
+  platform::Unmap(FMemory, FSize);
   FMemory = nullptr;
-  if (FFileHandle > 0) ::close(int(FFileHandle));
+  if (FFileHandle != kInvalidHandle && FFileHandle != 0) platform::CloseFile(platform::TFileHandle(FFileHandle));
 }
 
 void TMapFileStream::Clear(const std::string& fileName) {
@@ -27,34 +24,34 @@ void TMapFileStream::Clear(const std::string& fileName) {
 bool TMapFileStream::OpenFile(const std::string& fileName) {
   Release();
   Clear(fileName);
-  const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
-  FFileHandle = fd < 0 ? kInvalidHandle : intptr_t(fd);
-  if (fd >= 0) ::posix_fadvise(fd, 0, 0, POSIX_FADV_RANDOM);
-  return fd >= 0;
+  std::error_code ec;
+  FFileHandle = platform::OpenFile(fileName, platform::TOpen::Read, ec);
+  if (FFileHandle == kInvalidHandle) return false;
+  platform::AdviseRandomAccess(platform::TFileHandle(FFileHandle));
+  return true;
 }
 
 bool TMapFileStream::MapWhole(int64_t size) {
   // An empty file cannot be mapped; neither can a folder.
   if (size <= 0 || uint64_t(size) > SIZE_MAX) return false;
-  void* view = ::mmap(nullptr, size_t(size), PROT_READ, MAP_SHARED, int(FFileHandle), 0);
-  if (view == MAP_FAILED) return false;
-  FMemory = static_cast<const uint8_t*>(view);
+  const uint8_t* view = platform::MapForReading(platform::TFileHandle(FFileHandle), size);
+  if (!view) return false;
+  FMemory = view;
   FSize = size;
   FInitialized = true;
   return true;
 }
 
 bool TMapFileStream::LoadFromFileEx() {
-  if (FFileHandle == kInvalidHandle || FFileHandle <= 0) return false;
-  struct stat st {};
-  if (::fstat(int(FFileHandle), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-  return MapWhole(int64_t(st.st_size));
+  if (FFileHandle == kInvalidHandle || FFileHandle == 0) return false;
+  std::error_code ec;
+  return MapWhole(platform::FileSize(platform::TFileHandle(FFileHandle), ec));
 }
 
 bool TMapFileStream::LoadFromFile(const std::string& fileName) {
   if (!OpenFile(fileName)) return false;
   if (LoadFromFileEx()) return true;
-  ::close(int(FFileHandle));
+  platform::CloseFile(platform::TFileHandle(FFileHandle));
   Clear(fileName);
   FFileHandle = kInvalidHandle;
   return false;

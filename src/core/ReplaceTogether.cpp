@@ -7,8 +7,7 @@
 #include <string_view>
 
 #include "core/StringUtil.h"
-
-#include <unistd.h>
+#include "core/platform/Files.h"
 
 namespace ombrelia {
 namespace {
@@ -121,13 +120,15 @@ void WriteMarker(const fs::path& marker, const std::vector<TFileMove>& moves) {
     file.WriteAt(0, text.data(), text.size());
     file.Sync();
   } catch (...) {
-    ::unlink(partial.c_str());
+    std::error_code ec;
+    platform::RemoveFile(partial, ec);
     throw;
   }
   try {
     RenameFile(partial, marker);
   } catch (...) {
-    ::unlink(partial.c_str());
+    std::error_code ec;
+    platform::RemoveFile(partial, ec);
     throw;
   }
   SyncFolder(FolderOf(marker));

@@ -1,49 +1,24 @@
-// The low-level DES calls are deprecated in OpenSSL 3 but still present; ask
-// for the 1.1.1 interface before any OpenSSL header is seen.
-#define OPENSSL_API_COMPAT 10101
-
 #include "formats/PackageCipher.h"
-
-#include <openssl/des.h>
-#include <openssl/sha.h>
 
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
+#include <type_traits>
 
-#include "core/ByteOrder.h"
 #include "core/CodePage.h"
+#include "core/platform/Crypto.h"
 
 namespace ombrelia {
 namespace {
 
 constexpr size_t kDesBlock = 8;
 
-static_assert(sizeof(DES_key_schedule) == kRoundKeysSize, "a DES key schedule is 16 x 2 words");
-static_assert(sizeof(DES_LONG) == 4, "round key words are 32 bits");
-
-// The round keys as OpenSSL's schedule, word by word, whatever the host order.
-DES_key_schedule ToSchedule(const TRoundKeys& roundKeys) {
-  DES_key_schedule ks;
-  for (size_t i = 0; i < 16; ++i) {
-    ks.ks[i].deslong[0] = GetU32(roundKeys.data() + i * 8);
-    ks.ks[i].deslong[1] = GetU32(roundKeys.data() + i * 8 + 4);
-  }
-  return ks;
-}
-
-void DesInPlace(uint8_t* block, DES_key_schedule& ks, int direction) {
-  DES_cblock in;
-  DES_cblock out;
-  std::memcpy(in, block, kDesBlock);
-  DES_ecb_encrypt(&in, &out, &ks, direction);
-  std::memcpy(block, out, kDesBlock);
-}
+static_assert(std::is_same_v<TRoundKeys, platform::TDesRoundKeys>, "a package stores the round keys DES takes");
 
 // The last count mod 20 bytes: the input XOR the enciphered first bytes of the
 // chain, in both directions.
-void Tail(const uint8_t* source, uint8_t* destination, size_t r, TChain& chain, DES_key_schedule& ks) {
-  DesInPlace(chain.data(), ks, DES_ENCRYPT);
+void Tail(const uint8_t* source, uint8_t* destination, size_t r, TChain& chain, const platform::TDes& des) {
+  des.Encipher(chain.data());
   for (size_t i = 0; i < r; ++i) destination[i] = source[i] ^ chain[i];
 }
 
@@ -56,32 +31,24 @@ bool SecretsUsable(const TPackageSecrets& secrets) {
   });
 }
 
-TRoundKeys DesKeySchedule(std::span<const uint8_t, 8> desKey) {
-  DES_cblock key;
-  std::memcpy(key, desKey.data(), kDesBlock);
-  DES_key_schedule ks;
-  DES_set_key_unchecked(&key, &ks);
-  TRoundKeys roundKeys;
-  for (size_t i = 0; i < 16; ++i) {
-    PutU32(roundKeys.data() + i * 8, uint32_t(ks.ks[i].deslong[0]));
-    PutU32(roundKeys.data() + i * 8 + 4, uint32_t(ks.ks[i].deslong[1]));
-  }
-  return roundKeys;
-}
+TRoundKeys DesKeySchedule(std::span<const uint8_t, 8> desKey) { return platform::DesRoundKeys(desKey); }
 
 void DesBlock(const uint8_t* in, uint8_t* out, const TRoundKeys& roundKeys, bool encipher) {
-  DES_key_schedule ks = ToSchedule(roundKeys);
+  const platform::TDes des(roundKeys);
   uint8_t block[kDesBlock];
   std::memcpy(block, in, kDesBlock);
-  DesInPlace(block, ks, encipher ? DES_ENCRYPT : DES_DECRYPT);
+  if (encipher) {
+    des.Encipher(block);
+  } else {
+    des.Decipher(block);
+  }
   std::memcpy(out, block, kDesBlock);
 }
 
 TPackageKey DeriveKey(std::string_view text, uint8_t chainFill) {
-  uint8_t digest[SHA_DIGEST_LENGTH];
-  SHA1(reinterpret_cast<const unsigned char*>(text.data()), text.size(), digest);
+  const platform::TSha1 digest = platform::Sha1(text.data(), text.size());
   TPackageKey key;
-  key.KeyData = DesKeySchedule(std::span<const uint8_t, 8>(digest, 8));
+  key.KeyData = DesKeySchedule(std::span<const uint8_t, 8>(digest.data(), 8));
   key.Chain.fill(chainFill);
   DesBlock(key.Chain.data(), key.Chain.data(), key.KeyData, true);
   return key;
@@ -93,30 +60,30 @@ TPackageKey PasswordKey(const std::string& passwordUtf8, const TPackageSecrets& 
 }
 
 void EncipherBytes(const uint8_t* source, uint8_t* destination, size_t count, const TPackageKey& key) {
-  DES_key_schedule ks = ToSchedule(key.KeyData);
+  const platform::TDes des(key.KeyData);
   TChain chain = key.Chain;
   size_t pos = 0;
   for (; count - pos >= kChainSize; pos += kChainSize) {
     for (size_t i = 0; i < kChainSize; ++i) chain[i] ^= source[pos + i];
-    DesInPlace(chain.data(), ks, DES_ENCRYPT);
+    des.Encipher(chain.data());
     std::memcpy(destination + pos, chain.data(), kChainSize);
   }
-  if (pos < count) Tail(source + pos, destination + pos, count - pos, chain, ks);
+  if (pos < count) Tail(source + pos, destination + pos, count - pos, chain, des);
 }
 
 void DecipherBytes(const uint8_t* source, uint8_t* destination, size_t count, const TPackageKey& key) {
-  DES_key_schedule ks = ToSchedule(key.KeyData);
+  const platform::TDes des(key.KeyData);
   TChain chain = key.Chain;
   size_t pos = 0;
   for (; count - pos >= kChainSize; pos += kChainSize) {
     TChain block;
     std::memcpy(block.data(), source + pos, kChainSize);  // source may be destination
     TChain plain = block;
-    DesInPlace(plain.data(), ks, DES_DECRYPT);
+    des.Decipher(plain.data());
     for (size_t i = 0; i < kChainSize; ++i) destination[pos + i] = plain[i] ^ chain[i];
     chain = block;
   }
-  if (pos < count) Tail(source + pos, destination + pos, count - pos, chain, ks);
+  if (pos < count) Tail(source + pos, destination + pos, count - pos, chain, des);
 }
 
 void EncipherWithText(const uint8_t* source, uint8_t* destination, size_t count, std::string_view keyText,

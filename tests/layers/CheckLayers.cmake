@@ -5,6 +5,9 @@
 #   formats    core/, formats/
 #   pictures   core/, formats/, pictures/
 #   transfers  core/, formats/, pictures/, transfers/
+# Every call to the operating system lies in core/platform/: no other file of
+# src/ (the front ends included) includes a system header or the header of a
+# library core/platform/ wraps (iconv, libcrypto).
 # Usage: cmake -DSOURCE_DIR=<src> -P CheckLayers.cmake
 cmake_minimum_required(VERSION 3.25)
 if(NOT SOURCE_DIR)
@@ -42,6 +45,22 @@ foreach(layer core formats pictures transfers)
         string(APPEND violations "  ${where}: ${line} (${bad})\n")
       endif()
     endforeach()
+  endforeach()
+endforeach()
+
+set(system_header "^<(unistd|fcntl|termios|poll|dirent|pwd|dlfcn|iconv|io|direct|windows|winbase|winternl|bcrypt|shlobj)\\.h>|^<(sys|openssl|linux)/")
+file(GLOB_RECURSE all_sources ${SOURCE_DIR}/*.h ${SOURCE_DIR}/*.cpp)
+foreach(file IN LISTS all_sources)
+  file(RELATIVE_PATH where ${SOURCE_DIR} ${file})
+  if(where MATCHES "^core/platform/")
+    continue()
+  endif()
+  file(STRINGS ${file} includes REGEX "^[ \t]*#[ \t]*include")
+  foreach(line IN LISTS includes)
+    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*" "" target "${line}")
+    if(target MATCHES "${system_header}")
+      string(APPEND violations "  ${where}: ${line} (a system header outside core/platform/)\n")
+    endif()
   endforeach()
 endforeach()
 
