@@ -8,8 +8,6 @@
 #include <string>
 #include <vector>
 
-#include <sys/stat.h>
-
 #include "core/FileStream.h"
 #include "support/Bytes.h"
 #include "support/TempDir.h"
@@ -20,11 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 using test::Bytes;
 
-mode_t Mode(const fs::path& path) {
-  struct stat st {};
-  EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
-  return st.st_mode & 07777;
-}
+unsigned Mode(const fs::path& path) { return unsigned(fs::status(path).permissions() & fs::perms::mask); }
 
 std::vector<std::string> FolderContent(const fs::path& folder) {
   std::vector<std::string> names;
@@ -172,7 +166,7 @@ TEST_F(ReplacementFileTest, CommitReplacesTheContentAndKeepsThePermissions) {
     kept = replacement.Release();
   }
   EXPECT_EQ(test::ReadFile(m_Target.string()), (Bytes{'n', 'e', 'w'}));
-  EXPECT_EQ(Mode(m_Target), mode_t(0640));
+  EXPECT_EQ(Mode(m_Target), 0640u);
   EXPECT_EQ(FolderContent(m_Dir.Path()), std::vector<std::string>{"Hum.wil"});
   // The stream handed over after Commit is the new file.
   kept->WriteAt(3, "!", 1);
@@ -197,10 +191,10 @@ TEST_F(FileStreamTest, MakeWritableAddsOnlyTheOwnersWritePermission) {
   test::WriteFile(path.string(), {1});
   fs::permissions(path, fs::perms(0444));
   MakeWritable(path);
-  EXPECT_EQ(Mode(path), mode_t(0644));
+  EXPECT_EQ(Mode(path), 0644u);
   fs::permissions(path, fs::perms(0660));
   MakeWritable(path);
-  EXPECT_EQ(Mode(path), mode_t(0660));
+  EXPECT_EQ(Mode(path), 0660u);
   EXPECT_NO_THROW(MakeWritable(m_Dir.Path() / "missing.wil"));
 }
 

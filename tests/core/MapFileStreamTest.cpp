@@ -6,17 +6,13 @@
 
 #include "core/MapFileStream.h"
 #include "support/Bytes.h"
+#include "support/OpenFiles.h"
 #include "support/TempDir.h"
 
 namespace ombrelia {
 namespace {
 
 const test::Bytes kContent = {1, 2, 3, 4, 5, 6, 7, 8, 9};
-
-size_t OpenDescriptors() {
-  return size_t(std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
-                              std::filesystem::directory_iterator()));
-}
 
 class MapFileStreamTest : public testing::Test {
 protected:
@@ -103,7 +99,7 @@ TEST_F(MapFileStreamTest, PositionCannotPassTheSizeAndSizeCannotBeSet) {
 TEST_F(MapFileStreamTest, OpeningAnotherFileReleasesTheFirst) {
   const std::string other = m_Dir.File("other.wis");
   test::WriteFile(other, {42});
-  const size_t before = OpenDescriptors();
+  const size_t before = test::OpenFileHandles();
   {
     auto map = std::make_unique<TMapFileStream>();
     for (int i = 0; i < 5; ++i) {
@@ -120,7 +116,7 @@ TEST_F(MapFileStreamTest, OpeningAnotherFileReleasesTheFirst) {
     ASSERT_TRUE(map->LoadFromFile(m_Full));
     EXPECT_EQ(map->Position(), 0) << "a new file starts at position 0";
   }
-  EXPECT_EQ(OpenDescriptors(), before) << "every descriptor is closed";
+  EXPECT_EQ(test::OpenFileHandles(), before) << "every file is closed";
 }
 
 }  // namespace

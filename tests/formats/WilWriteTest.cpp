@@ -2,10 +2,7 @@
 // trimming. Written files are checked byte by byte against the layout.
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <filesystem>
-
-#include <sys/resource.h>
 
 #include "core/ByteOrder.h"
 #include "core/DefaultPalette.h"
@@ -13,6 +10,7 @@
 #include "formats/Wil.h"
 #include "support/LibraryFixtures.h"
 #include "support/TempDir.h"
+#include "support/TestLibraries.h"
 
 namespace ombrelia {
 namespace {
@@ -330,15 +328,7 @@ TEST(WilWrite, FailedRewriteLeavesTheLibraryAsItWas) {
 
   wil->BeginUpdate(-1);
   for (int i = 0; i < 10; ++i) ASSERT_TRUE(wil->Add(p, 0, 0, 0, nullptr));
-  struct rlimit old {};
-  getrlimit(RLIMIT_FSIZE, &old);
-  auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-  struct rlimit small = old;
-  small.rlim_cur = 4096;
-  setrlimit(RLIMIT_FSIZE, &small);
-  EXPECT_THROW(wil->EndUpdate(), EFileError);
-  setrlimit(RLIMIT_FSIZE, &old);
-  std::signal(SIGXFSZ, oldHandler);
+  test::WithFileSizeLimit(4096, [&] { EXPECT_THROW(wil->EndUpdate(), EFileError); });
 
   EXPECT_FALSE(wil->DenyReadWrite());
   EXPECT_EQ(ReadFile(dir.File("a.wil")), data);

@@ -1,8 +1,5 @@
 #include "support/TestLibraries.h"
 
-#include <csignal>
-#include <sys/resource.h>
-
 #include "formats/LibraryFactory.h"
 #include "formats/Quilbrent.h"
 #include "formats/Wzl.h"
@@ -187,24 +184,6 @@ std::vector<uint8_t> ReadingOf(const TGameImages& library, int32_t index) {
     if (const auto info = pak->GetImageInfo(index)) Append(out, *info);
   }
   return out;
-}
-
-void WithFileSizeLimit(uint64_t limit, const std::function<void()>& f) {
-  struct rlimit old;
-  getrlimit(RLIMIT_FSIZE, &old);
-  auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-  struct rlimit small = old;
-  small.rlim_cur = limit;
-  setrlimit(RLIMIT_FSIZE, &small);
-  try {
-    f();
-  } catch (...) {
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, oldHandler);
-    throw;
-  }
-  setrlimit(RLIMIT_FSIZE, &old);
-  std::signal(SIGXFSZ, oldHandler);
 }
 
 }  // namespace ombrelia::test
