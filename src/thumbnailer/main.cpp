@@ -10,9 +10,7 @@
 #include <string>
 #include <vector>
 
-#include <sys/resource.h>
-#include <unistd.h>
-
+#include "core/platform/System.h"
 #include "pictures/PngCodec.h"
 #include "thumbnailer/FirstPicture.h"
 
@@ -25,8 +23,8 @@ enum : int { kExitOk = 0, kExitFailed = 1, kExitUsage = 2 };
 // Far more than a library of sprites needs, far less than a damaged file could
 // make the readers ask for. Builds with sanitizers reserve huge address ranges
 // of their own and keep their own limits.
-constexpr rlim_t kMemoryLimit = rlim_t(1) << 30;
-constexpr rlim_t kProcessorSeconds = 5;
+constexpr uint64_t kMemoryLimit = uint64_t(1) << 30;
+constexpr unsigned kProcessorSeconds = 5;
 constexpr unsigned kWallSeconds = 10;
 constexpr int32_t kLargestSize = 4096;
 
@@ -39,14 +37,13 @@ constexpr int32_t kLargestSize = 4096;
 #endif
 
 void BoundTimeAndMemory() {
-  const rlimit cpu{kProcessorSeconds, kProcessorSeconds + 1};
-  setrlimit(RLIMIT_CPU, &cpu);
 #ifndef OMBRELIA_SANITIZED
-  const rlimit data{kMemoryLimit, kMemoryLimit};
-  setrlimit(RLIMIT_DATA, &data);
+  const uint64_t memory = kMemoryLimit;
+#else
+  const uint64_t memory = 0;
 #endif
   // A read that hangs (a stalled network folder) ends the process too.
-  alarm(kWallSeconds);
+  platform::BoundThisProcess(memory, kProcessorSeconds, kWallSeconds);
 }
 
 int Fail(const std::string& file, const std::string& cause) {

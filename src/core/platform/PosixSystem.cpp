@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <system_error>
 
+#include <sys/resource.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -34,6 +35,16 @@ std::filesystem::path UserConfigFolder() {
 }
 
 bool FolderTakesFiles(const std::filesystem::path& folder) { return ::access(folder.c_str(), W_OK) == 0; }
+
+void BoundThisProcess(uint64_t memoryBytes, unsigned processorSeconds, unsigned wallSeconds) {
+  const rlimit cpu{rlim_t(processorSeconds), rlim_t(processorSeconds) + 1};
+  ::setrlimit(RLIMIT_CPU, &cpu);
+  if (memoryBytes > 0) {
+    const rlimit data{rlim_t(memoryBytes), rlim_t(memoryBytes)};
+    ::setrlimit(RLIMIT_DATA, &data);
+  }
+  ::alarm(wallSeconds);
+}
 
 void KillThisProcess() {
   std::raise(SIGKILL);

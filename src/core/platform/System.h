@@ -2,6 +2,7 @@
 // lies, its environment, the user's folders, a terminal, ending at once.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -26,6 +27,11 @@ std::optional<std::string> Environment(const char* name);
 std::filesystem::path UserConfigFolder();
 // Whether new files can be made in folder by this process.
 bool FolderTakesFiles(const std::filesystem::path& folder);
+
+// Bounds what the process may take: its data memory in bytes (0: no
+// bound), its processor time and the time it may run at all, in seconds;
+// past a bound the system ends it.
+void BoundThisProcess(uint64_t memoryBytes, unsigned processorSeconds, unsigned wallSeconds);
 
 // Ends the process at once, as a kill by the system does: no destructor,
 // no buffer flushed, no exit handler.

@@ -65,6 +65,33 @@ bool FolderTakesFiles(const std::filesystem::path& folder) {
   return true;
 }
 
+void BoundThisProcess(uint64_t memoryBytes, unsigned processorSeconds, unsigned wallSeconds) {
+  // A job of this process alone holds the memory and processor bounds.
+  HANDLE job = ::CreateJobObjectW(nullptr, nullptr);
+  if (job) {
+    JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+    limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_PROCESS_TIME;
+    limits.BasicLimitInformation.PerProcessUserTimeLimit.QuadPart = int64_t(processorSeconds) * 10000000;
+    if (memoryBytes > 0) {
+      limits.BasicLimitInformation.LimitFlags |= JOB_OBJECT_LIMIT_PROCESS_MEMORY;
+      limits.ProcessMemoryLimit = SIZE_T(memoryBytes);
+    }
+    ::SetInformationJobObject(job, JobObjectExtendedLimitInformation, &limits, sizeof limits);
+    ::AssignProcessToJobObject(job, ::GetCurrentProcess());
+  }
+  // The time it may run at all: a timer of the system ends it.
+  HANDLE timer = ::CreateWaitableTimerW(nullptr, TRUE, nullptr);
+  LARGE_INTEGER due{};
+  due.QuadPart = -int64_t(wallSeconds) * 10000000;
+  if (timer && ::SetWaitableTimer(timer, &due, 0, nullptr, nullptr, FALSE)) {
+    ::CreateThread(nullptr, 0, [](void* handle) -> DWORD {
+      ::WaitForSingleObject(static_cast<HANDLE>(handle), INFINITE);
+      ::TerminateProcess(::GetCurrentProcess(), 1);
+      return 0;
+    }, timer, 0, nullptr);
+  }
+}
+
 void KillThisProcess() {
   ::TerminateProcess(::GetCurrentProcess(), 137);
   std::_Exit(137);
