@@ -78,7 +78,12 @@ TBatchExport::~TBatchExport() {
 }
 
 bool TBatchExport::Start(int32_t first, int32_t last, std::string* error) {
-  if (!(last >= first && first >= 0 && last < m_Library.ImageCount())) return false;
+  if (!(last >= first && first >= 0 && last < m_Library.ImageCount())) {
+    if (error)
+      *error = m_Library.FileName() + ": the range " + std::to_string(first) + "-" + std::to_string(last) +
+               " holds no image (the library has " + std::to_string(m_Library.ImageCount()) + " images)";
+    return false;
+  }
   return StartWorkers(SplitExportRange(first, last, m_nProcessors), error);
 }
 

@@ -93,8 +93,8 @@ public:
   // Checks the range (last >= first >= 0, last below the image count), makes
   // the folder and its Placements folder when missing, and starts the
   // workers. False with nothing started for a range outside the library
-  // (error stays empty: the dialog just stays idle) or a folder that cannot
-  // be made (error names it).
+  // (error names the range and the image count) or a folder that cannot be
+  // made (error names it).
   bool Start(int32_t first, int32_t last, std::string* error = nullptr);
   // Starts one worker per range, for callers that choose their own split
   // (the ranges must not overlap and must lie in the library).

@@ -90,6 +90,13 @@ TTransferResult BatchImport(TGameImages& library, const TBatchImportOptions& o, 
     return r;
   }
   const bool pictures = o.content == bcPicturesAndOffsets || o.content == bcPictures;
+  std::error_code ec;
+  if (pictures && !std::filesystem::is_directory(o.folder, ec)) {
+    // Nothing to import is not an import done.
+    r.message = msg::kImportFailed;
+    r.error = (o.folder.empty() ? std::string("no picture folder given") : o.folder + ": the folder does not exist");
+    return r;
+  }
   const std::vector<std::filesystem::path> files = pictures ? ListPictureFiles(o.folder)
                                                             : std::vector<std::filesystem::path>();
   const TPoint same = ParseSameOffset(o.sameOffset);

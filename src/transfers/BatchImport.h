@@ -61,7 +61,8 @@ TBatchImportPlan PlanBatchImport(const TBatchImportOptions& options, int32_t ima
 // cannot be read is imported as the blank image; a missing offset file gives
 // (0, 0); a picture the library refuses is skipped. done counts the images
 // stored, skipped those refused; the message is the success text also when
-// nothing was imported. It fails only when the library cannot be written.
+// a folder holds no picture. It fails when the picture folder does not exist
+// (error naming it) and when the library cannot be written.
 // A cancel (before any image, or while the library is written) writes
 // nothing; the images already stored are then only in memory (unsaved).
 TTransferResult BatchImport(TGameImages& library, const TBatchImportOptions& options,

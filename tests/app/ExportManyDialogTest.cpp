@@ -167,8 +167,14 @@ void ExportManyDialogTest::rangeOutsideTheLibraryExportsNothing() {
   });
   CommandExportMany(h.context);
   QVERIFY(idle);
-  QCOMPARE(h.questions.messages,
-           noFolder ? QStringList{QStringLiteral("需要设置导出的文件目录 ！！！")} : QStringList());
+  // Said, not passed over in silence: no folder, or a range with no image.
+  QCOMPARE(h.questions.messages.size(), 1);
+  if (noFolder)
+    QCOMPARE(h.questions.messages[0], QStringLiteral("需要设置导出的文件目录 ！！！"));
+  else
+    QVERIFY2(h.questions.messages[0].startsWith(QStringLiteral("图片导出失败 ！！！\n")) &&
+                 h.questions.messages[0].contains(QStringLiteral("holds no image (the library has 3 images)")),
+             qPrintable(h.questions.messages[0]));
   QVERIFY(!std::filesystem::exists(out / "00000.BMP"));
   QVERIFY(!std::filesystem::exists("00000.BMP"));
 }

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "app/support/CommandHarness.h"
+#include "support/Bytes.h"
 #include "support/TestLibraries.h"
 
 using namespace ombrelia;
@@ -44,6 +45,7 @@ private slots:
   void overwriteCoversOnlyAsManyImagesAsPictures_data();
   void overwriteCoversOnlyAsManyImagesAsPictures();
   void blankImagesAndTheSameOffsetForAll();
+  void missingFolderIsReportedAsAFailure();
   void contentAndModeEnableTheirFields_data();
   void contentAndModeEnableTheirFields();
 };
@@ -152,6 +154,25 @@ void ImportManyDialogTest::blankImagesAndTheSameOffsetForAll() {
   QCOMPARE(reread->ImageCount(), 9);
   QCOMPARE(reread->GetPoint(7), TPoint({12, -4}));
   QCOMPARE(reread->GetPoint(8), TPoint({5, 0}));
+}
+
+void ImportManyDialogTest::missingFolderIsReportedAsAFailure() {
+  CommandHarness h;
+  const std::string wil = WriteTestLibrary(h.work, "lib", t_Wil, 8, SampleImages(4, 8));
+  const auto before = ombrelia::test::ReadFile(wil);
+  h.Open(wil);
+  const QString missing = QString::fromStdString((h.work.Path() / "no such folder").string());
+  RunImport(h, [&](TfrmInPutManyDlg& d) {
+    d.RadioGroup1->Button(bcPicturesAndOffsets)->click();
+    d.RadioGroup3->Button(bmAppend)->click();
+    d.EditFileDir->setText(missing);
+  });
+  QCOMPARE(h.questions.messages.size(), 1);
+  QVERIFY2(h.questions.messages[0].startsWith(QStringLiteral("图片导入失败 ！！！\n")) &&
+               h.questions.messages[0].contains(missing + QStringLiteral(": the folder does not exist")),
+           qPrintable(h.questions.messages[0]));
+  QCOMPARE(h.Library().ImageCount(), 4);
+  QCOMPARE(ombrelia::test::ReadFile(wil), before);
 }
 
 void ImportManyDialogTest::contentAndModeEnableTheirFields_data() {

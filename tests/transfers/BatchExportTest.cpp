@@ -187,7 +187,7 @@ TEST(BatchExport, RangeOutsideTheLibraryExportsNothing) {
     TBatchExport batch(*library, dir.Path() / "out", ifPNG);
     std::string error;
     EXPECT_FALSE(batch.Start(s, e, &error)) << s << ".." << e;
-    EXPECT_EQ(error, "");
+    EXPECT_NE(error.find("holds no image (the library has 10 images)"), std::string::npos) << error;
     EXPECT_FALSE(batch.Running());
   }
   EXPECT_FALSE(fs::exists(dir.Path() / "out"));

@@ -177,12 +177,31 @@ TEST(BatchImport, NothingToImportStillSucceedsWithoutWriting) {
   const test::Bytes before = test::ReadFile(path);
   auto library = test::OpenTestLibrary(path);
   TBatchImportOptions o;
-  o.folder = dir.File("missing");
+  o.folder = dir.File("empty");
+  fs::create_directories(o.folder);
   const TTransferResult r = BatchImport(*library, o);
   EXPECT_TRUE(r.ok);
   EXPECT_EQ(r.message, "图片导入成功 ！！！");
   EXPECT_EQ(r.done, 0);
   EXPECT_EQ(test::ReadFile(path), before);
+}
+
+TEST(BatchImport, MissingFolderIsAFailureNamingIt) {
+  TempDir dir;
+  const std::string path = test::WriteTestLibrary(dir, "lib", t_Wil, 8, test::SampleImages(2, 8));
+  const test::Bytes before = test::ReadFile(path);
+  auto library = test::OpenTestLibrary(path);
+  TBatchImportOptions o;
+  o.folder = dir.File("missing");
+  const TTransferResult r = BatchImport(*library, o);
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.message, "图片导入失败 ！！！");
+  EXPECT_EQ(r.error, o.folder + ": the folder does not exist");
+  EXPECT_EQ(test::ReadFile(path), before);
+  // Blank images need no folder.
+  o.content = bcBlank;
+  o.first = 1;
+  EXPECT_TRUE(BatchImport(*library, o).ok);
 }
 
 TEST(BatchImport, FailedWriteIsAFailure) {

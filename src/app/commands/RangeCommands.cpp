@@ -24,7 +24,10 @@ void CommandImportMany(TCommandContext& c) {
                     TEditRecorder record(c, QStringLiteral("批量导入"));
                     result = BatchImport(library, options, &dialog.Progress());
                   }
-                  ShowResultMessage(c.questions, result);
+                  if (!result.ok && !result.message.empty())
+                    ShowFailure(c.questions, FromUtf8(result.message), result.error);
+                  else
+                    ShowResultMessage(c.questions, result);
                 });
   }
   c.view.RefreshView(c.state.g_nSelIndex);
@@ -44,8 +47,7 @@ bool RunBatchExport(TCommandContext& c, TfrmOutPutDlg& dialog, const TExportMany
   TBatchExport batch(*c.state.Library(), ToPath(choice.folder), choice.format);
   std::string error;
   if (!batch.Start(choice.first, choice.last, &error)) {
-    // A range outside the library leaves the dialog idle without a word.
-    if (!error.empty()) ShowFailure(c.questions, FromUtf8(msg::kExportFailed), error);
+    ShowFailure(c.questions, FromUtf8(msg::kExportFailed), error);
     return false;
   }
   QProgressBar* bar = dialog.ProgressBar();
