@@ -23,6 +23,8 @@ private slots:
   void cancelledImportChangesNothing();
   void exportNamesTheFileByImageNumberAndFileType();
   void offsetChangeIsOnDiskAtOnce();
+  void offsetOutsideItsRangeIsRefusedNotCut_data();
+  void offsetOutsideItsRangeIsRefusedNotCut();
 };
 
 void SingleImageCommandsTest::importAppendsPictureAtTheLibrarysDepth() {
@@ -165,6 +167,56 @@ void SingleImageCommandsTest::offsetChangeIsOnDiskAtOnce() {
   QCOMPARE(shown, TPoint({6, -2}));
   QCOMPARE(h.questions.messages, QStringList{QStringLiteral("图片坐标修改成功 ！！！")});
   QCOMPARE(OpenTestLibrary(wzl)->GetPoint(3), TPoint({-10, 25}));
+}
+
+void SingleImageCommandsTest::offsetOutsideItsRangeIsRefusedNotCut_data() {
+  QTest::addColumn<QString>("typed");
+  QTest::addColumn<bool>("taken");
+  QTest::newRow("70000") << QStringLiteral("70000") << false;
+  QTest::newRow("-32769") << QStringLiteral("-32769") << false;
+  QTest::newRow("more digits than 64 bits hold") << QStringLiteral("99999999999999999999") << false;
+  QTest::newRow("32767") << QStringLiteral("32767") << true;
+  QTest::newRow("-32768") << QStringLiteral("-32768") << true;
+}
+
+void SingleImageCommandsTest::offsetOutsideItsRangeIsRefusedNotCut() {
+  QFETCH(QString, typed);
+  QFETCH(bool, taken);
+  CommandHarness h;
+  const std::string wil = WriteTestLibrary(h.work, "a", t_Wil, 16, SampleImages(3, 16));
+  h.Open(wil);
+  h.state.g_nSelIndex = 1;
+  const TPoint before = OpenTestLibrary(wil)->GetPoint(1);
+  QString inField, refusal;
+  bool openAfterOk = false;
+  WhenShown<TfrmXYDlg>([&](TfrmXYDlg& d) {
+    d.EditX->selectAll();
+    QTest::keyClicks(d.EditX, typed);
+    inField = d.EditX->text();
+    if (!taken) AnswerMessageBox(&refusal);
+    Click(d.BitBtnOK);
+    openAfterOk = d.isVisible();
+    if (openAfterOk) {
+      // Enter is refused alike.
+      QString again;
+      AnswerMessageBox(&again);
+      QTest::keyClick(d.EditX, Qt::Key_Return);
+      openAfterOk = d.isVisible() && again == refusal;
+    }
+    if (d.isVisible()) d.reject();
+  });
+  CommandOffset(h.context);
+  QCOMPARE(inField, typed);  // never another number
+  if (taken) {
+    QVERIFY(!openAfterOk);
+    QCOMPARE(OpenTestLibrary(wil)->GetPoint(1).X, typed.toInt());
+    QCOMPARE(h.questions.messages, QStringList{QStringLiteral("图片坐标修改成功 ！！！")});
+  } else {
+    QVERIFY(openAfterOk);
+    QVERIFY2(refusal.contains(typed) && refusal.contains(QStringLiteral("-32768 到 32767")), qPrintable(refusal));
+    QCOMPARE(OpenTestLibrary(wil)->GetPoint(1), before);
+    QVERIFY(h.questions.messages.isEmpty());
+  }
 }
 
 QTEST_MAIN(SingleImageCommandsTest)

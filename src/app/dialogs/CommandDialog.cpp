@@ -3,6 +3,10 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QLayout>
+#include <QMessageBox>
+
+#include "app/Questions.h"
+#include "app/dialogs/NumberEdit.h"
 
 namespace ombrelia::app {
 
@@ -59,6 +63,22 @@ void TCommandDialog::SetClientSize(int width, int height) {
 void TCommandDialog::reject() {
   if (m_boWorking) return;
   QDialog::reject();
+}
+
+void TCommandDialog::accept() {
+  if (!NumbersInRange()) return;
+  QDialog::accept();
+}
+
+bool TCommandDialog::NumbersInRange() {
+  for (TNumberEdit* edit : findChildren<TNumberEdit*>()) {
+    if (!edit->OutOfRange()) continue;
+    QMessageBox::warning(this, kMessageCaption, edit->RangeMessage());
+    edit->setFocus();
+    edit->selectAll();
+    return false;
+  }
+  return true;
 }
 
 void TCommandDialog::closeEvent(QCloseEvent* event) {

@@ -42,10 +42,19 @@ public:
   explicit TCommandDialog(const QString& caption, QWidget* parent = nullptr);
 
   bool Working() const { return m_boWorking; }
+  // The work has ended: its controls come back (and closing is allowed)
+  // before its result is shown over the dialog, which stays open.
+  void WorkDone() { SetWorking(false); }
   QProgressBar* ProgressBar() const { return m_ProgressBar; }
   TProgressBarDelegate& Progress() { return m_Progress; }
 
   void reject() override;
+  // Confirming refuses a number field that holds a number outside its range.
+  void accept() override;
+  // Every number field of the dialog holds a number of its range; otherwise
+  // a message says which number is refused, the focus goes to its field and
+  // the result is false.
+  bool NumbersInRange();
 
   // Working for a scope: set on construction, cleared on every way out.
   class TWorkingScope {

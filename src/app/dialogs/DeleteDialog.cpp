@@ -53,6 +53,7 @@ void TfrmDelDlg::Open(int32_t nIndex, TRun run) {
 
 void TfrmDelDlg::BitBtnOKClick() {
   if (Working() || !m_Run) return;
+  if (!NumbersInRange()) return;
   {
     TWorkingScope working(*this);
     m_Run({EditX->value(), EditY->value(), TDeleteMode(RadioGroup->ItemIndex())});

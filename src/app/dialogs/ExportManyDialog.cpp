@@ -105,6 +105,7 @@ void TfrmOutPutDlg::EditFileDirButtonClick() {
 
 void TfrmOutPutDlg::BitBtnOK2Click() {
   if (Working() || !m_Run) return;
+  if (!NumbersInRange()) return;
   bool close = false;
   {
     TWorkingScope working(*this);

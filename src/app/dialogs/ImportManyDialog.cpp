@@ -179,6 +179,7 @@ void TfrmInPutManyDlg::EditFileDirButtonClick() {
 
 void TfrmInPutManyDlg::BitBtnOKClick() {
   if (Working() || !m_Run) return;
+  if (!NumbersInRange()) return;
   {
     TWorkingScope working(*this);
     m_Run(Choice());

@@ -9,10 +9,28 @@
 
 namespace ombrelia::app {
 
+// A whole-number field that keeps what is typed: a number outside its range
+// stays in the field as typed (a plain spin box drops the key that leaves
+// the range, turning 70000 into 7000 without a word) and the dialog refuses
+// it with a message when confirmed (TCommandDialog::NumbersInRange).
+class TNumberEdit : public QSpinBox {
+public:
+  using QSpinBox::QSpinBox;
+  // The text is a whole number outside the range.
+  bool OutOfRange() const;
+  // "70000 超出范围 -32768 到 32767"
+  QString RangeMessage() const;
+
+protected:
+  QValidator::State validate(QString& input, int& pos) const override;
+  void focusOutEvent(QFocusEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+};
+
 // An image number field (numbers outside the library are clamped or refused
 // by the commands, so any 32-bit value may be typed).
 inline QSpinBox* NewNumberEdit(const QString& name, QWidget* parent, int minimum = INT_MIN, int maximum = INT_MAX) {
-  auto* edit = new QSpinBox(parent);
+  auto* edit = new TNumberEdit(parent);
   edit->setObjectName(name);
   edit->setRange(minimum, maximum);
   edit->setValue(0);

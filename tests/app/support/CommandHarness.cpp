@@ -1,5 +1,6 @@
 #include "app/support/CommandHarness.h"
 
+#include <QMessageBox>
 #include <QTest>
 
 #include "app/LogFile.h"
@@ -36,5 +37,12 @@ std::string WritePicture(const std::filesystem::path& path, int width, int heigh
 }
 
 void Click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+
+void AnswerMessageBox(QString* text) {
+  WhenShown<QMessageBox>([text](QMessageBox& box) {
+    if (text) *text = box.text();
+    box.button(QMessageBox::Ok)->click();
+  });
+}
 
 }  // namespace ombrelia::app::test

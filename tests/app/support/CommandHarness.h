@@ -45,6 +45,10 @@ std::string WritePicture(const std::filesystem::path& path, int width, int heigh
 // Presses a button with the mouse.
 void Click(QAbstractButton* button);
 
+// Presses OK of the next message box a dialog shows (a refused field),
+// keeping its text in text when given.
+void AnswerMessageBox(QString* text);
+
 // Calls act with the dialog of type D once it is the active modal window (the
 // command has shown it). Polls the event loop, so it is set up before the
 // command runs. act runs at most once.
