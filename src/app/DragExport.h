@@ -17,6 +17,12 @@ namespace ombrelia::app {
 
 class TDragExport {
 public:
+  // Removes the folders of earlier drags that a killed editor left in the
+  // temporary folder (those of editors still running stay).
+  TDragExport();
+  // The folder of the last drag goes with the program.
+  ~TDragExport();
+
   // The images first to last as "%.5d.PNG" files with "Placements/%.5d.txt"
   // beside them, in a folder that lives until the next drag or the end of
   // the program (the drop target copies the files when the drop ends). The
@@ -24,6 +30,9 @@ public:
   // image could be written.
   QMimeData* Export(TGameImages& library, int32_t first, int32_t last);
   QString Folder() const { return m_Folder ? m_Folder->path() : QString(); }
+  // The folders' names: "ombrelia-drag-PID-XXXXXX" in the temporary folder.
+  static QString FolderPrefix();
+  static void RemoveStaleFolders(const QString& tempDir);
 
 private:
   std::unique_ptr<QTemporaryDir> m_Folder;

@@ -63,8 +63,11 @@ private:
 class IEditorView {
 public:
   virtual ~IEditorView() = default;
-  // Grid rows from the image count, grid and picture repainted, status panes 2
-  // and 3 rewritten with shown as the image number of pane 3.
+  // After an edit: grid rows from the image count, the grid repainted, and
+  // the image at the selected position shown with its new values (the
+  // picture, the grid's current cell, status panes 2 to 4); none selected,
+  // nothing shown. A selection past the last image keeps the picture, with
+  // shown as the image number of pane 3.
   virtual void RefreshView(int32_t shown) = 0;
   // The display steps of a grid selection (column, row).
   virtual void ShowImage(int32_t col, int32_t row) = 0;

@@ -19,12 +19,21 @@ TFolderPane::TFolderPane(QWidget* parent) : QWidget(parent) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   m_Splitter = new QSplitter(Qt::Vertical, this);
+  m_Splitter->setObjectName(QStringLiteral("FolderSplitter"));
   layout->addWidget(m_Splitter);
 
   m_Tree = new QTreeView(m_Splitter);
   m_Tree->setObjectName(QStringLiteral("RzShellTree1"));
   m_Tree->setHeaderHidden(true);
   m_Tree->setUniformRowHeights(true);
+  // Folders deep in the tree keep their whole names: the column is as wide
+  // as the names in view need and the tree scrolls sideways, rather than the
+  // column fitting the pane and deep names shrinking to nothing.
+  m_Tree->header()->setStretchLastSection(false);
+  m_Tree->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  m_Tree->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  m_Tree->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+  m_Tree->setTextElideMode(Qt::ElideNone);
   m_Model = new QFileSystemModel(this);
   m_Model->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
   m_Model->setReadOnly(true);

@@ -5,6 +5,7 @@
 #include <QDragEnterEvent>
 #include <QMimeData>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -12,7 +13,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QScopedValueRollback>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QShortcut>
 #include <QSplitter>
 #include <QStatusBar>
@@ -32,8 +35,10 @@
 #include "app/PictureView.h"
 #include "app/QtQuestions.h"
 #include "app/RecentFiles.h"
+#include "app/StatusPanes.h"
 #include "app/StatusTexts.h"
 #include "app/ThumbnailGrid.h"
+#include "app/WindowLayout.h"
 #include "core/KeptFiles.h"
 #include "formats/LibraryFactory.h"
 
@@ -92,7 +97,7 @@ TfrmMain::TfrmMain(EditorState& state, IQuestions* questions, QWidget* parent)
     m_OwnQuestions = std::make_unique<TQtQuestions>(this);
     m_Questions = m_OwnQuestions.get();
   }
-  m_OpenUrl = [](const QString& address) { QDesktopServices::openUrl(QUrl(address)); };
+  m_OpenUrl = [](const QString& address) { return QDesktopServices::openUrl(QUrl(address)); };
   setWindowTitle(MainCaption());
   BuildLayout();
 
@@ -101,6 +106,10 @@ TfrmMain::TfrmMain(EditorState& state, IQuestions* questions, QWidget* parent)
   SetLogFolder(m_State.g_sAppDir);
   m_Recent = std::make_unique<TRecentFiles>(m_State.g_RecentFiles, *m_RecentMenu, m_State.g_sAppDir,
                                             [this](const QString& path) { OpenLibraryFile(path); });
+  // The shape of the last run, over the design sizes.
+  m_Layout = std::make_unique<TWindowLayout>(
+      *this, QList<QSplitter*>{m_MainSplitter, m_RightSplitter, m_Folders->Splitter()}, m_State.g_sAppDir);
+  m_Layout->Restore();
   m_TimerStart.setSingleShot(true);
   m_TimerStart.setInterval(1000);
   connect(&m_TimerStart, &QTimer::timeout, this, &TfrmMain::TimerStartTimer);
@@ -122,6 +131,7 @@ void TfrmMain::BuildLayout() {
   }
 
   m_MainSplitter = new QSplitter(Qt::Horizontal, this);
+  m_MainSplitter->setObjectName(QStringLiteral("MainSplitter"));
   m_Folders = new TFolderPane(m_MainSplitter);
   m_RightSplitter = new QSplitter(Qt::Vertical, m_MainSplitter);
   m_RightSplitter->setObjectName(QStringLiteral("RzSplitter1"));
@@ -158,13 +168,9 @@ void TfrmMain::BuildLayout() {
     m_Panes[i]->setObjectName(QStringLiteral("StatusPane%1").arg(i + 1));
     m_Panes[i]->setFrameShape(QFrame::Panel);
     m_Panes[i]->setFrameShadow(QFrame::Sunken);
-    if (i < std::size(kPaneWidths)) {
-      m_Panes[i]->setFixedWidth(kPaneWidths[i]);
-      bar->addWidget(m_Panes[i]);
-    } else {
-      bar->addWidget(m_Panes[i], 1);
-    }
   }
+  new TStatusPanes(*bar, QList<QLabel*>(m_Panes.begin(), m_Panes.end()),
+                   QList<int>(std::begin(kPaneWidths), std::end(kPaneWidths)));
 
   connect(m_Folders, &TFolderPane::folderClicked, this, &TfrmMain::FolderClicked);
   connect(m_Folders, &TFolderPane::fileActivated, this, &TfrmMain::FileListDblClick);
@@ -261,7 +267,7 @@ void TfrmMain::RunTool(TToolId id) {
     case TToolId::Del: { auto c = Context(); CommandDelete(c); break; }
     case TToolId::ConvertData: { auto c = Context(); CommandConvert(c); break; }
     case TToolId::CloseFile: CloseLibrary(); break;
-    case TToolId::HomePage: if (m_OpenUrl) m_OpenUrl(QLatin1String(kHomePageAddress)); break;
+    case TToolId::HomePage: ToolButtonHomePageClick(); break;
     case TToolId::ChangeImageSize: { auto c = Context(); CommandTrim(c); break; }
     case TToolId::ChangeImageSizeAll: { auto c = Context(); CommandTrimAll(c); break; }
     case TToolId::Close: close(); break;
@@ -270,9 +276,25 @@ void TfrmMain::RunTool(TToolId id) {
   }
   if (command) {
     UpdateLogSecrets();  // the password list may have changed
-    UpdateActions();
-    m_Grid->viewport()->update();  // cells painted while the command ran stayed empty
+    EndCommand();
   }
+}
+
+// However a command ended (done, refused, cancelled, failed), the window is
+// as it was before: no progress bar left over the picture, the file list and
+// the buttons usable, the cells painted while the command ran drawn again.
+void TfrmMain::EndCommand() {
+  m_Picture->EndProgress();
+  m_Folders->FileList()->setEnabled(true);
+  UpdateActions();
+  m_Grid->viewport()->update();
+}
+
+void TfrmMain::ToolButtonHomePageClick() {
+  const QString address = QLatin1String(kHomePageAddress);
+  // Without a browser to start the click would do nothing at all.
+  if (m_OpenUrl && !m_OpenUrl(address))
+    m_Questions->Error(QStringLiteral("无法启动网页浏览器，请手动打开网址：\n%1").arg(address));
 }
 
 void TfrmMain::ToolButtonOpenFileClick() {
@@ -291,7 +313,9 @@ void TfrmMain::UpdateActions() { m_Actions->UpdateActions(); }
 IProgress& TfrmMain::MainProgress() { return m_Picture->Progress(); }
 
 void TfrmMain::SetStatusText(int pane, const QString& text) {
-  if (pane >= 0 && pane < int(m_Panes.size())) m_Panes[size_t(pane)]->setText(text);
+  if (pane < 0 || pane >= int(m_Panes.size())) return;
+  m_Panes[size_t(pane)]->setText(text);
+  m_Panes[size_t(pane)]->setToolTip(text);  // the whole text where the pane cuts it
 }
 
 QString TfrmMain::StatusText(int pane) const {
@@ -323,6 +347,7 @@ void TfrmMain::OpenLibraryFile(const QString& fileName) {
   if (m_State.IsOpen()) ClearOpenLibrary();
   m_Recent->AddRecentFile(fileName);
 
+  const QScopedValueRollback opening(m_boOpening, true);
   m_Picture->BeginProgress(0);
   TPromptPasswordSource prompt(*m_Questions);
   TOpenOptions options;
@@ -364,6 +389,8 @@ void TfrmMain::OpenLibraryFile(const QString& fileName) {
   m_Picture->update();
   SetStatusText(0, fileName);
   SetStatusText(1, PositionText(0, open.ImageCount()));
+  // The highlighted first cell and the picture view agree from the start.
+  if (open.ImageCount() > 0) ShowSelectedImage(0);
 }
 
 void TfrmMain::ReportOpenFailure(const QString& fileName, const QString& cause) {
@@ -371,17 +398,23 @@ void TfrmMain::ReportOpenFailure(const QString& fileName, const QString& cause) 
   m_Questions->Error(QStringLiteral("打开文件失败：%1\n%2").arg(fileName, cause));
 }
 
+// The window's progress bar follows the read events of opening only: an
+// edit that sends them (a password change goes through every image) has the
+// progress bar of its own dialog.
 void TfrmMain::LibraryBeginRead(TGameImages& library) {
+  if (!m_boOpening) return;
   m_Folders->FileList()->setEnabled(false);
   m_Actions->Button(TToolId::OpenFile)->setEnabled(false);
   m_Picture->BeginProgress(library.ImageCount());
 }
 
 void TfrmMain::LibraryRead(TGameImages&) {
+  if (!m_boOpening) return;
   m_Picture->StepProgress(m_Picture->ProgressValue() + 1);
 }
 
 void TfrmMain::LibraryEndRead(TGameImages&) {
+  if (!m_boOpening) return;
   m_Picture->EndProgress();
   m_Folders->FileList()->setEnabled(true);
   UpdateActions();
@@ -412,33 +445,40 @@ void TfrmMain::ShowImage(int32_t col, int32_t row) {
   }
 }
 
+// An edit may have replaced, moved or removed the image the view shows: the
+// window shows the image now at the selected position with its new size and
+// offset, the grid's current cell on it. A selection the edit removed moves
+// to the image that took its place (or the last one); with no image left
+// the view is empty. A selection past the last image keeps the view, as
+// selecting there does, with shown as the image number of the details.
 void TfrmMain::RefreshView(int32_t shown) {
   const int32_t count = m_State.IsOpen() ? m_State.g_OpenLibrary->ImageCount() : 0;
   m_Grid->SetRowCount(TThumbnailGrid::RowsFor(count));
   m_Grid->Refresh();
-  ShowSelectedPictureAgain(count);
-  SetStatusText(1, PositionText(m_State.g_nSelIndex + 1, count));
+  const int32_t n = m_State.g_nSelIndex;
+  if (n >= 0 && n < count) {
+    ShowSelectedImage(n);
+    return;
+  }
+  if (n < 0) {
+    m_Picture->Clear();
+    SetStatusText(1, PositionText(0, count));
+    SetStatusText(2, QString());
+    return;
+  }
+  SetStatusText(1, PositionText(n + 1, count));
   SetStatusText(2, ImageDetailsText(shown, m_State.g_nImageWidth, m_State.g_nImageHeight, m_State.g_nImageX,
                                     m_State.g_nImageY));
 }
 
-// An edit may have replaced, moved or removed the image the view shows: it
-// shows the image now at the selection, or nothing once the selection is
-// gone. A selection past the last image keeps the view, as selecting there
-// does. The panes keep what the commands give them.
-void TfrmMain::ShowSelectedPictureAgain(int32_t count) {
-  const int32_t n = m_State.g_nSelIndex;
-  if (n >= count) return;
-  std::unique_ptr<TDIB> picture;
-  if (n >= 0) {
-    try {
-      int32_t x = 0, y = 0;
-      picture = m_State.g_OpenLibrary->Get(n, x, y);
-    } catch (const std::exception&) {
-    }
+void TfrmMain::ShowSelectedImage(int32_t index) {
+  const int col = index % TThumbnailGrid::kColumns, row = index / TThumbnailGrid::kColumns;
+  {
+    // The grid's highlight follows without a second showing through its signal.
+    const QSignalBlocker quiet(m_Grid);
+    m_Grid->SelectCell(col, row);
   }
-  if (picture) m_Picture->ShowPicture(*picture);
-  else m_Picture->Clear();
+  ShowImage(col, row);
 }
 
 void TfrmMain::CloseLibrary() {
@@ -467,10 +507,17 @@ void TfrmMain::TimerStartTimer() {
 }
 
 void TfrmMain::SelectRecentFolder() {
-  if (m_State.g_RecentFiles.isEmpty()) return;
-  const QFileInfo recent(m_State.g_RecentFiles.first());
+  const QFileInfo recent(m_State.g_RecentFiles.isEmpty() ? QString() : m_State.g_RecentFiles.first());
   const QString dir = recent.absolutePath();
-  if (!QFileInfo(dir).isDir()) return;
+  if (m_State.g_RecentFiles.isEmpty() || !QFileInfo(dir).isDir()) {
+    // No library opened before (or its folder is gone): the tree opens at
+    // the user's home folder rather than at the root, folded.
+    if (m_Folders->SelectFolder(QDir::homePath())) {
+      m_Folders->Tree()->expand(m_Folders->Tree()->currentIndex());
+      FolderClicked(m_Folders->SelectedFolder());
+    }
+    return;
+  }
   m_Folders->SelectFolder(dir);
   FolderClicked(m_Folders->SelectedFolder());
   m_Folders->SelectFileNamed(recent.fileName());
@@ -551,8 +598,7 @@ void TfrmMain::FilesDropped(const QStringList& paths, int32_t index) {
   if (index < 0 || !m_Dialogs) return;
   auto c = Context();
   CommandDropImport(c, paths, index);
-  UpdateActions();
-  m_Grid->viewport()->update();
+  EndCommand();
 }
 
 void TfrmMain::dragEnterEvent(QDragEnterEvent* event) {
@@ -577,6 +623,7 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
+  m_Layout->Save();
   QMainWindow::closeEvent(event);
 }
 

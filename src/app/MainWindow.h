@@ -29,6 +29,7 @@ class TFolderPane;
 class TPictureView;
 class TRecentFiles;
 class TThumbnailGrid;
+class TWindowLayout;
 
 // The caption before FormCreate appends " 64位".
 QString MainCaption();
@@ -45,12 +46,14 @@ public:
   // The command dialogs, made once after the window (the program's order).
   void SetDialogSet(TDialogSetPtr dialogs) { m_Dialogs = std::move(dialogs); }
   void SetQuestions(IQuestions& questions) { m_Questions = &questions; }
-  // What the home-page button does with the address (tests replace it).
-  void SetUrlOpener(std::function<void(const QString&)> open) { m_OpenUrl = std::move(open); }
+  // What the home-page button does with the address: false when no browser
+  // could be started (tests replace it).
+  void SetUrlOpener(std::function<bool(const QString&)> open) { m_OpenUrl = std::move(open); }
 
   // IEditorView.
   void RefreshView(int32_t shown) override;
-  void ShowSelectedPictureAgain(int32_t count);
+  // Makes image index the grid's current cell and shows it (ShowImage).
+  void ShowSelectedImage(int32_t index);
   void ShowImage(int32_t col, int32_t row) override;
   void OpenLibraryFile(const QString& fileName) override;
   void SetStatusText(int pane, const QString& text) override;
@@ -89,6 +92,8 @@ public:
   TPictureView& Picture() { return *m_Picture; }
   TFolderPane& Folders() { return *m_Folders; }
   TRecentFiles& RecentFiles() { return *m_Recent; }
+  TWindowLayout& Layout() { return *m_Layout; }
+  QSplitter& MainSplitter() { return *m_MainSplitter; }
   QLineEdit& NumberField() { return *m_NumberField; }
   QSplitter& RightSplitter() { return *m_RightSplitter; }
   QLabel& StatusPane(int pane) { return *m_Panes[size_t(pane)]; }
@@ -104,7 +109,9 @@ private:
   void BuildLayout();
   QWidget* BuildToolbar();
   void RunTool(TToolId id);
+  void EndCommand();
   void ToolButtonOpenFileClick();
+  void ToolButtonHomePageClick();
   void ClearOpenLibrary();
   // Tells the user (and the log) that fileName could not be opened.
   void ReportOpenFailure(const QString& fileName, const QString& cause);
@@ -120,7 +127,7 @@ private:
   IQuestions* m_Questions = nullptr;
   std::unique_ptr<IQuestions> m_OwnQuestions;
   TDialogSetPtr m_Dialogs;
-  std::function<void(const QString&)> m_OpenUrl;
+  std::function<bool(const QString&)> m_OpenUrl;
 
   TFolderPane* m_Folders = nullptr;
   TPictureView* m_Picture = nullptr;
@@ -133,8 +140,10 @@ private:
   std::unique_ptr<TActions> m_Actions;
   std::unique_ptr<TRecentFiles> m_Recent;
   std::unique_ptr<TDragExport> m_DragExport;
+  std::unique_ptr<TWindowLayout> m_Layout;
   QTimer m_TimerStart;
   bool m_boStarted = false;
+  bool m_boOpening = false;  // OpenLibraryFile runs: the read events drive the progress bar
   QString m_sStartFile;
 };
 

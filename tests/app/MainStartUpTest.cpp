@@ -3,13 +3,18 @@
 // of errors no command handled.
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QListWidget>
 #include <QMenu>
+#include <QMimeData>
+#include <QSplitter>
+#include <QTreeView>
 #include <QTest>
 
 #include "app/AppHome.h"
 #include "app/Application.h"
+#include "app/DragExport.h"
 #include "app/FolderPane.h"
 #include "app/LogFile.h"
 #include "app/RecentFiles.h"
@@ -60,6 +65,10 @@ private slots:
   void logLineHasTheTimeStampAndIsAppended();
   void logFailureDoesNotStopTheProgram();
   void unhandledErrorsAreLoggedAndTheProgramGoesOn();
+  void firstStartOpensTheTreeAtTheHomeFolder();
+  void deepFolderNamesShowAtTheDefaultWidth();
+  void windowShapeIsKeptBetweenRuns();
+  void dragFoldersGoWithTheProgramAndStaleOnesAtStart();
 };
 
 void MainStartUpTest::deferredStartUpSelectsTheLastFileWithoutOpeningIt() {
@@ -191,6 +200,97 @@ void MainStartUpTest::unhandledErrorsAreLoggedAndTheProgramGoesOn() {
   QCOMPARE(lines.size(), 1);
   QVERIFY(QDateTime::fromString(lines[0].left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss")).isValid());
   QCOMPARE(lines[0].mid(19), QStringLiteral(" abc from a handler"));
+}
+
+void MainStartUpTest::firstStartOpensTheTreeAtTheHomeFolder() {
+  EditorFixture f;
+  const QByteArray oldHome = qgetenv("HOME");
+  const QString home = f.LibraryFolder() + QStringLiteral("/user");
+  QVERIFY(QDir().mkpath(home + QStringLiteral("/games")));
+  WriteTextFile(home + QStringLiteral("/Hum.wil"), QStringLiteral("x"));
+  qputenv("HOME", home.toLocal8Bit());
+  f.window->TimerStartTimer();  // no Config.ini: no recent file
+  qputenv("HOME", oldHome);
+  QTreeView* tree = f.window->Folders().Tree();
+  QCOMPARE(f.window->Folders().SelectedFolder(), home);
+  QCOMPARE(f.state.g_sCurrentDir, home);
+  QVERIFY(tree->isExpanded(tree->currentIndex()));
+  QCOMPARE(f.window->Folders().FileNames(), QStringList{QStringLiteral("Hum.wil")});
+}
+
+void MainStartUpTest::deepFolderNamesShowAtTheDefaultWidth() {
+  EditorFixture f;
+  const QString name = QStringLiteral("客户端数据文件夹");
+  const QString deep = f.LibraryFolder() + QStringLiteral("/Mir/Client/Data/Sets/Old/") + name;
+  QVERIFY(QDir().mkpath(deep));
+  f.window->Folders().Fill();
+  QVERIFY(f.window->Folders().SelectFolder(deep));
+  QTreeView* tree = f.window->Folders().Tree();
+  const QModelIndex index = tree->currentIndex();
+  QCOMPARE(index.data().toString(), name);
+  // The whole name has room in its column, and the tree scrolls to it.
+  const int needed = tree->fontMetrics().horizontalAdvance(name);
+  QTRY_VERIFY2(tree->visualRect(index).width() >= needed,
+               qPrintable(QStringLiteral("%1 < %2").arg(tree->visualRect(index).width()).arg(needed)));
+  tree->scrollTo(index);
+  QTRY_VERIFY(tree->viewport()->rect().intersects(tree->visualRect(index)));
+}
+
+void MainStartUpTest::windowShapeIsKeptBetweenRuns() {
+  EditorFixture f;
+  TfrmMain& first = *f.window;
+  first.resize(1000, 640);
+  first.MainSplitter().setSizes({320, 680});
+  first.RightSplitter().setSizes({200, 400});
+  first.Folders().Splitter()->setSizes({150, 450});
+  const QList<int> main = first.MainSplitter().sizes(), right = first.RightSplitter().sizes(),
+                   folders = first.Folders().Splitter()->sizes();
+  QVERIFY(first.close());
+  QVERIFY(QFileInfo::exists(f.HomeFile(QStringLiteral("Window.ini"))));
+  QVERIFY(!QFileInfo::exists(f.HomeFile(QStringLiteral("Config.ini"))));  // its own file, untouched
+
+  TfrmMain second(f.state, &f.questions);
+  second.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&second));
+  QCOMPARE(second.size(), QSize(1000, 640));
+  QCOMPARE(second.MainSplitter().sizes(), main);
+  QCOMPARE(second.RightSplitter().sizes(), right);
+  QCOMPARE(second.Folders().Splitter()->sizes(), folders);
+
+  // An unreadable file leaves the design sizes.
+  WriteTextFile(f.HomeFile(QStringLiteral("Window.ini")), QStringLiteral("[Window]\nGeometry=@ByteArray(junk)\n"));
+  TfrmMain third(f.state, &f.questions);
+  QCOMPARE(third.size(), QSize(1173, 711));
+}
+
+void MainStartUpTest::dragFoldersGoWithTheProgramAndStaleOnesAtStart() {
+  const ombrelia::test::TempDir temp;
+  const QString dir = FromNativePath(temp.Path().string());
+  // A process id above the system's largest cannot be running.
+  const QString maxPid = ReadTextFile(QStringLiteral("/proc/sys/kernel/pid_max")).trimmed();
+  const QString stale = QStringLiteral("ombrelia-drag-%1-abc123").arg(maxPid.toLongLong() + 1);
+  const QString mine = QStringLiteral("ombrelia-drag-%1-def456").arg(QCoreApplication::applicationPid());
+  const QString other = QStringLiteral("ombrelia-other-1-x");
+  for (const QString& name : {stale, mine, other}) QVERIFY(QDir().mkpath(dir + "/" + name + "/Placements"));
+  TDragExport::RemoveStaleFolders(dir);
+  QVERIFY(!QFileInfo::exists(dir + "/" + stale));
+  QVERIFY(QFileInfo::exists(dir + "/" + mine));
+  QVERIFY(QFileInfo::exists(dir + "/" + other));
+
+  // The folder of a drag goes with the program.
+  const ombrelia::test::TempDir work;
+  auto library = ombrelia::test::OpenTestLibrary(
+      ombrelia::test::WriteTestLibrary(work, "Hum", t_Wil, 8, ombrelia::test::SampleImages(2, 8)));
+  QString folder;
+  {
+    TDragExport drag;
+    std::unique_ptr<QMimeData> data(drag.Export(*library, 0, 1));
+    QVERIFY(data);
+    folder = drag.Folder();
+    QVERIFY(QFileInfo(folder).fileName().startsWith(TDragExport::FolderPrefix()));
+    QVERIFY(QFileInfo::exists(folder + QStringLiteral("/00001.PNG")));
+  }
+  QVERIFY(!QFileInfo::exists(folder));
 }
 
 int main(int argc, char** argv) {

@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QSplitter>
+#include <QStatusBar>
 #include <QTest>
 #include <QToolButton>
 #include <filesystem>
@@ -56,6 +57,7 @@ class MainWindowTest : public QObject {
   Q_OBJECT
 private slots:
   void layoutTextsAndSizes();
+  void statusPanesDoNotOverlapInANarrowWindow();
   void passwordPromptIsMaskedWithAShowToggle();
   void openingShowsFormatCountAndRows_data();
   void openingShowsFormatCountAndRows();
@@ -109,9 +111,40 @@ void MainWindowTest::layoutTextsAndSizes() {
   QCOMPARE(w.Grid().RowCount(), 1);
 
   QString opened;
-  w.SetUrlOpener([&opened](const QString& address) { opened = address; });
+  w.SetUrlOpener([&opened](const QString& address) {
+    opened = address;
+    return true;
+  });
   w.Actions().Trigger(TToolId::HomePage);
   QCOMPARE(opened, QStringLiteral("http://www.torvelink.games"));
+  QVERIFY(f.questions.messages.isEmpty());
+  // No browser could be started: the user is told, with the address.
+  w.SetUrlOpener([](const QString&) { return false; });
+  w.Actions().Trigger(TToolId::HomePage);
+  QCOMPARE(f.questions.messages.size(), 1);
+  QVERIFY2(f.questions.messages[0].contains(QStringLiteral("http://www.torvelink.games")), qPrintable(f.questions.messages[0]));
+}
+
+void MainWindowTest::statusPanesDoNotOverlapInANarrowWindow() {
+  EditorFixture f;
+  TfrmMain& w = *f.window;
+  w.OpenLibraryFile(Write(f, QStringLiteral("lib"), t_Wzl, 16, 3));
+  for (int width : {1173, 800, 700}) {
+    w.resize(width, 600);
+    QTRY_COMPARE(w.width(), std::max(width, w.minimumSizeHint().width()));
+    QTest::qWait(20);
+    for (int pane = 0; pane < 5; ++pane) {
+      const QRect r = w.StatusPane(pane).geometry();
+      QVERIFY2(r.right() < w.statusBar()->width(), qPrintable(QStringLiteral("%1: pane %2").arg(width).arg(pane)));
+      if (pane < 4)
+        QVERIFY2(r.right() < w.StatusPane(pane + 1).geometry().left(),
+                 qPrintable(QStringLiteral("%1: pane %2 over pane %3").arg(width).arg(pane).arg(pane + 1)));
+    }
+    // A cut text is whole in the pane's tooltip.
+    QCOMPARE(w.StatusPane(0).toolTip(), w.StatusText(0));
+  }
+  w.resize(1173, 711);
+  QTRY_COMPARE(w.StatusPane(2).width(), 288);  // the design widths again
 }
 
 void MainWindowTest::passwordPromptIsMaskedWithAShowToggle() {
@@ -128,8 +161,8 @@ void MainWindowTest::openingShowsFormatCountAndRows_data() {
   QTest::addColumn<int>("type");
   QTest::addColumn<int>("bits");
   QTest::addColumn<int>("count");
-  QTest::addColumn<QString>("opened");  // pane 4 after opening
-  QTest::addColumn<QString>("shown");   // pane 4 once image 0 is shown
+  QTest::addColumn<QString>("opened");  // pane 4 after opening a library without images
+  QTest::addColumn<QString>("shown");   // pane 4 with image 0 shown
   QTest::addColumn<int>("rows");
   QTest::newRow("WIL 16 bits, 10 images") << int(t_Wil) << 16 << 10 << QStringLiteral("Wil 16位真彩") << QStringLiteral("Wil 16位真彩") << 2;
   QTest::newRow("WIL 8 bits, 9 images") << int(t_Wil) << 8 << 9 << QStringLiteral("Wil 8位色") << QStringLiteral("Wil 8位色") << 1;
@@ -153,11 +186,13 @@ void MainWindowTest::openingShowsFormatCountAndRows() {
   QTest::qWait(20);  // whatever the opening posted has happened
 
   QVERIFY(f.state.IsOpen());
-  QVERIFY(!f.window->Picture().HasPicture());  // nothing shown before a cell is picked
   QCOMPARE(f.window->StatusText(0), path);
-  QCOMPARE(f.window->StatusText(1), QStringLiteral("0/%1").arg(count));
-  QCOMPARE(f.window->StatusText(2), QString());
-  QCOMPARE(f.window->StatusText(3), opened);
+  // The first image is shown, as the grid highlights its cell; an empty
+  // library shows nothing.
+  QCOMPARE(f.window->Picture().HasPicture(), count > 0);
+  QCOMPARE(f.window->StatusText(1), QStringLiteral("%1/%2").arg(count > 0 ? 1 : 0).arg(count));
+  QCOMPARE(f.window->StatusText(2).startsWith(QStringLiteral("序号:00000 ")), count > 0);
+  QCOMPARE(f.window->StatusText(3), count > 0 ? shown : opened);
   QCOMPARE(f.window->Grid().RowCount(), rows);
   QVERIFY(f.questions.messages.isEmpty());
   // However the format reports its reading, the bar is gone and the list
@@ -167,11 +202,6 @@ void MainWindowTest::openingShowsFormatCountAndRows() {
   QVERIFY(Enabled(f, TToolId::OpenFile));
   QVERIFY(!f.state.g_boBusy);
   QCOMPARE(f.state.g_RecentFiles.value(0), path);
-
-  if (count > 0) {
-    f.window->ShowImage(0, 0);
-    QCOMPARE(f.window->StatusText(3), shown);
-  }
 }
 
 void MainWindowTest::selectingCellsShowsImagesAndKeepsPanesPastTheEnd() {
@@ -346,7 +376,7 @@ void MainWindowTest::dataFileFromTheOpenDialogOpensAsWil() {
       QStringLiteral("游戏资源(*.Wil,*.Wis,*.Wzl,*.Pak,*.Data)")));
   QVERIFY(f.state.IsOpen());
   QCOMPARE(f.window->StatusText(3), QStringLiteral("Wil 8位色"));
-  QCOMPARE(f.window->StatusText(1), QStringLiteral("0/4"));
+  QCOMPARE(f.window->StatusText(1), QStringLiteral("1/4"));
 }
 
 void MainWindowTest::packagePasswordRounds() {

@@ -85,6 +85,7 @@ void RunConversion(TCommandContext& c, TfrmConvertDlg& dialog, const TConvertCho
     if (result.message == msg::kNeedSourceFolder) dialog.EditFileDir->setFocus();
     if (result.message == msg::kNeedTargetFolder) dialog.EditSaveDir->setFocus();
   }
+  dialog.WorkDone();
   // A conversion that failed names the file and the cause instead of
   // reporting success.
   if (!result.ok && result.message.empty() && !result.cancelled)

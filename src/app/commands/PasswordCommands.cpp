@@ -34,6 +34,7 @@ void ChangeOpenPackagePassword(TCommandContext& c, TFrmChangePassword& dialog, c
   // The package is written anew: files kept from an earlier edit would put
   // the old password back with them (the change keeps its own backup).
   if (result.ok) c.state.g_LastEdit.reset();
+  dialog.WorkDone();
   if (!result.ok) {
     // Nothing was changed, neither the package nor its backup nor the list.
     if (!result.cancelled) ShowFailure(c.questions, QStringLiteral("密码修改失败，密码没有修改 ！！！"), result.error);

@@ -1,6 +1,7 @@
 // "批量导入", "批量导出" and "删除": commands on a range of images, each with
 // a dialog that stays open with its progress while the work runs.
 #include <QEventLoop>
+#include <algorithm>
 #include <QTimer>
 
 #include "app/commands/CommandSupport.h"
@@ -96,7 +97,12 @@ void CommandDelete(TCommandContext& c) {
         TEditRecorder record(c, QStringLiteral("删除"));
         result = DeleteImages(library, choice.first, choice.last, choice.mode, c.state.g_nSelIndex, &dialog.Progress());
       }
-      if (result.selection) c.state.g_nSelIndex = *result.selection;
+      // The selected position stays when its image was removed: it shows the
+      // image that moved there, or the last one; none once the library is empty.
+      if (result.selection && *result.selection < 0)
+        c.state.g_nSelIndex = std::min(c.state.g_nSelIndex, library.ImageCount() - 1);
+      else if (result.selection)
+        c.state.g_nSelIndex = *result.selection;
       if (!result.ok && !result.message.empty())
         ShowFailure(c.questions, FromUtf8(result.message), result.error);
       else
@@ -104,12 +110,6 @@ void CommandDelete(TCommandContext& c) {
     });
   }
   c.view.RefreshView(c.state.g_nSelIndex);
-  if (c.state.g_nSelIndex < 0) {
-    // Panes are counted from 0: the position is the second, the image's
-    // details the third.
-    c.view.SetStatusText(1, QStringLiteral("0/%1").arg(library.ImageCount()));
-    c.view.SetStatusText(2, QString());
-  }
   ReopenIfUnsaved(c, result);
 }
 

@@ -74,13 +74,18 @@ void CommandOffset(TCommandContext& c) {
   if (c.state.g_boBusy || !c.state.IsOpen()) return;
   TGameImages& library = *c.state.Library();
   const int32_t n = c.state.g_nSelIndex;
-  TCommandRun run(c);
-  const auto current = GetImageOffset(library, n);
-  if (!current) return;
-  const auto offset = c.dialogs.frmXYDlg->Ask(*current);
-  if (!offset) return;
-  const TTransferResult result = SetImageOffset(library, n, *offset);
-  if (result.ok) RecordOffsetEdit(c, n, *current);
+  TTransferResult result;
+  {
+    TCommandRun run(c);
+    const auto current = GetImageOffset(library, n);
+    if (!current) return;
+    const auto offset = c.dialogs.frmXYDlg->Ask(*current);
+    if (!offset) return;
+    result = SetImageOffset(library, n, *offset);
+    if (result.ok) RecordOffsetEdit(c, n, *current);
+  }
+  // The status bar shows the new offset at once.
+  if (result.ok) c.view.RefreshView(n);
   ShowResultMessage(c.questions, result);
 }
 

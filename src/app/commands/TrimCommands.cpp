@@ -15,8 +15,7 @@ void CommandTrim(TCommandContext& c) {
     TEditRecorder record(c, QStringLiteral("优化"));
     result = TrimImage(*c.state.Library(), n);
   }
-  // The status pane keeps the size and offset of the image last shown (from
-  // before the trim) until the image is selected again.
+  // The window shows the trimmed image with its new size and offset.
   c.view.RefreshView(n);
   ShowResultMessage(c.questions, result);
   ReopenIfUnsaved(c, result);
@@ -30,8 +29,8 @@ void CommandTrimAll(TCommandContext& c) {
     TEditRecorder record(c, QStringLiteral("优化所有"));
     result = TrimAllImages(*c.state.Library(), &c.view.MainProgress());
   }
-  // Pane 3 shows the number of images gone through where a selection shows
-  // the image number.
+  // The selected image is shown trimmed; with the selection past the last
+  // image, pane 3 shows the number of images gone through.
   c.view.RefreshView(result.shown);
   ShowResultMessage(c.questions, result);
   ReopenIfUnsaved(c, result);

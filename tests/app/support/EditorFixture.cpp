@@ -18,7 +18,7 @@ EditorFixture::EditorFixture() : state(WithSeparator(home.Path())) {
   InitResources();
   window = std::make_unique<TfrmMain>(state, &questions);
   window->SetDialogSet(CreateDialogSet(window.get()));
-  window->SetUrlOpener([](const QString&) {});
+  window->SetUrlOpener([](const QString&) { return true; });
   startTimerWasActive = window->StartTimer().isActive();
   startTimerInterval = window->StartTimer().interval();
   window->StartTimer().stop();
