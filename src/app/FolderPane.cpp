@@ -1,13 +1,17 @@
 #include "app/FolderPane.h"
 
 #include <QCoreApplication>
+#include <QEvent>
+#include <QTimer>
 #include <QDir>
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QListWidget>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <filesystem>
 
 #include "app/AppHome.h"
@@ -43,16 +47,23 @@ TFolderPane::TFolderPane(QWidget* parent) : QWidget(parent) {
   m_List->setToolTip(QStringLiteral("Ctrl + F 查找文件"));
   m_List->setSortingEnabled(false);
   m_List->setUniformItemSizes(true);
-  // The model reads folders in the background: once the folders on the way
-  // to a selected one are read, show it again where it now is.
-  connect(m_Model, &QFileSystemModel::directoryLoaded, this, [this](const QString& path) {
-    if (m_sPendingFolder.isEmpty() || !m_sPendingFolder.startsWith(path)) return;
-    const QModelIndex index = m_Model->index(m_sPendingFolder);
-    if (index.isValid() && m_Tree->currentIndex() == index) {
-      m_Tree->scrollTo(index, QAbstractItemView::PositionAtCenter);
-    }
-    if (path == m_sPendingFolder) m_sPendingFolder.clear();
-  });
+  // The model reads and sorts folders in the background, which moves the
+  // rows: until the user takes over the tree, the folder selected last is
+  // shown again where it now is.
+  auto showAgain = [this] {
+    if (m_sPendingFolder.isEmpty()) return;
+    QTimer::singleShot(0, this, [this] {
+      const QModelIndex index = m_sPendingFolder.isEmpty() ? QModelIndex() : m_Model->index(m_sPendingFolder);
+      if (index.isValid() && m_Tree->currentIndex() == index) ScrollToFolder(index);
+    });
+  };
+  connect(m_Model, &QFileSystemModel::directoryLoaded, this, showAgain);
+  connect(m_Model, &QAbstractItemModel::layoutChanged, this, showAgain);
+  connect(m_Model, &QAbstractItemModel::rowsInserted, this, showAgain);
+  m_Tree->installEventFilter(this);
+  m_Tree->viewport()->installEventFilter(this);
+  m_Tree->horizontalScrollBar()->installEventFilter(this);
+  m_Tree->verticalScrollBar()->installEventFilter(this);
   m_Splitter->addWidget(m_Tree);
   m_Splitter->addWidget(m_List);
 
@@ -76,6 +87,13 @@ void TFolderPane::Fill() {
   m_Tree->setRootIndex(m_Model->index(QString()));
 }
 
+bool TFolderPane::eventFilter(QObject* watched, QEvent* event) {
+  // A press, a wheel or a key in the tree: the user takes over.
+  const QEvent::Type type = event->type();
+  if (type == QEvent::MouseButtonPress || type == QEvent::Wheel || type == QEvent::KeyPress) m_sPendingFolder.clear();
+  return QWidget::eventFilter(watched, event);
+}
+
 bool TFolderPane::Filled() const { return m_Tree->model() == m_Model; }
 
 bool TFolderPane::SelectFolder(const QString& dir) {
@@ -83,9 +101,18 @@ bool TFolderPane::SelectFolder(const QString& dir) {
   const QModelIndex index = m_Model->index(QDir(dir).absolutePath());
   if (!index.isValid()) return false;
   m_Tree->setCurrentIndex(index);
-  m_Tree->scrollTo(index, QAbstractItemView::PositionAtCenter);
+  ScrollToFolder(index);
   m_sPendingFolder = m_Model->filePath(index);
   return true;
+}
+
+void TFolderPane::ScrollToFolder(const QModelIndex& index) {
+  m_Tree->scrollTo(index, QAbstractItemView::PositionAtCenter);
+  // Sideways the tree would centre the whole column; the folder's name
+  // starts at the left edge instead, with its arrow in view.
+  QScrollBar* sideways = m_Tree->horizontalScrollBar();
+  const int start = sideways->value() + m_Tree->visualRect(index).left() - m_Tree->indentation();
+  sideways->setValue(std::clamp(start, sideways->minimum(), sideways->maximum()));
 }
 
 QString TFolderPane::SelectedFolder() const {

@@ -10,6 +10,7 @@
 
 class QFileSystemModel;
 class QListWidget;
+class QModelIndex;
 class QSplitter;
 class QTreeView;
 
@@ -49,13 +50,19 @@ signals:
   // The user double-clicked an item of the file list.
   void fileActivated(int row);
 
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+  // Shows a folder of the tree: its row in the middle, its name from the left.
+  void ScrollToFolder(const QModelIndex& index);
+
   QSplitter* m_Splitter = nullptr;
   QTreeView* m_Tree = nullptr;
   QFileSystemModel* m_Model = nullptr;
   QListWidget* m_List = nullptr;
-  int m_nListing = 0;
-  QString m_sPendingFolder;  // selected before the tree had read its way to it  // counts listings, so that a newer one ends an older one
+  int m_nListing = 0;  // counts listings, so that a newer one ends an older one
+  QString m_sPendingFolder;  // selected and kept in view until the user takes over the tree
 };
 
 }  // namespace ombrelia::app

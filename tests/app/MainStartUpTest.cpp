@@ -228,12 +228,16 @@ void MainStartUpTest::deepFolderNamesShowAtTheDefaultWidth() {
   QTreeView* tree = f.window->Folders().Tree();
   const QModelIndex index = tree->currentIndex();
   QCOMPARE(index.data().toString(), name);
-  // The whole name has room in its column, and the tree scrolls to it.
+  // The whole name has room in its column, and the tree is scrolled so
+  // that the name starts in view.
   const int needed = tree->fontMetrics().horizontalAdvance(name);
   QTRY_VERIFY2(tree->visualRect(index).width() >= needed,
                qPrintable(QStringLiteral("%1 < %2").arg(tree->visualRect(index).width()).arg(needed)));
-  tree->scrollTo(index);
-  QTRY_VERIFY(tree->viewport()->rect().intersects(tree->visualRect(index)));
+  QVERIFY(f.window->Folders().SelectFolder(deep));
+  const QRect shown = tree->visualRect(index);
+  QVERIFY2(shown.left() >= 0 && shown.left() < tree->viewport()->width() && shown.top() >= 0 &&
+               shown.bottom() < tree->viewport()->height(),
+           qPrintable(QStringLiteral("%1,%2 in %3").arg(shown.left()).arg(shown.top()).arg(tree->viewport()->width())));
 }
 
 void MainStartUpTest::windowShapeIsKeptBetweenRuns() {
