@@ -104,7 +104,12 @@ void ConvertDialogTest::singleFileModeNamesTheTargetByKind() {
   const QString dir = QString::fromStdString(h.work.Path().string()) + QLatin1Char('/');
   h.questions.openFiles.push_back(QString::fromStdString(wil));
   QStringList targets;
-  bool greyedButShown = false, enabledAgain = false;
+  bool greyedButShown = false, enabledAgain = false, usableUnderTheMessage = false;
+  // The dialog stays open under its result, its controls usable again.
+  h.questions.onMessage = [&](const QString&) {
+    const TfrmConvertDlg& d = *h.dialogs->frmConvertDlg;
+    usableUnderTheMessage = !d.Working() && d.BitBtnOK->isEnabled() && d.RadioGroup->isEnabled();
+  };
   RunConversion(h, [&](TfrmConvertDlg& d) {
     d.RadioGroupMode->Button(0)->click();
     d.RadioGroup->Button(ckWilToPak)->click();
@@ -120,6 +125,7 @@ void ConvertDialogTest::singleFileModeNamesTheTargetByKind() {
     d.EditPassWord->setText(QStringLiteral("pw"));
   });
   QCOMPARE(targets, (QStringList{QStringLiteral(".Pak"), dir + "a.Pak", dir + "a.Wzl"}));
+  QVERIFY(usableUnderTheMessage);
   QCOMPARE(h.questions.lastFileDialog.filter, QStringLiteral("Wil资源文件 文件 (*.Wil)"));
   QVERIFY(greyedButShown);
   QVERIFY(enabledAgain);

@@ -15,11 +15,13 @@ std::optional<T> TakeAnswer(std::deque<std::optional<T>>& answers) {
 void ScriptedQuestions::Message(const QString& text, const QString&) {
   asked << "message:" + text;
   messages << text;
+  if (onMessage) onMessage(text);
 }
 
 void ScriptedQuestions::Error(const QString& text, const QString&) {
   asked << "error:" + text;
   messages << text;
+  if (onMessage) onMessage(text);
 }
 
 bool ScriptedQuestions::Confirm(const QString& text, const QString&) {

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <deque>
+#include <functional>
 #include <optional>
 
 #include "app/Questions.h"
@@ -24,6 +25,9 @@ public:
   QStringList asked;
   // The texts of the message and error boxes shown, in order.
   QStringList messages;
+  // Called with the text of every message and error box as it is shown
+  // (a test looks at the windows behind it).
+  std::function<void(const QString&)> onMessage;
   // The options of the last file dialog (filter, proposed name ...).
   TFileDialogOptions lastFileDialog;
 
