@@ -108,11 +108,13 @@ bool TFolderPane::SelectFolder(const QString& dir) {
 
 void TFolderPane::ScrollToFolder(const QModelIndex& index) {
   m_Tree->scrollTo(index, QAbstractItemView::PositionAtCenter);
-  // Sideways the tree would centre the whole column; the folder's name
-  // starts at the left edge instead, with its arrow in view.
+  // Sideways the tree would centre the whole column; it scrolls only as far
+  // as the folder's whole name needs, never past the folder's arrow.
   QScrollBar* sideways = m_Tree->horizontalScrollBar();
   const int start = sideways->value() + m_Tree->visualRect(index).left() - m_Tree->indentation();
-  sideways->setValue(std::clamp(start, sideways->minimum(), sideways->maximum()));
+  const int end = start + m_Tree->indentation() + m_Tree->sizeHintForIndex(index).width();
+  const int wanted = std::min(start, end - m_Tree->viewport()->width());
+  sideways->setValue(std::clamp(wanted, sideways->minimum(), sideways->maximum()));
 }
 
 QString TFolderPane::SelectedFolder() const {
