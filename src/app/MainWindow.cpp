@@ -424,6 +424,12 @@ void TfrmMain::ShowImage(int32_t col, int32_t row) {
   if (!m_State.IsOpen()) return;
   TGameImages& library = *m_State.g_OpenLibrary;
   const int64_t n = int64_t(row) * TThumbnailGrid::kColumns + col;
+  if (m_Grid->CurrentColumn() != col || m_Grid->CurrentRow() != row) {
+    // The grid's highlight follows what is shown (a reopened library, an
+    // edit), without a second showing through its signal.
+    const QSignalBlocker quiet(m_Grid);
+    m_Grid->SelectCell(col, row);
+  }
   m_State.g_nSelCol = col;
   m_State.g_nSelRow = row;
   m_State.g_nSelIndex = int32_t(n);
@@ -472,13 +478,7 @@ void TfrmMain::RefreshView(int32_t shown) {
 }
 
 void TfrmMain::ShowSelectedImage(int32_t index) {
-  const int col = index % TThumbnailGrid::kColumns, row = index / TThumbnailGrid::kColumns;
-  {
-    // The grid's highlight follows without a second showing through its signal.
-    const QSignalBlocker quiet(m_Grid);
-    m_Grid->SelectCell(col, row);
-  }
-  ShowImage(col, row);
+  ShowImage(index % TThumbnailGrid::kColumns, index / TThumbnailGrid::kColumns);
 }
 
 void TfrmMain::CloseLibrary() {

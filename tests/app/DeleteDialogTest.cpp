@@ -18,7 +18,7 @@ private slots:
   void rangeIsClampedToTheLibrary_data();
   void rangeIsClampedToTheLibrary();
   void blankImagesKeepTheNumbers();
-  void removingTheSelectedImageResetsTheSelection();
+  void removingTheSelectedImageKeepsItsPosition();
 };
 
 namespace {
@@ -93,7 +93,7 @@ void DeleteDialogTest::blankImagesKeepTheNumbers() {
   }
 }
 
-void DeleteDialogTest::removingTheSelectedImageResetsTheSelection() {
+void DeleteDialogTest::removingTheSelectedImageKeepsItsPosition() {
   CommandHarness h;
   h.Open(WriteTestLibrary(h.work, "lib", t_Wil, 8, SampleImages(6, 8)));
   h.state.g_nSelIndex = 3;
@@ -103,10 +103,10 @@ void DeleteDialogTest::removingTheSelectedImageResetsTheSelection() {
     Click(d.BitBtnOK);
   });
   CommandDelete(h.context);
-  QCOMPARE(h.state.g_nSelIndex, -1);
-  QCOMPARE(h.view.StatusText(1), QStringLiteral("0/3"));
-  QCOMPARE(h.view.StatusText(2), QString());
+  // Position 3 is past the last of the three images left: the last one.
   QCOMPARE(h.Library().ImageCount(), 3);
+  QCOMPARE(h.state.g_nSelIndex, 2);
+  QCOMPARE(h.view.refreshes.back(), 2);
 }
 
 QTEST_MAIN(DeleteDialogTest)

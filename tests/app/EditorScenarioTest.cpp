@@ -110,9 +110,11 @@ void EditorScenarioTest::importTrimExportAndDeleteFromTheToolbar() {
   Click(w.Actions().Button(TToolId::Del));
   QCOMPARE(f.questions.LastMessage(), QStringLiteral("图片删除成功 ！！！"));
   QVERIFY(!f.state.g_boBusy);
-  // The selected image went with them: the view no longer shows it.
-  QCOMPARE(f.state.g_nSelIndex, -1);
-  QVERIFY(!w.Picture().HasPicture());
+  // The selected image went with them: the view shows the one that moved
+  // to its place.
+  QCOMPARE(f.state.g_nSelIndex, 3);
+  QVERIFY(w.Picture().HasPicture());
+  QVERIFY(w.StatusText(2).startsWith(QStringLiteral("序号:00003 ")));
 
   auto reread = OpenTestLibrary(wil);
   QCOMPARE(reread->ImageCount(), 6);

@@ -123,8 +123,9 @@ kill $editor
                                               (n / 10) * TThumbnailGrid::kPitch + 15);
     QCOMPARE(opened.pixel(at), ShownColour(n));
   }
-  // Nothing picked yet: the status pane of the image details is empty.
-  QVERIFY(!DarkPixelIn(opened, pane3.adjusted(2, 2, -2, -2)));
+  // Opened: the first image is shown, its details written.
+  QCOMPARE(opened.pixel(box.center()), ShownColour(0));
+  QVERIFY(DarkPixelIn(opened, pane3.adjusted(2, 2, -2, -2)));
 
   // The picked image fills the middle of the picture box; its details are written.
   QCOMPARE(pickedShot.pixel(box.center()), ShownColour(picked));

@@ -52,7 +52,8 @@ void SearchImageNumberAndFileTest::numberSearch() {
   EditorFixture f;
   f.window->OpenLibraryFile(QString::fromStdString(
       WriteTestLibrary(f.libraries, "hum", t_Wil, 8, SampleImages(25, 8))));
-  f.state.g_nSelIndex = 77;  // no image shown yet
+  f.state.g_nSelIndex = 77;  // not an image: a search that finds none keeps it
+  const QString detailsBefore = f.window->StatusText(2);
 
   QLineEdit& edit = f.window->NumberField();
   edit.setText(text);
@@ -64,7 +65,7 @@ void SearchImageNumberAndFileTest::numberSearch() {
   QCOMPARE(edit.text(), field);
   if (index < 0) {
     QCOMPARE(f.state.g_nSelIndex, 77);
-    QCOMPARE(f.window->StatusText(2), QString());
+    QCOMPARE(f.window->StatusText(2), detailsBefore);
     return;
   }
   QCOMPARE(f.state.g_nSelIndex, index);

@@ -93,8 +93,12 @@ void UndoTest::deletedRangeComesBackByteForByte() {
   QVERIFY(OurFiles(f.libraries.Path()).isEmpty());
   QVERIFY(f.state.IsOpen());
   QCOMPARE(f.state.Library()->ImageCount(), 12);
-  QCOMPARE(f.state.g_nSelIndex, 7);
-  QCOMPARE(w.StatusPane(1).text(), QStringLiteral("8/12"));
+  // The library opens again at the image shown, the grid's current cell on
+  // it: 7 after blanking, the last image, 5, after removing.
+  const int shown = mode == dmRemove ? 5 : 7;
+  QCOMPARE(f.state.g_nSelIndex, shown);
+  QCOMPARE(w.Grid().CurrentColumn(), shown);
+  QCOMPARE(w.StatusPane(1).text(), QStringLiteral("%1/12").arg(shown + 1));
   QVERIFY(!UndoButton(w)->isEnabled());
 }
 
