@@ -171,7 +171,9 @@ TEST(BatchImport, BlankImagesAppended) {
   }
 }
 
-TEST(BatchImport, NothingToImportStillSucceedsWithoutWriting) {
+// An existing folder without pictures is an import of nothing, a success
+// that writes nothing; a folder that does not exist is a failure naming it.
+TEST(BatchImport, EmptyFolderImportsNothingAndAMissingFolderFails) {
   TempDir dir;
   const std::string path = test::WriteTestLibrary(dir, "lib", t_Wil, 8, test::SampleImages(2, 8));
   const test::Bytes before = test::ReadFile(path);
@@ -179,24 +181,16 @@ TEST(BatchImport, NothingToImportStillSucceedsWithoutWriting) {
   TBatchImportOptions o;
   o.folder = dir.File("empty");
   fs::create_directories(o.folder);
-  const TTransferResult r = BatchImport(*library, o);
-  EXPECT_TRUE(r.ok);
-  EXPECT_EQ(r.message, "图片导入成功 ！！！");
-  EXPECT_EQ(r.done, 0);
-  EXPECT_EQ(test::ReadFile(path), before);
-}
+  const TTransferResult empty = BatchImport(*library, o);
+  EXPECT_TRUE(empty.ok);
+  EXPECT_EQ(empty.message, "图片导入成功 ！！！");
+  EXPECT_EQ(empty.done, 0);
 
-TEST(BatchImport, MissingFolderIsAFailureNamingIt) {
-  TempDir dir;
-  const std::string path = test::WriteTestLibrary(dir, "lib", t_Wil, 8, test::SampleImages(2, 8));
-  const test::Bytes before = test::ReadFile(path);
-  auto library = test::OpenTestLibrary(path);
-  TBatchImportOptions o;
   o.folder = dir.File("missing");
-  const TTransferResult r = BatchImport(*library, o);
-  EXPECT_FALSE(r.ok);
-  EXPECT_EQ(r.message, "图片导入失败 ！！！");
-  EXPECT_EQ(r.error, o.folder + ": the folder does not exist");
+  const TTransferResult missing = BatchImport(*library, o);
+  EXPECT_FALSE(missing.ok);
+  EXPECT_EQ(missing.message, "图片导入失败 ！！！");
+  EXPECT_EQ(missing.error, o.folder + ": the folder does not exist");
   EXPECT_EQ(test::ReadFile(path), before);
   // Blank images need no folder.
   o.content = bcBlank;
