@@ -8,6 +8,7 @@
 
 #include "core/ByteOrder.h"
 #include "core/StringUtil.h"
+#include "core/platform/System.h"
 
 namespace ombrelia {
 
@@ -16,8 +17,7 @@ int32_t PakHeaderAreaSize(uint8_t version) { return version == 0 ? 257 : 256; }
 
 double PakDateNow() {
   const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
+  const std::tm local = platform::LocalTime(now);
   // Days from 30 December 1899 to the civil date, then the time of day.
   const std::chrono::sys_days day = std::chrono::year_month_day(
       std::chrono::year(local.tm_year + 1900), std::chrono::month(unsigned(local.tm_mon + 1)),

@@ -7,6 +7,7 @@
 
 #include "core/FileStream.h"
 #include "core/PixelConvert.h"
+#include "core/platform/Files.h"
 #include "pictures/BmpCodec.h"
 #include "pictures/PngCodec.h"
 #include "pictures/TgaCodec.h"
@@ -105,7 +106,7 @@ bool EncodeExportPicture(const TDIB& graphic, TImageFormat format, std::vector<u
 void WriteWholeFile(const std::filesystem::path& path, const uint8_t* bytes, size_t size) {
   // One open that empties the file, one write for the small files of an
   // export, and the error of the close checked too.
-  std::FILE* file = std::fopen(path.c_str(), "wb");
+  std::FILE* file = platform::OpenStdioFile(path, "wb");
   if (!file) throw EFileError("cannot open \"" + path.string() + "\": " + std::strerror(errno));
   const bool written = std::fwrite(bytes, 1, size, file) == size;
   const int writeError = errno;

@@ -1,14 +1,25 @@
 #include "support/TempDir.h"
 
-#include <cstdlib>
+#include <cstdio>
+#include <random>
 #include <stdexcept>
 
 namespace ombrelia::test {
 
 TempDir::TempDir() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "ombrelia-test-XXXXXX").string();
-  if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
-  m_Path = pattern;
+  // A fresh name, made by this process alone: create_directory tells whether
+  // the folder is new.
+  std::random_device random;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    char name[32];
+    std::snprintf(name, sizeof name, "ombrelia-test-%08x", unsigned(random()));
+    const std::filesystem::path path = std::filesystem::temp_directory_path() / name;
+    if (std::filesystem::create_directory(path)) {
+      m_Path = path;
+      return;
+    }
+  }
+  throw std::runtime_error("cannot make a temporary folder");
 }
 
 TempDir::~TempDir() {

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <system_error>
@@ -90,6 +91,10 @@ bool MayWrite(const std::filesystem::path& path);
 // Gives the owner write permission when it is missing (clears the read-only
 // attribute on Windows).
 void AddOwnerWrite(const std::filesystem::path& path);
+
+// std::fopen of a path that may hold any characters (on Windows through
+// _wfopen, as fopen reads names in the ANSI code page).
+std::FILE* OpenStdioFile(const std::filesystem::path& path, const char* mode);
 
 // Maps size bytes of an open regular file for reading; nullptr on failure
 // (an empty file cannot be mapped). The view stays valid after the file is

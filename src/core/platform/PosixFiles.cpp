@@ -208,6 +208,10 @@ void AddOwnerWrite(const std::filesystem::path& path) {
   if (::stat(path.c_str(), &st) == 0 && !(st.st_mode & S_IWUSR)) ::chmod(path.c_str(), (st.st_mode | S_IWUSR) & 07777);
 }
 
+std::FILE* OpenStdioFile(const std::filesystem::path& path, const char* mode) {
+  return std::fopen(path.c_str(), mode);
+}
+
 const uint8_t* MapForReading(TFileHandle file, int64_t size) {
   if (size <= 0 || uint64_t(size) > SIZE_MAX) return nullptr;
   void* view = ::mmap(nullptr, size_t(size), PROT_READ, MAP_SHARED, Fd(file), 0);

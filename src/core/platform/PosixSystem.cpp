@@ -15,6 +15,12 @@ std::vector<std::string> ProgramArguments(int argc, char** argv) { return {argv,
 
 void UseUtf8Console() {}
 
+std::tm LocalTime(std::time_t moment) {
+  std::tm local{};
+  ::localtime_r(&moment, &local);
+  return local;
+}
+
 std::filesystem::path ExecutablePath() {
   std::error_code ec;
   std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);

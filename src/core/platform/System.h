@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -16,6 +17,9 @@ std::vector<std::string> ProgramArguments(int argc, char** argv);
 // Makes the console show the UTF-8 the program writes (Windows: its code
 // page; a terminal of POSIX takes the locale's, UTF-8 nowadays, as it is).
 void UseUtf8Console();
+
+// The local time of a moment (thread-safe, unlike std::localtime).
+std::tm LocalTime(std::time_t moment);
 
 // The running program's own file; empty when the system cannot tell.
 std::filesystem::path ExecutablePath();

@@ -228,6 +228,10 @@ void AddOwnerWrite(const std::filesystem::path& path) {
     ::SetFileAttributesW(name.c_str(), attributes & ~DWORD(FILE_ATTRIBUTE_READONLY));
 }
 
+std::FILE* OpenStdioFile(const std::filesystem::path& path, const char* mode) {
+  return ::_wfopen(SystemPath(path).c_str(), WideFromUtf8(mode).c_str());
+}
+
 const uint8_t* MapForReading(TFileHandle file, int64_t size) {
   if (size <= 0 || uint64_t(size) > SIZE_MAX) return nullptr;
   HANDLE mapping = ::CreateFileMappingW(Win(file), nullptr, PAGE_READONLY, 0, 0, nullptr);

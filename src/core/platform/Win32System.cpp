@@ -25,6 +25,12 @@ void UseUtf8Console() {
   ::SetConsoleCP(CP_UTF8);
 }
 
+std::tm LocalTime(std::time_t moment) {
+  std::tm local{};
+  ::localtime_s(&local, &moment);
+  return local;
+}
+
 std::filesystem::path ExecutablePath() {
   std::wstring name(MAX_PATH, L'\0');
   for (;;) {
