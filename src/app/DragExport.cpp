@@ -1,39 +1,23 @@
 #include "app/DragExport.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
+#include <QLockFile>
 #include <QMimeData>
 #include <QCursor>
 
 #include "app/AppHome.h"
-
-#ifdef Q_OS_UNIX
-#include <cerrno>
-#include <csignal>
-#endif
 #include "transfers/Placements.h"
 #include "transfers/SingleTransfer.h"
 
 namespace ombrelia::app {
 
-namespace {
-
-// Whether the process with this id still runs (a folder of a running editor
-// is its own until it ends).
-bool ProcessRuns(qint64 pid) {
-#ifdef Q_OS_UNIX
-  return pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno == EPERM);
-#else
-  return pid > 0;  // no cheap test here: the folder is kept
-#endif
-}
-
-}  // namespace
-
 TDragExport::TDragExport() { RemoveStaleFolders(QDir::tempPath()); }
 
-TDragExport::~TDragExport() { m_Folder.reset(); }
+TDragExport::~TDragExport() {
+  m_Folder.reset();
+  m_Lock.reset();  // the lock file goes after its folder
+}
 
 QString TDragExport::FolderPrefix() { return QStringLiteral("ombrelia-drag-"); }
 
@@ -41,20 +25,23 @@ void TDragExport::RemoveStaleFolders(const QString& tempDir) {
   const QDir temp(tempDir);
   const QStringList names = temp.entryList({FolderPrefix() + QLatin1Char('*')}, QDir::Dirs | QDir::NoDotAndDotDot);
   for (const QString& name : names) {
-    // ombrelia-drag-PID-XXXXXX
-    const QStringList parts = name.mid(FolderPrefix().size()).split(QLatin1Char('-'));
-    bool number = false;
-    const qint64 pid = parts.isEmpty() ? 0 : parts[0].toLongLong(&number);
-    if (!number || pid == QCoreApplication::applicationPid() || ProcessRuns(pid)) continue;
+    // A folder is its editor's while that editor holds the lock file beside
+    // it; a lock whose process has ended is stale and taken over.
+    QLockFile lock(temp.filePath(name) + QStringLiteral(".lock"));
+    lock.setStaleLockTime(0);
+    if (!lock.tryLock(0)) continue;
     QDir(temp.filePath(name)).removeRecursively();
   }
 }
 
 QMimeData* TDragExport::Export(TGameImages& library, int32_t first, int32_t last) {
   m_Folder.reset();  // the last drag's files go first
-  m_Folder = std::make_unique<QTemporaryDir>(QDir(QDir::tempPath()).filePath(
-      FolderPrefix() + QString::number(QCoreApplication::applicationPid()) + QStringLiteral("-XXXXXX")));
+  m_Lock.reset();
+  m_Folder = std::make_unique<QTemporaryDir>(QDir(QDir::tempPath()).filePath(FolderPrefix() + QStringLiteral("XXXXXX")));
   if (!m_Folder->isValid()) return nullptr;
+  m_Lock = std::make_unique<QLockFile>(m_Folder->path() + QStringLiteral(".lock"));
+  m_Lock->setStaleLockTime(0);
+  (void)m_Lock->tryLock(0);
   QGuiApplication::setOverrideCursor(Qt::WaitCursor);
   const std::filesystem::path folder = ToNativePath(m_Folder->path());
   std::error_code ec;

@@ -11,6 +11,7 @@
 
 #include "core/GameImages.h"
 
+class QLockFile;
 class QMimeData;
 
 namespace ombrelia::app {
@@ -18,7 +19,8 @@ namespace ombrelia::app {
 class TDragExport {
 public:
   // Removes the folders of earlier drags that a killed editor left in the
-  // temporary folder (those of editors still running stay).
+  // temporary folder (those of editors still running stay: each holds the
+  // lock file "FOLDER.lock" beside its folder).
   TDragExport();
   // The folder of the last drag goes with the program.
   ~TDragExport();
@@ -30,12 +32,13 @@ public:
   // image could be written.
   QMimeData* Export(TGameImages& library, int32_t first, int32_t last);
   QString Folder() const { return m_Folder ? m_Folder->path() : QString(); }
-  // The folders' names: "ombrelia-drag-PID-XXXXXX" in the temporary folder.
+  // The folders' names: "ombrelia-drag-XXXXXX" in the temporary folder.
   static QString FolderPrefix();
   static void RemoveStaleFolders(const QString& tempDir);
 
 private:
   std::unique_ptr<QTemporaryDir> m_Folder;
+  std::unique_ptr<QLockFile> m_Lock;  // held while m_Folder exists
 };
 
 }  // namespace ombrelia::app

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QFile>
 #include <QListWidget>
+#include <QLockFile>
 #include <QMenu>
 #include <QMimeData>
 #include <QSplitter>
@@ -270,15 +271,20 @@ void MainStartUpTest::windowShapeIsKeptBetweenRuns() {
 void MainStartUpTest::dragFoldersGoWithTheProgramAndStaleOnesAtStart() {
   const ombrelia::test::TempDir temp;
   const QString dir = FromNativePath(temp.Path().string());
-  // A process id above the system's largest cannot be running.
+  // Left by a killed editor: its lock file names a process that cannot run
+  // (an id above the system's largest), or there is none.
   const QString maxPid = ReadTextFile(QStringLiteral("/proc/sys/kernel/pid_max")).trimmed();
-  const QString stale = QStringLiteral("ombrelia-drag-%1-abc123").arg(maxPid.toLongLong() + 1);
-  const QString mine = QStringLiteral("ombrelia-drag-%1-def456").arg(QCoreApplication::applicationPid());
-  const QString other = QStringLiteral("ombrelia-other-1-x");
-  for (const QString& name : {stale, mine, other}) QVERIFY(QDir().mkpath(dir + "/" + name + "/Placements"));
+  const QString killed = QStringLiteral("ombrelia-drag-abc123"), unlocked = QStringLiteral("ombrelia-drag-ghi789");
+  const QString running = QStringLiteral("ombrelia-drag-def456"), other = QStringLiteral("ombrelia-other-x");
+  for (const QString& name : {killed, unlocked, running, other}) QVERIFY(QDir().mkpath(dir + "/" + name + "/Placements"));
+  WriteTextFile(dir + "/" + killed + ".lock", QStringLiteral("%1\nombrelia\n%2\n")
+                                                  .arg(maxPid.toLongLong() + 1).arg(QSysInfo::machineHostName()));
+  QLockFile held(dir + "/" + running + ".lock");  // a running editor's
+  QVERIFY(held.tryLock(0));
   TDragExport::RemoveStaleFolders(dir);
-  QVERIFY(!QFileInfo::exists(dir + "/" + stale));
-  QVERIFY(QFileInfo::exists(dir + "/" + mine));
+  QVERIFY(!QFileInfo::exists(dir + "/" + killed));
+  QVERIFY(!QFileInfo::exists(dir + "/" + unlocked));
+  QVERIFY(QFileInfo::exists(dir + "/" + running));
   QVERIFY(QFileInfo::exists(dir + "/" + other));
 
   // The folder of a drag goes with the program.
