@@ -108,6 +108,37 @@ std::vector<TCommandHelp> MakeCommandHelps() {
                            {"--compress", "compress the images (packages, WZL)"}}),
        "", kExitsEditing, "library file"},
 
+      {"sheet", "sheet LIBRARY RANGE OUT.png [--json hash|array] [--padding N] [--max-width N]",
+       "pack images into a sprite sheet with a JSON atlas",
+       "ombrelia-cli sheet LIBRARY RANGE OUT.png [--json hash|array] [--padding N]\n"
+       "                   [--max-width N]",
+       "Packs the images of RANGE into one PNG sprite sheet (in shelves, never turned)\n"
+       "and writes beside it a JSON atlas (OUT.json): each frame, named by its image\n"
+       "number (00012), with its rectangle on the sheet, its size and its pivot, the\n"
+       "standing point of its offset as a fraction of its size, and a meta block\n"
+       "naming the program, the sheet, its size, the library and the range.",
+       WithPackageOptions({{"RANGE", "12, 12-40 or 12- (to the last image)"},
+                           {"--json F", "hash (default): frames by name; array: a list of frames", "hash array"},
+                           {"--padding N", "N empty pixels between frames (default 0)"},
+                           {"--max-width N", "the widest the sheet may be (default: about square)"}}),
+       "",
+       "Exit codes: 0 success, 1 a failed operation (an image that cannot be read is\n"
+       "only counted), 2 a usage error, 130 stopped by Ctrl+C.",
+       "library"},
+
+      {"import-sheet", "import-sheet LIBRARY SHEET.json [--at N | --replace N]",
+       "import the frames of a sprite sheet with their offsets",
+       "ombrelia-cli import-sheet LIBRARY SHEET.json [--at N | --replace N] [--compress]",
+       "Imports the frames of a sprite sheet: its JSON atlas (hash or array form) and\n"
+       "the PNG the atlas names, beside it. The frames are cut from the sheet in the\n"
+       "atlas's order (a trimmed frame back into its source size; a rotated one is\n"
+       "refused), each with the offset of its pivot (its top-left corner without one),\n"
+       "and imported as PNG pictures are.",
+       WithPackageOptions({{"--at N", "before image N (default: after the last image)"},
+                           {"--replace N", "over image N and the images after it"},
+                           {"--compress", "compress the images (packages, WZL)"}}),
+       "", kExitsEditing, "library file"},
+
       {"delete", "delete LIBRARY RANGE", "remove images", "ombrelia-cli delete LIBRARY RANGE",
        "Removes the images of RANGE; the images after them move down.\n"
        "RANGE is 12, 12-40 or 12- (to the last image); numbers past the last image\n"

@@ -31,6 +31,8 @@ const Entry kCommands[] = {
     {"diff", RunDiff},
     {"export", RunExport},
     {"import", RunImport},
+    {"sheet", RunSheet},
+    {"import-sheet", RunImportSheet},
     {"delete", RunDelete},
     {"blank", RunBlank},
     {"offset", RunOffset},

@@ -79,16 +79,13 @@ std::unique_ptr<TDIB> OntoDefaultPalette(const TDIB& picture) {
 // The PNG step of the import: the picture (8-bit pictures onto the default
 // palette) and, for a PNG with transparency, its alpha plane; pixels with
 // alpha 0 become 0. Nothing is set when the file cannot be decoded.
-void ImportPng(const std::filesystem::path& fileName, std::unique_ptr<TDIB>& picture, std::unique_ptr<TDIB>& alpha) {
-  TDIB decoded;
-  TPngInfo info;
-  if (!LoadPng(fileName, decoded, &info)) return;
+void SplitDecodedPng(TDIB decoded, bool hasAlpha, std::unique_ptr<TDIB>& picture, std::unique_ptr<TDIB>& alpha) {
   if (decoded.BitCount() == 8) {
     picture = OntoDefaultPalette(decoded);
     return;
   }
   picture = std::make_unique<TDIB>(std::move(decoded));
-  if (!info.HasAlpha) return;
+  if (!hasAlpha) return;
   alpha = std::make_unique<TDIB>(picture->Width(), picture->Height(), 8);
   for (int y = 0; y < picture->Height(); ++y) {
     uint8_t* row = picture->ScanLine(y);
@@ -98,6 +95,12 @@ void ImportPng(const std::filesystem::path& fileName, std::unique_ptr<TDIB>& pic
       if (a[x] == 0) row[4 * x] = row[4 * x + 1] = row[4 * x + 2] = 0;
     }
   }
+}
+
+void ImportPng(const std::filesystem::path& fileName, std::unique_ptr<TDIB>& picture, std::unique_ptr<TDIB>& alpha) {
+  TDIB decoded;
+  TPngInfo info;
+  if (LoadPng(fileName, decoded, &info)) SplitDecodedPng(std::move(decoded), info.HasAlpha, picture, alpha);
 }
 
 std::unique_ptr<TDIB> BlankOf(TGameImages& library) {
@@ -116,6 +119,23 @@ void FitAlpha(const TDIB& picture, std::unique_ptr<TDIB>& alpha) {
     for (int y = 0; y < h; ++y) std::copy(alpha->ScanLine(y), alpha->ScanLine(y) + w, fitted->ScanLine(y));
   }
   alpha = std::move(fitted);
+}
+
+// The steps after reading that every imported picture takes: a blank for a
+// picture that could not be read, a 1 x 1 blank for a picture too small to
+// be one, the library's depth, and the alpha plane fitted to the picture.
+void FinishImportPicture(TGameImages& library, std::unique_ptr<TDIB>& picture, std::unique_ptr<TDIB>& alpha) {
+  if (!picture) {
+    picture = BlankOf(library);
+    alpha.reset();
+    return;
+  }
+  if (int64_t(picture->Width()) * picture->Height() <= 4) {
+    // Too small to be a picture: a 1 x 1 blank at its depth.
+    picture->SetSize(1, 1, TDIB::IsValidBitCount(picture->BitCount()) ? picture->BitCount() : 8);
+  }
+  if (!library.KeepsPictureDepth()) ChangeBitCount(*picture, library.BitCount());
+  FitAlpha(*picture, alpha);
 }
 
 }  // namespace
@@ -192,17 +212,15 @@ void LoadImportPicture(const std::filesystem::path& fileName, TGameImages& libra
       }
       break;
   }
-  if (!picture) {
-    picture = BlankOf(library);
-    alpha.reset();
-    return;
-  }
-  if (int64_t(picture->Width()) * picture->Height() <= 4) {
-    // Too small to be a picture: a 1 x 1 blank at its depth.
-    picture->SetSize(1, 1, TDIB::IsValidBitCount(picture->BitCount()) ? picture->BitCount() : 8);
-  }
-  if (!library.KeepsPictureDepth()) ChangeBitCount(*picture, library.BitCount());
-  FitAlpha(*picture, alpha);
+  FinishImportPicture(library, picture, alpha);
+}
+
+void PrepareImportPng(TDIB decoded, bool hasAlpha, TGameImages& library, std::unique_ptr<TDIB>& picture,
+                      std::unique_ptr<TDIB>& alpha) {
+  picture.reset();
+  alpha.reset();
+  if (!decoded.Empty()) SplitDecodedPng(std::move(decoded), hasAlpha, picture, alpha);
+  FinishImportPicture(library, picture, alpha);
 }
 
 }  // namespace ombrelia

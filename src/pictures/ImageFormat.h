@@ -58,4 +58,10 @@ bool SaveImageFile(const std::filesystem::path& fileName, const TDIB& picture, T
 void LoadImportPicture(const std::filesystem::path& fileName, TGameImages& library,
                        std::unique_ptr<TDIB>& picture, std::unique_ptr<TDIB>& alpha);
 
+// The same for a picture decoded from a PNG held elsewhere (a frame cut from
+// a sprite sheet): decoded as DecodePng gives it, hasAlpha as its TPngInfo
+// says. An empty picture imports as the library's blank bitmap.
+void PrepareImportPng(TDIB decoded, bool hasAlpha, TGameImages& library, std::unique_ptr<TDIB>& picture,
+                      std::unique_ptr<TDIB>& alpha);
+
 }  // namespace ombrelia

@@ -9,6 +9,7 @@
 #include "core/StringUtil.h"
 #include "pictures/ImageFormat.h"
 #include "transfers/Placements.h"
+#include "transfers/SpriteSheet.h"
 
 namespace ombrelia {
 
@@ -90,17 +91,24 @@ TTransferResult BatchImport(TGameImages& library, const TBatchImportOptions& o, 
     return r;
   }
   const bool pictures = o.content == bcPicturesAndOffsets || o.content == bcPictures;
+  const bool fromSheet = pictures && !o.sheet.empty();
   std::error_code ec;
-  if (pictures && !std::filesystem::is_directory(o.folder, ec)) {
+  if (pictures && !fromSheet && !std::filesystem::is_directory(o.folder, ec)) {
     // Nothing to import is not an import done.
     r.message = msg::kImportFailed;
     r.error = (o.folder.empty() ? std::string("no picture folder given") : o.folder + ": the folder does not exist");
     return r;
   }
-  const std::vector<std::filesystem::path> files = pictures ? ListPictureFiles(o.folder)
-                                                            : std::vector<std::filesystem::path>();
+  const std::vector<std::filesystem::path> files = pictures && !fromSheet ? ListPictureFiles(o.folder)
+                                                                          : std::vector<std::filesystem::path>();
+  TLoadedSheet sheet;
+  if (fromSheet && !LoadSpriteSheet(o.sheet, sheet, r.error)) {
+    r.message = msg::kImportFailed;
+    return r;
+  }
+  const int32_t sources = int32_t(fromSheet ? sheet.frames.size() : files.size());
   const TPoint same = ParseSameOffset(o.sameOffset);
-  const TBatchImportPlan plan = PlanBatchImport(o, library.ImageCount(), int32_t(files.size()));
+  const TBatchImportPlan plan = PlanBatchImport(o, library.ImageCount(), sources);
   const bool fromFiles = o.content == bcPicturesAndOffsets && o.offsetsFromFiles;
 
   try {
@@ -119,6 +127,9 @@ TTransferResult BatchImport(TGameImages& library, const TBatchImportOptions& o, 
         if (o.content == bcBlank) {
           picture = library.FillDIB();
           if (!picture) picture = std::make_unique<TDIB>(1, 1, 8);
+        } else if (fromSheet) {
+          PrepareSheetFrame(sheet, size_t(j), library, picture, alpha);
+          if (fromFiles) offset = sheet.frames[size_t(j)].offset;
         } else {
           LoadImportPicture(files[size_t(j)], library, picture, alpha);
           if (fromFiles) offset = ReadOffsetFile(OffsetFileName(files[size_t(j)]));

@@ -33,6 +33,10 @@ struct TBatchImportOptions {
   TBatchContent content = bcPicturesAndOffsets;
   TBatchMode mode = bmAppend;
   std::string folder;   // the picture folder
+  // A sprite sheet's JSON atlas to import instead of the folder's pictures:
+  // its frames in the atlas's order, with the offsets of their pivots in
+  // place of offset files.
+  std::string sheet;
   int32_t first = 0;    // "起始编号:" (for blank images appended: "添加张数:")
   int32_t last = 0;     // "结束编号:" (for blank images inserted: "添加张数:")
   bool offsetsFromFiles = true;    // "同名坐标文件", else "相同坐标"

@@ -7,6 +7,7 @@
 
 #include "core/FileStream.h"
 #include "core/PixelConvert.h"
+#include "core/RgbaImage.h"
 #include "core/platform/Files.h"
 #include "pictures/BmpCodec.h"
 #include "pictures/PngCodec.h"
@@ -39,15 +40,6 @@ TDIB AtTwentyFourBits(const TDIB& graphic) {
   return out;
 }
 
-bool FourthBytesAllZero(const TDIB& bitmap) {
-  for (int y = 0; y < bitmap.Height(); ++y) {
-    const uint8_t* row = bitmap.ScanLine(y);
-    for (int x = 0; x < bitmap.Width(); ++x)
-      if (row[4 * x + 3] != 0) return false;
-  }
-  return true;
-}
-
 // A 32-bit bitmap whose fourth bytes hold alpha values, with the pixels that
 // have a colour but a fourth byte of 0 made opaque.
 TDIB WithVisiblePixelsOpaque(const TDIB& bitmap) {
@@ -65,7 +57,7 @@ TDIB WithVisiblePixelsOpaque(const TDIB& bitmap) {
 bool EncodePngPicture(const TDIB& graphic, std::vector<uint8_t>& out) {
   if (const TPNGObject* alpha = AsAlphaGraphic(&graphic)) return EncodePng(WithAlphaInFourthByte(*alpha), out);
   if (graphic.BitCount() != 32) return EncodePng(graphic, out);
-  if (FourthBytesAllZero(graphic)) return EncodePng(AtTwentyFourBits(graphic), out);
+  if (!FourthBytesHoldValues(graphic)) return EncodePng(AtTwentyFourBits(graphic), out);
   return EncodePng(WithVisiblePixelsOpaque(graphic), out);
 }
 

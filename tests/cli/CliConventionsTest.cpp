@@ -18,8 +18,9 @@ using test::RunCli;
 using test::RunResult;
 using test::TempDir;
 
-const std::vector<std::string> kCommands = {"info",   "list", "diff", "export", "import",  "delete", "blank",
-                                            "offset", "trim", "new",  "convert", "passwd", "passwords"};
+const std::vector<std::string> kCommands = {"info",   "list",    "diff",   "export",    "import", "delete",
+                                            "blank",  "offset",  "trim",   "new",       "convert", "passwd",
+                                            "passwords", "sheet", "import-sheet"};
 
 TEST(CliConventions, HelpOfTheToolAndOfEveryCommand) {
   TempDir dir;
@@ -85,6 +86,8 @@ TEST(CliConventions, FailedOperationsExitWith1AndNameTheFile) {
       {"passwd " + q + " --new x", m},
       {"passwords list --pak-list " + q, m},
       {"new " + Quote(dir.File("plain.txt/a.wil")) + " --kind wil", dir.File("plain.txt/a.wil")},
+      {"sheet " + q + " 0 " + Quote(dir.File("out/a.png")), m},
+      {"import-sheet " + q + " " + Quote(dir.File("missing.json")), dir.File("missing.json")},
   };
   ASSERT_EQ(std::size(cases), kCommands.size());
   for (const auto& c : cases) ExpectOneLineError(RunCli(c.args, dir), 1, c.file, c.args);

@@ -45,12 +45,14 @@ std::vector<std::string> ManualSectionWords(const std::string& page, const std::
   std::string text;
   bool inside = false;
   for (std::string line; std::getline(in, line);) {
-    if (line.rfind(".SS ", 0) == 0 || line.rfind(".SH ", 0) == 0) inside = line == ".SS " + command;
-    if (!inside || line.rfind('.', 0) == 0) continue;
+    // Unescaped first: a command's name with a hyphen is "import\-sheet" in
+    // its heading.
     for (const auto& [from, to] : std::vector<std::pair<std::string, std::string>>{
              {"\\fB", ""}, {"\\fI", ""}, {"\\fR", ""}, {"\\&", ""}, {"\\-", "-"}, {"\\e", "\\"}})
       for (size_t at = line.find(from); at != std::string::npos; at = line.find(from, at + to.size()))
         line.replace(at, from.size(), to);
+    if (line.rfind(".SS ", 0) == 0 || line.rfind(".SH ", 0) == 0) inside = line == ".SS " + command;
+    if (!inside || line.rfind('.', 0) == 0) continue;
     text += line + "\n";
   }
   return Words(text);

@@ -1,11 +1,14 @@
 #include "support/TestLibraries.h"
 
+#include <gtest/gtest.h>
+
 #include "formats/LibraryFactory.h"
 #include "formats/Quilbrent.h"
 #include "formats/Wzl.h"
 #include "support/Bytes.h"
 #include "support/LibraryFixtures.h"
 #include "support/PackageFixtures.h"
+#include "transfers/NewLibrary.h"
 
 namespace ombrelia::test {
 namespace {
@@ -132,6 +135,27 @@ std::unique_ptr<TGameImages> OpenTestLibrary(const std::string& path) {
   }
   library->Initialize();
   return library;
+}
+
+std::unique_ptr<TGameImages> NewTargetLibrary(const TempDir& dir, TImageType type, int bitCount) {
+  std::string file;
+  TTransferResult made;
+  switch (type) {
+    case t_Wzl:
+      file = dir.File("t.Wzl");
+      made = CreateNewLibrary(nkWzl, file, 8, "");
+      break;
+    case t_Quilbrent:
+      file = dir.File("t.Pak");
+      made = CreateNewLibrary(nkPak, file, bitCount, kPakPassword);
+      break;
+    default:
+      file = dir.File("t.Wil");
+      made = CreateNewLibrary(nkWil, file, bitCount, "");
+      break;
+  }
+  EXPECT_TRUE(made.ok) << made.error;
+  return OpenTestLibrary(file);
 }
 
 std::vector<TestImage> SampleImages(int count, int bitCount) {

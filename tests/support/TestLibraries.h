@@ -31,6 +31,11 @@ std::string WriteTestLibrary(const TempDir& dir, const std::string& name, TImage
 // Opens a library of any format (a package with kPakPassword).
 std::unique_ptr<TGameImages> OpenTestLibrary(const std::string& path);
 
+// A new empty library, opened, that takes the images of a library of the
+// type at bitCount: the same kind (a WIL for WIS, which has no writer), at
+// bitCount (a WZL at 8 bits: it keeps the depth of what it imports).
+std::unique_ptr<TGameImages> NewTargetLibrary(const TempDir& dir, TImageType type, int bitCount);
+
 // count images of bitCount, numbered so that each differs from the next in
 // size, offset and pixels; no pixel value is 0 except on a transparent
 // border column, and 32-bit pixels have 0 in their fourth bytes.

@@ -10,7 +10,6 @@
 #include "support/TestLibraries.h"
 #include "transfers/BatchExport.h"
 #include "transfers/BatchImport.h"
-#include "transfers/NewLibrary.h"
 #include "transfers/SingleTransfer.h"
 
 namespace ombrelia {
@@ -51,18 +50,6 @@ std::vector<test::TestImage> Images(const Case& c) {
     }
   }
   return images;
-}
-
-std::unique_ptr<TGameImages> NewTarget(const TempDir& dir, const Case& c) {
-  switch (c.type) {
-    case t_Wzl: EXPECT_TRUE(CreateNewLibrary(nkWzl, dir.File("t.Wzl"), 8, "").ok); return test::OpenTestLibrary(dir.File("t.Wzl"));
-    case t_Quilbrent:
-      EXPECT_TRUE(CreateNewLibrary(nkPak, dir.File("t.Pak"), c.bits, test::kPakPassword).ok);
-      return test::OpenTestLibrary(dir.File("t.Pak"));
-    default:  // WIS has no writer: its images go into an 8-bit WIL
-      EXPECT_TRUE(CreateNewLibrary(nkWil, dir.File("t.Wil"), c.bits, "").ok);
-      return test::OpenTestLibrary(dir.File("t.Wil"));
-  }
 }
 
 void ExpectSameImage(TGameImages& source, TGameImages& target, int32_t i, bool alphaKept) {
@@ -109,7 +96,7 @@ TEST(ExportImportRoundTrip, EveryDepthAndFormat) {
       ASSERT_TRUE(exporter.Start(0, source->ImageCount() - 1));
       ASSERT_TRUE(exporter.Finish().ok);
 
-      auto target = NewTarget(dir, c);
+      auto target = test::NewTargetLibrary(dir, c.type, c.bits);
       TBatchImportOptions o;
       o.folder = folder.string();
       const TTransferResult imported = BatchImport(*target, o);
@@ -125,7 +112,7 @@ TEST(ExportImportRoundTrip, SingleExportAndImport) {
   for (const Case& c : {Case{t_Wil, 16, Alpha::None}, Case{t_Quilbrent, 24, Alpha::Plane}}) {
     TempDir dir;
     auto source = test::OpenTestLibrary(test::WriteTestLibrary(dir, "s", c.type, c.bits, Images(c)));
-    auto target = NewTarget(dir, c);
+    auto target = test::NewTargetLibrary(dir, c.type, c.bits);
     for (int32_t i = 0; i < source->ImageCount(); ++i) {
       const TTransferResult exported = ExportOneImage(*source, i, dir.Path(), ifPNG);
       ASSERT_TRUE(exported.ok) << exported.error;
