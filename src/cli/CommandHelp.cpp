@@ -108,6 +108,24 @@ std::vector<TCommandHelp> MakeCommandHelps() {
                            {"--compress", "compress the images (packages, WZL)"}}),
        "", kExitsEditing, "library file"},
 
+      {"animate", "animate LIBRARY RANGE OUT.webp|OUT.gif|OUT.png [--fps N] [--once] [--scale N]",
+       "write images as an animated picture, each frame at its offset",
+       "ombrelia-cli animate LIBRARY RANGE OUT.webp|OUT.gif|OUT.png [--fps N] [--once]\n"
+       "                     [--scale N]",
+       "Writes the images of RANGE as an animated picture: one canvas that holds every\n"
+       "frame, each placed by its offset so that the standing point stays in the same\n"
+       "place, transparent where the images are. The format follows the extension:\n"
+       "WebP and APNG (.png) keep every colour and alpha; GIF keeps one transparent\n"
+       "colour and at most 255 colours a frame, and says so when it reduced them.",
+       WithPackageOptions({{"RANGE", "12, 12-40 or 12- (to the last image)"},
+                           {"--fps N", "frames per second, 1 to 60 (default 10)"},
+                           {"--once", "play once instead of looping"},
+                           {"--scale N", "each pixel as N x N pixels, 1 to 16 (default 1)"}}),
+       "",
+       "Exit codes: 0 success, 1 a failed operation (an image that cannot be read is\n"
+       "only counted), 2 a usage error, 130 stopped by Ctrl+C.",
+       "library"},
+
       {"sheet", "sheet LIBRARY RANGE OUT.png [--json hash|array] [--padding N] [--max-width N]",
        "pack images into a sprite sheet with a JSON atlas",
        "ombrelia-cli sheet LIBRARY RANGE OUT.png [--json hash|array] [--padding N]\n"

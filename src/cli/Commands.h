@@ -21,6 +21,7 @@ int RunBlank(const Args& args);
 int RunOffset(const Args& args);
 int RunTrim(const Args& args);
 int RunNew(const Args& args);
+int RunAnimate(const Args& args);
 int RunSheet(const Args& args);
 int RunImportSheet(const Args& args);
 

@@ -31,6 +31,7 @@ const Entry kCommands[] = {
     {"diff", RunDiff},
     {"export", RunExport},
     {"import", RunImport},
+    {"animate", RunAnimate},
     {"sheet", RunSheet},
     {"import-sheet", RunImportSheet},
     {"delete", RunDelete},

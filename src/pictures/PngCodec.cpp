@@ -360,10 +360,9 @@ bool DecodePng(std::span<const uint8_t> file, TDIB& picture, TPngInfo* info) {
   return true;
 }
 
-bool EncodePng(const TDIB& picture, std::vector<uint8_t>& out) {
+bool CompressPngImage(const TDIB& picture, std::vector<uint8_t>& stream) {
   if (picture.Empty() || !TDIB::IsValidBitCount(picture.BitCount())) return false;
-  const int bitCount = picture.BitCount();
-  const uint8_t colorType = bitCount == 8 ? kColorTypePalette : bitCount == 32 ? kColorTypeRgba : kColorTypeRgb;
+  const uint8_t colorType = PngColorTypeOf(picture);
   const size_t bpp = colorType == kColorTypePalette ? 1 : colorType == kColorTypeRgb ? 3 : 4;
   const size_t rowBytes = size_t(picture.Width()) * bpp;
   // Indexed rows and truecolour rows of few colours (sprites drawn from a
@@ -372,25 +371,49 @@ bool EncodePng(const TDIB& picture, std::vector<uint8_t>& out) {
   // which on pictures of this kind compresses as well as trying every filter
   // per row and costs less.
   const uint8_t filter = colorType == kColorTypePalette || HasFewColours(picture) ? kFilterNone : kFilterPaeth;
-
   try {
     const std::vector<uint8_t> data = FilteredImageData(picture, rowBytes, bpp, filter);
     libdeflate_compressor* compressor = ThreadCompressor();
     if (!compressor) return false;
-    std::vector<uint8_t> stream(libdeflate_zlib_compress_bound(compressor, data.size()));
+    stream.resize(libdeflate_zlib_compress_bound(compressor, data.size()));
     const size_t streamBytes = libdeflate_zlib_compress(compressor, data.data(), data.size(), stream.data(), stream.size());
-    if (streamBytes == 0) return false;
+    stream.resize(streamBytes);
+    return streamBytes != 0;
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+}
+
+uint8_t PngColorTypeOf(const TDIB& picture) {
+  const int bitCount = picture.BitCount();
+  return bitCount == 8 ? kColorTypePalette : bitCount == 32 ? kColorTypeRgba : kColorTypeRgb;
+}
+
+void StartPngFile(std::vector<uint8_t>& file, const TDIB& picture) {
+  file.insert(file.end(), std::begin(kPngSignature), std::end(kPngSignature));
+  uint8_t header[13];
+  PutBigEndian32(header, uint32_t(picture.Width()));
+  PutBigEndian32(header + 4, uint32_t(picture.Height()));
+  header[8] = 8;  // bits per sample or index
+  header[9] = PngColorTypeOf(picture);
+  header[10] = header[11] = header[12] = 0;  // deflate, adaptive filtering, not interlaced
+  AppendChunk(file, "IHDR", header, sizeof header);
+}
+
+void AppendPngChunk(std::vector<uint8_t>& file, const char (&type)[5], const uint8_t* data, size_t size) {
+  AppendChunk(file, type, data, size);
+}
+
+bool EncodePng(const TDIB& picture, std::vector<uint8_t>& out) {
+  const uint8_t colorType = PngColorTypeOf(picture);
+  try {
+    std::vector<uint8_t> stream;
+    if (!CompressPngImage(picture, stream)) return false;
+    const size_t streamBytes = stream.size();
 
     std::vector<uint8_t> file;
     file.reserve(streamBytes + 1024);
-    file.insert(file.end(), std::begin(kPngSignature), std::end(kPngSignature));
-    uint8_t header[13];
-    PutBigEndian32(header, uint32_t(picture.Width()));
-    PutBigEndian32(header + 4, uint32_t(picture.Height()));
-    header[8] = 8;  // bits per sample or index
-    header[9] = colorType;
-    header[10] = header[11] = header[12] = 0;  // deflate, adaptive filtering, not interlaced
-    AppendChunk(file, "IHDR", header, sizeof header);
+    StartPngFile(file, picture);
     if (colorType == kColorTypePalette) {
       uint8_t palette[3 * 256];
       for (size_t i = 0; i < 256; ++i) {

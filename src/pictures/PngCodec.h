@@ -28,4 +28,14 @@ bool DecodePng(std::span<const uint8_t> file, TDIB& picture, TPngInfo* info = nu
 // for an empty picture or when memory runs out.
 bool EncodePng(const TDIB& picture, std::vector<uint8_t>& out);
 
+// The pieces of EncodePng that an animated PNG is built from: the colour
+// type EncodePng writes a picture in (3, 2 or 6), the zlib stream of its
+// filtered rows (false for an empty picture or when memory runs out),
+// the signature and the header chunk (IHDR) of the picture, and one chunk
+// (length, type, data, CRC) appended to a file.
+uint8_t PngColorTypeOf(const TDIB& picture);
+bool CompressPngImage(const TDIB& picture, std::vector<uint8_t>& stream);
+void StartPngFile(std::vector<uint8_t>& file, const TDIB& picture);
+void AppendPngChunk(std::vector<uint8_t>& file, const char (&type)[5], const uint8_t* data, size_t size);
+
 }  // namespace ombrelia

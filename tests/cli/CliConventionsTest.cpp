@@ -20,7 +20,7 @@ using test::TempDir;
 
 const std::vector<std::string> kCommands = {"info",   "list",    "diff",   "export",    "import", "delete",
                                             "blank",  "offset",  "trim",   "new",       "convert", "passwd",
-                                            "passwords", "sheet", "import-sheet"};
+                                            "passwords", "sheet", "import-sheet", "animate"};
 
 TEST(CliConventions, HelpOfTheToolAndOfEveryCommand) {
   TempDir dir;
@@ -88,6 +88,7 @@ TEST(CliConventions, FailedOperationsExitWith1AndNameTheFile) {
       {"new " + Quote(dir.File("plain.txt/a.wil")) + " --kind wil", dir.File("plain.txt/a.wil")},
       {"sheet " + q + " 0 " + Quote(dir.File("out/a.png")), m},
       {"import-sheet " + q + " " + Quote(dir.File("missing.json")), dir.File("missing.json")},
+      {"animate " + q + " 0 " + Quote(dir.File("out/a.gif")), m},
   };
   ASSERT_EQ(std::size(cases), kCommands.size());
   for (const auto& c : cases) ExpectOneLineError(RunCli(c.args, dir), 1, c.file, c.args);
