@@ -5,11 +5,11 @@
 namespace ombrelia::cli {
 
 int32_t ImagesOf(const TGameImages& library) {
-  const int32_t indexed = IndexedImageCount(library);
-  if (indexed != library.ImageCount())
-    std::fprintf(stderr, "%s: the header counts %d images but the index holds %d; going by the index\n",
-                 library.FileName().c_str(), library.ImageCount(), indexed);
-  return indexed;
+  const TLibraryDamage damage = library.Diagnose();
+  if (damage.kind != TLibraryDamage::dkSound)
+    std::fprintf(stderr, "%s: %s%s\n", library.FileName().c_str(), damage.cause.c_str(),
+                 library.HeaderImageCount() != library.ImageCount() ? "; going by the index" : "");
+  return IndexedImageCount(library);
 }
 
 }  // namespace ombrelia::cli

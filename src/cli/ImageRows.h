@@ -10,8 +10,8 @@
 
 namespace ombrelia::cli {
 
-// IndexedImageCount; when the header counts otherwise, a warning naming the
-// file goes to standard error.
+// IndexedImageCount; when the library is damaged (TGameImages::Diagnose), a
+// warning naming the file and the damage goes to standard error.
 int32_t ImagesOf(const TGameImages& library);
 
 }  // namespace ombrelia::cli

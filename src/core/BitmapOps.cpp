@@ -56,11 +56,12 @@ std::unique_ptr<TDIB> CombineAlpha(std::unique_ptr<TDIB> color, const TDIB* alph
   if (!color || !alpha || alpha->Width() != color->Width() || alpha->Height() != color->Height() ||
       alpha->BitCount() != 8)
     return color;
-  auto graphic = std::make_unique<TPNGObject>(*color);
+  // The colours move into the graphic: the image is never held twice.
+  auto graphic = std::make_unique<TPNGObject>(std::move(*color));
   graphic->SetColorType(6);
-  for (int y = 0; y < color->Height(); ++y) {
-    std::memcpy(graphic->AlphaPlane().data() + size_t(y) * size_t(color->Width()), alpha->ScanLine(y),
-                size_t(color->Width()));
+  for (int y = 0; y < graphic->Height(); ++y) {
+    std::memcpy(graphic->AlphaPlane().data() + size_t(y) * size_t(graphic->Width()), alpha->ScanLine(y),
+                size_t(graphic->Width()));
   }
   return graphic;
 }

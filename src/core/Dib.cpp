@@ -1,5 +1,7 @@
 #include "core/Dib.h"
 
+#include <utility>
+
 #include <algorithm>
 #include <new>
 
@@ -78,6 +80,10 @@ void TDIB::Fill(uint32_t value) {
 }
 
 TPNGObject::TPNGObject(const TDIB& color) : TDIB(color) {
+  AlphaPlane().assign(size_t(Width()) * size_t(Height()), 0xFF);
+}
+
+TPNGObject::TPNGObject(TDIB&& color) : TDIB(std::move(color)) {
   AlphaPlane().assign(size_t(Width()) * size_t(Height()), 0xFF);
 }
 

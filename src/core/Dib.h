@@ -47,6 +47,8 @@ public:
   virtual ~TDIB() = default;
   TDIB(const TDIB&) = default;
   TDIB& operator=(const TDIB&) = default;
+  TDIB(TDIB&&) = default;
+  TDIB& operator=(TDIB&&) = default;
 
   // Bytes per row: ((width * bitCount + 31) div 32) * 4, computed in 64 bits.
   static int64_t RowBytesFor(int64_t width, int bitCount);
@@ -107,6 +109,8 @@ public:
   TPNGObject() = default;
   // Takes over the colour bitmap; the alpha plane starts fully opaque.
   explicit TPNGObject(const TDIB& color);
+  // The same, moving the colour bitmap's pixels instead of copying them.
+  explicit TPNGObject(TDIB&& color);
 
   // PNG colour type the alpha came with: 6 (colour with alpha) or 4 (grey with alpha).
   int ColorType() const { return m_nColorType; }

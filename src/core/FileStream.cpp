@@ -189,6 +189,18 @@ bool IsTemporaryNameOf(std::string_view name, std::string_view target) {
   return rest.size() == 13 && rest[0] == '.' && HexDigits(rest.substr(1, 8)) && rest.substr(9) == ".tmp";
 }
 
+// A temporary file is locked (an advisory lock of the whole file) by the
+// process writing it for as long as that process keeps it open; the system
+// drops the lock when the process ends, however it ends. So a temporary
+// file that can be locked is one whose writer is gone: a killed save left
+// it. One still locked belongs to a save running now (in this process or
+// another) and must stay.
+void LockWhileWriting(const TFileStream& stream) {
+  if (stream.Handle() != platform::kNoFile) platform::TryLockFile(stream.Handle());
+}
+
+bool WriterIsGone(const std::filesystem::path& path) { return platform::LockIsFree(path); }
+
 }  // namespace
 
 std::filesystem::path TemporaryFileName(const std::filesystem::path& target) {
@@ -217,6 +229,7 @@ std::vector<std::filesystem::path> StaleTemporaryFiles(const std::filesystem::pa
 
 void RemoveStaleTemporaryFiles(const std::filesystem::path& target) {
   for (const auto& stale : StaleTemporaryFiles(target)) {
+    if (!WriterIsGone(stale)) continue;  // a save writing it now
     try {
       RemoveFile(stale);
     } catch (const EFileError&) {
@@ -253,6 +266,7 @@ TReplacementFile::TReplacementFile(const std::filesystem::path& target) {
     m_TempPath = TemporaryFileName(m_Target);
     try {
       m_Stream = std::make_unique<TFileStream>(m_TempPath, TOpenMode::CreateExclusive);
+      LockWhileWriting(*m_Stream);
       return;
     } catch (const EFileError&) {
       if (attempt >= 16 || !std::filesystem::exists(m_TempPath, ec)) throw;
@@ -274,6 +288,9 @@ void TReplacementFile::PrepareCommit() {
 }
 
 void TReplacementFile::MarkCommitted() {
+  // Under the target's name the file is the library: its lock goes (on
+  // Windows a lock would keep other programs from reading it).
+  if (m_Stream->Handle() != platform::kNoFile) platform::UnlockFile(m_Stream->Handle());
   m_boCommitted = true;
   m_Stream->SetPath(m_Target);
 }

@@ -158,7 +158,9 @@ std::filesystem::path TemporaryFileName(const std::filesystem::path& target);
 // after it), and those of older versions (target + "." + 8 hexadecimal
 // digits + ".tmp").
 std::vector<std::filesystem::path> StaleTemporaryFiles(const std::filesystem::path& target);
-// Removes them; a file that cannot be removed stays.
+// Removes those no process is writing any more (a save running now, in
+// this process or another, keeps its own); a file that cannot be removed
+// stays.
 void RemoveStaleTemporaryFiles(const std::filesystem::path& target);
 
 // Renames a file over another (the rename of the system: one step); raises

@@ -1,6 +1,7 @@
 #include "core/GameImages.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -143,6 +144,29 @@ TRecordBytes TGameImages::ReadRecordBytes(const TImageData& record) const {
   return TRecordBytes(std::move(copy));
 }
 
+bool TGameImages::ReadRecordPixels(const TImageData& record, int64_t from, uint8_t* dest, size_t n) const {
+  const int64_t header = std::clamp(record.HeaderSize, 0, record.DataSize);
+  const int64_t pixels = int64_t(record.DataSize) - header;
+  if (from < 0 || from + int64_t(n) > pixels) return false;
+  if (!record.boInFile) {
+    if (record.IsEmptySlot()) return false;
+    std::memcpy(dest, record.Image.get() + header + from, n);
+    return true;
+  }
+  if (!m_FileStream) return false;
+  // The bytes the file held at opening; zeros after them.
+  const int64_t held = std::clamp<int64_t>(int64_t(record.FileBytes) - header - from, 0, int64_t(n));
+  size_t got = 0;
+  try {
+    if (held > 0) got = m_FileStream->ReadAt(int64_t(record.OffSet) + header + from, dest, size_t(held));
+  } catch (const EFileError&) {
+    return false;  // an I/O error (a removed medium): the image cannot be read
+  }
+  if (int64_t(got) < held) return false;  // another program cut the file short
+  std::memset(dest + held, 0, n - size_t(held));
+  return true;
+}
+
 TGameImages::TGameImages(const std::string& fileName, TImageType imageType)
     : FFileName(fileName), FImageType(imageType) {}
 
@@ -169,13 +193,85 @@ std::unique_ptr<TDIB> TGameImages::FillDIB() const {
 void TGameImages::Initialize() {}
 
 void TGameImages::Finalize() {
+  m_OpenedFiles.clear();
   m_Appender.reset();
   ForgetDeferredRecords();
   m_Images.clear();
   Source.reset();
 }
 
+TLibraryDamage TGameImages::Diagnose() const {
+  if (!FInitialized) return {TLibraryDamage::dkUnreadable, "not a readable " + FormatName() + " library"};
+  int64_t fileBytes = 0;
+  for (const TFileStream* stream : std::array<const TFileStream*, 2>{m_FileStream.get(), IndexStream()}) {
+    if (stream) fileBytes += stream->Size();
+  }
+  const std::string counts = "the header counts " + std::to_string(m_nHeaderImageCount) +
+                             " images but the index holds " + std::to_string(FImageCount);
+  if (HasIndexFile() && !IndexStream())
+    return {TLibraryDamage::dkUnreadable,
+            "its index file is missing" + (m_nHeaderImageCount != FImageCount ? "; " + counts : std::string())};
+  // Every image takes a few bytes of the files at least (its index entry
+  // or its image header).
+  if (m_nHeaderImageCount < 0 || m_nHeaderImageCount > fileBytes)
+    return {TLibraryDamage::dkUnreadable, counts + ", more than files of " + std::to_string(fileBytes) +
+                                              " bytes can hold"};
+  // Images past the end of the data file: those the index places there, and
+  // the last one that starts in it but reaches past its end.
+  const int64_t dataBytes = m_FileStream ? m_FileStream->Size() : 0;
+  int32_t pastEnd = 0, last = -1;
+  int64_t lastPosition = -1;
+  for (int32_t i = 0; i < FImageCount; ++i) {
+    const int64_t position = IndexedPosition(i);
+    if (position < 0) continue;
+    if (position >= dataBytes) {
+      ++pastEnd;
+    } else if (position > lastPosition) {
+      lastPosition = position;
+      last = i;
+    }
+  }
+  if (last >= 0) {
+    const TImageData& record = LoadedRecord(last);
+    if (record.boInFile && record.FileBytes < record.DataSize) ++pastEnd;
+  }
+  if (pastEnd > 0)
+    return {TLibraryDamage::dkDamaged, std::to_string(pastEnd) + (pastEnd == 1 ? " image lies" : " images lie") +
+                                           " past the end of the data file, which was cut short"};
+  if (m_nHeaderImageCount != FImageCount) return {TLibraryDamage::dkDamaged, counts};
+  return {};
+}
+
+std::vector<std::filesystem::path> TGameImages::OpenedFiles() const {
+  std::vector<std::filesystem::path> files;
+  for (const TFileStream* stream : std::array<const TFileStream*, 2>{m_FileStream.get(), IndexStream()}) {
+    if (stream && !stream->HeldInMemory()) files.push_back(stream->Path());
+  }
+  return files;
+}
+
+void TGameImages::RememberFiles() {
+  m_OpenedFiles.clear();
+  for (const auto& path : OpenedFiles()) m_OpenedFiles.emplace_back(path, StateOf(path));
+}
+
+std::string TGameImages::ChangedOnDisk() const {
+  for (const auto& [path, state] : m_OpenedFiles) {
+    if (StateOf(path) != state) return path.string();
+  }
+  return {};
+}
+
+void TGameImages::CheckUnchangedOnDisk() const {
+  const std::string changed = ChangedOnDisk();
+  if (!changed.empty())
+    throw EChangedOnDisk("\"" + changed +
+                         "\" was changed by another program since the library was opened; open the library again "
+                         "to see it as it is now");
+}
+
 void TGameImages::BeginUpdate(int32_t index) {
+  CheckUnchangedOnDisk();
   LoadAllRecords();
   FDenyReadWrite = true;
   m_nIndex = index;

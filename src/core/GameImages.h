@@ -51,7 +51,9 @@
 
 #include <atomic>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
+#include <optional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -59,9 +61,19 @@
 
 #include "core/Dib.h"
 #include "core/FileStream.h"
+#include "core/KeptFiles.h"
+#include "core/LibraryLimits.h"
 #include "core/Progress.h"
 
 namespace ombrelia {
+
+// An edit refused because a file of the library is no longer the one it
+// opened: another program changed, replaced or removed it since, and a save
+// from what the library holds would lose that change.
+class EChangedOnDisk : public EFileError {
+public:
+  using EFileError::EFileError;
+};
 
 enum TImageType : uint8_t { t_Wil = 0, t_Wis = 1, t_Wzl = 2, t_Quilbrent = 3 };
 
@@ -138,6 +150,17 @@ struct TPoint {
   int32_t X = 0;
   int32_t Y = 0;
   friend bool operator==(const TPoint&, const TPoint&) = default;
+};
+
+// What opening found wrong with a library (TGameImages::Diagnose).
+struct TLibraryDamage {
+  enum TKind {
+    dkSound,       // nothing wrong was seen
+    dkDamaged,     // readable, but images are missing or lie past the end of the file
+    dkUnreadable,  // cannot be a library of its kind: refuse it
+  };
+  TKind kind = dkSound;
+  std::string cause;  // what is wrong, in a few words ("" when sound)
 };
 
 class TGameImages;
@@ -229,6 +252,28 @@ public:
   void AppendCopiedRecord(std::unique_ptr<TImageData> head, const TImageData& source, const TGameImages& gameImages);
   virtual void EndAppend();
 
+  // What is wrong with the library as opened, from what opening read (the
+  // header, the index, the size of the files) and the image header of the
+  // last image in the file: a count in the header that its files could not
+  // hold or a missing index file make it unreadable; a header that counts
+  // other images than the index holds, or images the file was cut short
+  // before, damaged. Both front ends report it the same way.
+  virtual TLibraryDamage Diagnose() const;
+
+  // The files the library has open on disk: its data file and, for a format
+  // with one, its index file (none for a library read from memory).
+  std::vector<std::filesystem::path> OpenedFiles() const;
+  // Changes made by other programs: the library remembers its files as it
+  // opened them (and as its own saves and offsets left them). The path of
+  // the first file that another program has changed, replaced or removed
+  // since; "" when every file is as the library left it.
+  std::string ChangedOnDisk() const;
+  // Raises EChangedOnDisk naming that file. Every edit makes this check
+  // before it changes anything (BeginUpdate, and so Delete and Fill;
+  // SetPoint; a package's password change) and again just before its save
+  // puts new files in place.
+  void CheckUnchangedOnDisk() const;
+
   // Whether edits can be written back: the library is open and its format has
   // a writer with every file it needs. A library that cannot be written
   // refuses every edit (Add, Insert, Replace, Delete, Fill, AutoChange return
@@ -255,9 +300,22 @@ public:
   // drawn (nullptr, sizes unchanged) for an image that cannot be read.
   std::unique_ptr<TDIB> StretchBlt(int32_t index, int32_t& width, int32_t& height) const;
 
+  // The most bytes an image's decoded pixels (colours and alpha plane) may
+  // take: every reading call reports a larger image as damaged (as one that
+  // cannot be read) without decoding it. kDefaultMaxImageBytes unless set.
+  void SetMaxImageBytes(int64_t bytes) { m_nMaxImageBytes = bytes; }
+  int64_t MaxImageBytes() const { return m_nMaxImageBytes; }
+
   // Properties.
   const std::string& FileName() const { return FFileName; }
+  // The images the library holds: those its index places (WIS: those
+  // found in the file), never more than its records, whatever count a
+  // damaged header claims. Every loop over the images goes up to it.
   int32_t ImageCount() const { return FImageCount; }
+  // The count the file's header claims (as read at opening; after a save,
+  // the count written). A damaged or lying header makes it differ from
+  // ImageCount, which a front end may report.
+  int64_t HeaderImageCount() const { return m_nHeaderImageCount; }
   TImageType ImageType() const { return FImageType; }
   int32_t BitCount() const { return FBitCount; }
   bool Initialized() const { return FInitialized; }
@@ -304,6 +362,32 @@ protected:
   // finds little left.
   void StartAppendedWriteBack();
   bool ValidRecordIndex(int32_t index) const { return index >= 0 && index < int32_t(m_Images.size()); }
+  // The library's open files (its data file, its index file): takes their
+  // state as they are now, after opening or after a write of the library's
+  // own, so that only other programs' changes count as changes.
+  void RememberFiles();
+  virtual const TFileStream* IndexStream() const { return nullptr; }
+  // The position in the data file that the index gives image index (a
+  // valid index), without reading the image; -1 for an empty slot or a
+  // format whose index holds no positions.
+  virtual int64_t IndexedPosition(int32_t) const { return -1; }
+  // Whether the format keeps its index in a file of its own, which the
+  // library then cannot be read without.
+  virtual bool HasIndexFile() const { return false; }
+  // After opening or a save: the header claimed headerCount images, and the
+  // library holds its records.
+  void SetImageCounts(int64_t headerCount) {
+    m_nHeaderImageCount = headerCount;
+    FImageCount = int32_t(m_Images.size());
+  }
+
+  // Reads n bytes of record's pixel data (the bytes after its image header),
+  // starting from bytes in, into dest: from memory when the record holds its
+  // bytes, else by position from the open file, with zeros for the bytes
+  // past those the file held at opening. So an image is decoded straight
+  // into its bitmap, never held twice. False when the file no longer holds
+  // them (cut short since opening) or cannot be read.
+  bool ReadRecordPixels(const TImageData& record, int64_t from, uint8_t* dest, size_t n) const;
 
   // Headers read on first use. A format's opening makes count records
   // (m_Images holds count empty pointers) whose headers are read by
@@ -347,11 +431,13 @@ protected:
   bool FDenyReadWrite = false;
   std::string FFileName;
   int32_t FImageCount = 0;
+  int64_t m_nHeaderImageCount = 0;
   TImageType FImageType;
   int32_t FBitCount = 8;
   bool FInitialized = false;
   std::unique_ptr<TDIB> Source;
   IProgress* m_Progress = nullptr;
+  int64_t m_nMaxImageBytes = kDefaultMaxImageBytes;
 
 private:
   const TImageData& LoadRecord(int32_t index) const;
@@ -366,6 +452,9 @@ private:
   size_t m_nDeferred = 0;
   mutable std::atomic<bool> m_bAllLoaded{true};
   int64_t m_nDeferredFileSize = 0;
+
+  // The files as RememberFiles found them (nothing: the file was missing).
+  std::vector<std::pair<std::filesystem::path, std::optional<TFileState>>> m_OpenedFiles;
 };
 
 }  // namespace ombrelia

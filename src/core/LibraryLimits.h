@@ -26,6 +26,13 @@ inline constexpr int64_t kMaxMissingPixels = int64_t(16) << 20;
 // length (plus kMaxMissingBytes) is damage and is not decoded.
 inline constexpr int64_t kMaxExpansion = 1100;
 
+// The most bytes the decoded pixels of one image (its colours and its alpha
+// plane) may take unless the settings say otherwise: a real sprite is never
+// near this, and an image whose header claims more is damage, reported as a
+// damaged image and never decoded, so that a small hostile file cannot make
+// the program allocate gigabytes.
+inline constexpr int64_t kDefaultMaxImageBytes = int64_t(256) << 20;
+
 // Whether a picture's size can be stored in an image header.
 inline bool FitsImageHeader(const TDIB& picture) {
   return picture.Width() <= std::numeric_limits<int16_t>::max() &&

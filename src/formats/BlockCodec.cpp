@@ -219,33 +219,38 @@ std::vector<uint8_t> DeflateBlock(const uint8_t* input, size_t n) {
 }
 
 std::vector<uint8_t> InflateBlock(const uint8_t* input, size_t n, size_t maxOutput) {
-  std::vector<uint8_t> out;
-  if (maxOutput == 0) return out;
-  // The buffer starts at the input size and grows by the same step, at least
-  // 256 bytes, never beyond maxOutput.
-  const size_t increment = std::max<size_t>(RoundUp256(n), 256);
-  out.resize(std::min(increment, maxOutput));
+  return InflateBlockInto(input, n, {}, maxOutput).rest;
+}
 
+TInflatedParts InflateBlockInto(const uint8_t* input, size_t n, std::span<uint8_t> first, size_t maxRest) {
+  TInflatedParts out;
   InflateStream stream;
   z_stream& zs = stream.zs;
   int rc = inflateInit(&zs);
   if (rc != Z_OK) throw EZDecompressionError(rc);
   size_t handedOver = 0;
+  // Into first, as far as it goes; then into rest, which starts at the input
+  // size and grows by the same step, at least 256 bytes, never beyond maxRest.
+  const size_t increment = std::max<size_t>(RoundUp256(n), 256);
   size_t used = 0;
   for (;;) {
+    const bool intoFirst = out.firstBytes < first.size();
+    if (!intoFirst) {
+      if (used == maxRest) break;
+      if (used == out.rest.size()) out.rest.resize(out.rest.size() + std::min(increment, maxRest - out.rest.size()));
+    }
     FeedInput(zs, input, n, handedOver);
-    const size_t room = std::min(out.size() - used, kMaxZlibChunk);
-    zs.next_out = out.data() + used;
+    uint8_t* to = intoFirst ? first.data() + out.firstBytes : out.rest.data() + used;
+    const size_t room = std::min(intoFirst ? first.size() - out.firstBytes : out.rest.size() - used, kMaxZlibChunk);
+    zs.next_out = to;
     zs.avail_out = uInt(room);
     rc = inflate(&zs, Z_NO_FLUSH);
-    used += room - zs.avail_out;
+    (intoFirst ? out.firstBytes : used) += room - zs.avail_out;
     if (rc == Z_STREAM_END) break;
     // A preset dictionary is never supplied here: the stream cannot be decoded.
     if (rc == Z_NEED_DICT || rc < 0) throw EZDecompressionError(rc);
-    if (used == maxOutput) break;
-    if (used == out.size()) out.resize(out.size() + std::min(increment, maxOutput - out.size()));
   }
-  out.resize(used);
+  out.rest.resize(used);
   return out;
 }
 

@@ -18,6 +18,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <span>
 #include <stdexcept>
 #include <vector>
 
@@ -93,5 +94,14 @@ inline constexpr size_t kNoOutputLimit = std::numeric_limits<size_t>::max();
 // ("buffer error") and a stream that needs a preset dictionary
 // ("need dictionary").
 std::vector<uint8_t> InflateBlock(const uint8_t* input, size_t n, size_t maxOutput = kNoOutputLimit);
+
+// The same, inflating straight into first (a bitmap's pixels, so that the
+// image is never held twice) and what follows it into rest, at most
+// maxRest bytes of it (an alpha plane after the colours).
+struct TInflatedParts {
+  size_t firstBytes = 0;       // bytes written into first
+  std::vector<uint8_t> rest;  // the bytes after them
+};
+TInflatedParts InflateBlockInto(const uint8_t* input, size_t n, std::span<uint8_t> first, size_t maxRest);
 
 }  // namespace ombrelia

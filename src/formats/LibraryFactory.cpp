@@ -25,19 +25,23 @@ TImageType DetectImageType(const std::string& fileName) {
 
 std::unique_ptr<TGameImages> CreateLibrary(TImageType type, const std::string& fileName,
                                            const TOmbreliaSettings& settings) {
+  std::unique_ptr<TGameImages> library;
   switch (type) {
-    case t_Wil: return std::make_unique<TWil>(fileName);
-    case t_Wis: return std::make_unique<TWis>(fileName);
-    case t_Wzl: return std::make_unique<TWzl>(fileName);
-    case t_Quilbrent: return std::make_unique<TQuilbrent>(fileName, settings.Secrets, settings.CodePage);
+    case t_Wil: library = std::make_unique<TWil>(fileName); break;
+    case t_Wis: library = std::make_unique<TWis>(fileName); break;
+    case t_Wzl: library = std::make_unique<TWzl>(fileName); break;
+    case t_Quilbrent: library = std::make_unique<TQuilbrent>(fileName, settings.Secrets, settings.CodePage); break;
   }
-  return nullptr;
+  if (library) library->SetMaxImageBytes(settings.MaxImageBytes);
+  return library;
 }
 
 namespace {
 
 // The password rounds of a package; false when the user cancelled.
 bool AcceptPassword(TQuilbrent& pak, const std::string& fileName, const TOpenOptions& options) {
+  if (!pak.HoldsPasswordCheck())
+    throw EFileError("\"" + fileName + "\" is damaged or not a package: its header holds no password check");
   std::string password = options.passwords ? options.passwords->GetPakPassword(fileName) : std::string();
   if (password.empty()) {
     if (!options.prompt) return false;
@@ -69,6 +73,9 @@ std::unique_ptr<TGameImages> OpenLibrary(const std::string& fileName, const TOpe
   library->SetProgress(options.progress);
   library->Initialize();
   library->SetProgress(nullptr);
+  // What a save that was killed left beside the files (its temporary
+  // files; a save running now in another program keeps its own).
+  for (const auto& file : library->OpenedFiles()) RemoveStaleTemporaryFiles(file);
   return library;
 }
 

@@ -48,10 +48,13 @@ struct TOpenOptions {
 // Opens a library: the object of the detected format, for a package the
 // password rounds (the listed password, else the prompt; an empty answer to
 // the first prompt means the default password; a refused password asks
-// again), then Initialize. Nothing when a password prompt was cancelled (or
+// again), then Initialize, and removes the temporary files a killed save
+// of the library left beside its files. Nothing when a password prompt was cancelled (or
 // there was no prompt to ask). A library that fails to initialise is still
 // returned; its Initialized() tells. An opening stopped through
-// options.progress raises ECancelled.
+// options.progress raises ECancelled. A package whose header cannot take
+// any password (damaged, or no package) raises EFileError before any
+// password is asked.
 std::unique_ptr<TGameImages> OpenLibrary(const std::string& fileName, const TOpenOptions& options);
 
 }  // namespace ombrelia

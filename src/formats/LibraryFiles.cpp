@@ -85,7 +85,8 @@ std::vector<int32_t> RewriteDataAndIndex(
     std::unique_ptr<TFileStream>& data, std::unique_ptr<TFileStream>& index, const std::string& dataPath,
     std::span<const uint8_t> fileHeader, const std::vector<std::unique_ptr<TImageData>>& records,
     const std::function<int32_t(TBufferedWriter&, const TImageData&)>& writeRecord,
-    const std::function<std::vector<uint8_t>(const std::vector<int32_t>&)>& indexBytes, IProgress* progress) {
+    const std::function<std::vector<uint8_t>(const std::vector<int32_t>&)>& indexBytes, IProgress* progress,
+    const std::function<void()>& beforeCommit) {
   const std::filesystem::path indexPath = index->Path();
   CheckReplaceable(dataPath);
   CheckReplaceable(indexPath);
@@ -109,6 +110,7 @@ std::vector<int32_t> RewriteDataAndIndex(
   newIndex.Stream().WriteAt(0, indexFile.data(), indexFile.size());
 
   run.Check();  // the last moment at which stopping leaves the files untouched
+  if (beforeCommit) beforeCommit();
   // Both files are put in place as one step: a process killed between the
   // two renames leaves a marker from which the next opening finishes.
   CommitTogether(newData, newIndex);

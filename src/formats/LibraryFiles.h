@@ -68,12 +68,15 @@ void WriteStoredRecord(TBufferedWriter& out, const TImageData& record, const TFi
 // index file (indexBytes of the entries), each beside its old file, and puts
 // both in place only when both are complete, so a failed write or one the
 // progress delegate stops (ECancelled) leaves both files as they were.
-// Raises EFileError naming a file that is read-only. Afterwards data and
-// index are streams on the new files; returns the entries.
+// beforeCommit runs just before the files are put in place and may still
+// stop the save by raising. Raises EFileError naming a file that is
+// read-only. Afterwards data and index are streams on the new files;
+// returns the entries.
 std::vector<int32_t> RewriteDataAndIndex(
     std::unique_ptr<TFileStream>& data, std::unique_ptr<TFileStream>& index, const std::string& dataPath,
     std::span<const uint8_t> fileHeader, const std::vector<std::unique_ptr<TImageData>>& records,
     const std::function<int32_t(TBufferedWriter&, const TImageData&)>& writeRecord,
-    const std::function<std::vector<uint8_t>(const std::vector<int32_t>&)>& indexBytes, IProgress* progress);
+    const std::function<std::vector<uint8_t>(const std::vector<int32_t>&)>& indexBytes, IProgress* progress,
+    const std::function<void()>& beforeCommit = {});
 
 }  // namespace ombrelia

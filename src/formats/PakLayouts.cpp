@@ -50,7 +50,8 @@ int UnpaddedWidth(int width, int bytesPerPixel) {
 
 }  // namespace
 
-TPakDecoded DecodePakNewerBlock(const uint8_t* header, const uint8_t* block, size_t available) {
+TPakDecoded DecodePakNewerBlock(const uint8_t* header, const TBlockReader& read, size_t available,
+                                int64_t maxImageBytes) {
   TPakDecoded out;
   const TPakNewerHeader h = ParsePakNewerHeader(header);
   out.width = h.width, out.height = h.height, out.x = h.x, out.y = h.y;
@@ -62,31 +63,43 @@ TPakDecoded DecodePakNewerBlock(const uint8_t* header, const uint8_t* block, siz
   const int bits = DecodableBitCount(h.code);
   if (bits == 0 || h.width <= 0 || h.height <= 0) return out;
   const TPakNewerLengths l = PakNewerLengths(h);
-  if (l.color > kMaxBitmapBytes) return out;  // larger than any bitmap may be
-  std::vector<uint8_t> inflated;
-  const uint8_t* pixels = block;
-  size_t pixelBytes = available;
+  // Larger than any sprite: damaged, not decoded.
+  if (l.color > kMaxBitmapBytes || l.color + l.alpha > maxImageBytes) return out;
   if (out.compressed) {
     const size_t stream = std::min(size_t(h.compressedSize), available);
     if (l.color + l.alpha > int64_t(stream) * kMaxExpansion + kMaxMissingBytes) return out;
-    inflated = InflateBlock(block, stream, size_t(l.color + l.alpha));
-    if (inflated.empty()) return out;
-    pixels = inflated.data();
-    pixelBytes = inflated.size();
-  } else if (l.color + l.alpha > int64_t(available) + kMaxMissingBytes) {
+    std::vector<uint8_t> deflated(stream);
+    if (!read(0, deflated.data(), stream)) return out;
+    // The colours inflate straight into the bitmap, the plane after them.
+    auto color = std::make_unique<TDIB>(h.width, h.height, bits);
+    const TInflatedParts parts =
+        InflateBlockInto(deflated.data(), stream, std::span<uint8_t>(color->Bits(), size_t(l.color)), size_t(l.alpha));
+    if (parts.firstBytes == 0) return out;
+    out.color = std::move(color);
+    if (h.alphaFlag) {
+      out.alpha = std::make_unique<TDIB>(h.width, h.height, 8);
+      std::memcpy(out.alpha->Bits(), parts.rest.data(), std::min(parts.rest.size(), size_t(l.alpha)));
+    }
     return out;
   }
-  out.color = std::make_unique<TDIB>(h.width, h.height, bits);
-  std::memcpy(out.color->Bits(), pixels, std::min(pixelBytes, size_t(l.color)));
+  if (l.color + l.alpha > int64_t(available) + kMaxMissingBytes) return out;
+  // Raw: the rows are read straight into the bitmap, the plane into its own.
+  auto color = std::make_unique<TDIB>(h.width, h.height, bits);
+  if (!read(0, color->Bits(), std::min(available, size_t(l.color)))) return out;
+  std::unique_ptr<TDIB> alpha;
   if (h.alphaFlag) {
-    out.alpha = std::make_unique<TDIB>(h.width, h.height, 8);
-    if (pixelBytes > size_t(l.color))
-      std::memcpy(out.alpha->Bits(), pixels + l.color, std::min(pixelBytes - size_t(l.color), size_t(l.alpha)));
+    alpha = std::make_unique<TDIB>(h.width, h.height, 8);
+    if (available > size_t(l.color) &&
+        !read(size_t(l.color), alpha->Bits(), std::min(available - size_t(l.color), size_t(l.alpha))))
+      return out;
   }
+  out.color = std::move(color);
+  out.alpha = std::move(alpha);
   return out;
 }
 
-TPakDecoded DecodePakOlderBlock(const uint8_t* header, const uint8_t* block, size_t available, int bitCount) {
+TPakDecoded DecodePakOlderBlock(const uint8_t* header, const uint8_t* block, size_t available, int bitCount,
+                                int64_t maxImageBytes) {
   TPakDecoded out;
   const TPakOlderHeader h = ParsePakOlderHeader(header);
   out.width = h.width, out.height = h.height, out.x = h.x, out.y = h.y;
@@ -97,7 +110,8 @@ TPakDecoded DecodePakOlderBlock(const uint8_t* header, const uint8_t* block, siz
   }
   if (h.width <= 0 || h.height <= 0) return out;
   const int p = bitCount / 8;
-  if (TDIB::RowBytesFor(h.width, bitCount) * h.height > kMaxBitmapBytes) return out;
+  const int64_t bitmapBytes = TDIB::RowBytesFor(h.width, bitCount) * h.height;
+  if (bitmapBytes > kMaxBitmapBytes || bitmapBytes > maxImageBytes) return out;  // damaged, not decoded
   if (int64_t(h.width) * h.height * p > int64_t(available) * kMaxExpansion + kMaxMissingBytes) return out;
   out.color = std::make_unique<TDIB>(h.width, h.height, bitCount);
   DecodeBlock(h.blockType, block, available, out.color->Bits(), h.width, h.height, p);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -47,11 +48,20 @@ struct TPakDecoded {
   uint8_t blockType = 0;
 };
 
-// Decodes the pixel block (available bytes) after a deciphered image header.
-// The older layout's pictures have the package's bitCount. Raises
-// EZDecompressionError for a damaged zlib stream.
-TPakDecoded DecodePakNewerBlock(const uint8_t* header, const uint8_t* block, size_t available);
-TPakDecoded DecodePakOlderBlock(const uint8_t* header, const uint8_t* block, size_t available, int bitCount);
+// Reads n bytes of a pixel block, from bytes in, into dest; false when the
+// file no longer holds them.
+using TBlockReader = std::function<bool(size_t from, uint8_t* dest, size_t n)>;
+
+// Decodes the pixel block (available bytes) after a deciphered image header:
+// a newer-layout block read through read (straight into the bitmap), an
+// older-layout one given in memory. The older layout's pictures have the
+// package's bitCount. An image whose pixels would take more than
+// maxImageBytes is damaged and not decoded. Raises EZDecompressionError for
+// a damaged zlib stream.
+TPakDecoded DecodePakNewerBlock(const uint8_t* header, const TBlockReader& read, size_t available,
+                                int64_t maxImageBytes);
+TPakDecoded DecodePakOlderBlock(const uint8_t* header, const uint8_t* block, size_t available, int bitCount,
+                                int64_t maxImageBytes);
 
 // A newer-layout record of a (plain) 16-byte header and its content: the
 // content is compressed when asked and when that makes it shorter; the

@@ -56,7 +56,7 @@ TQuilbrent::~TQuilbrent() { TQuilbrent::Finalize(); }
 
 int32_t TQuilbrent::DataStart() const { return PakHeaderPosition(m_btQuilbrent) + PakHeaderAreaSize(m_btQuilbrent); }
 
-bool TQuilbrent::IsWritable() const { return FInitialized && m_boAccepted && m_FileStream; }
+bool TQuilbrent::IsWritable() const { return FInitialized && m_boAccepted && m_FileStream && !m_bIndexCut; }
 
 void TQuilbrent::InputPassWord(const std::string& passWord) { FKey = PasswordKey(passWord, m_Secrets, m_sCodePage); }
 
@@ -121,6 +121,17 @@ bool TQuilbrent::CheckPassword() {
   return true;
 }
 
+bool TQuilbrent::HoldsPasswordCheck() {
+  std::error_code ec;
+  if (!m_FileStream && !std::filesystem::is_regular_file(FFileName, ec)) return true;  // CheckPassword says
+  if (!m_FileStream) m_FileStream = std::make_unique<TFileStream>(FFileName, TOpenMode::Read);
+  const TPakHeaderArea area = ReadPakHeaderArea(*m_FileStream, m_Secrets);
+  const size_t length = area.header.CheckCode[0];
+  if (length == 0) return area.version == 0;
+  return std::any_of(m_Secrets.CheckTexts.begin(), m_Secrets.CheckTexts.end(),
+                     [length](const std::string& text) { return text.size() == length; });
+}
+
 void TQuilbrent::Initialize() {
   if (!m_boAccepted || !m_FileStream) return;
   FireEvent(FOnBeginRead);
@@ -137,6 +148,9 @@ void TQuilbrent::Initialize() {
     DecipherBytes(index.data(), index.data(), index.size(), TPackageKey{FHeader.KeyData, FHeader.Chain});
   }
   const size_t entries = index.size() / entrySize;
+  // Fewer entries read than the header counts: a rewrite would drop the
+  // images the index could not give.
+  m_bIndexCut = entries < count;
   TProgressRun progress(m_Progress, int64_t(entries));
   for (size_t i = 0; i < entries; ++i) {
     FireEvent(FOnRead);
@@ -149,9 +163,21 @@ void TQuilbrent::Initialize() {
   // The block headers are read on first use (ReadDeferredRecord).
   m_Index = std::move(index);
   DeferRecords(int32_t(entries), fileSize);
+  SetImageCounts(count);
   FireEvent(FOnEndRead);
   FInitialized = true;
   FDenyReadWrite = false;
+  RememberFiles();
+}
+
+int64_t TQuilbrent::IndexedPosition(int32_t index) const {
+  const bool newer = m_bfType != 0;
+  const size_t entrySize = newer ? 4 : 8;
+  if (index < 0 || size_t(index) >= m_Index.size() / entrySize) return -1;
+  const uint8_t* entry = m_Index.data() + size_t(index) * entrySize;
+  const int32_t position = GetI32(entry);
+  if (newer) return position >= DataStart() ? position : -1;
+  return GetI32(entry + 4) > 0 ? position : -1;
 }
 
 std::unique_ptr<TImageData> TQuilbrent::ReadDeferredRecord(int32_t index, TMissingBytes& missing) const {
@@ -207,13 +233,18 @@ TPakDecoded TQuilbrent::Decode(const TImageData& record) const {
     return blank;
   }
   const std::vector<uint8_t> header = DecipheredHeader(record);
+  const size_t available = size_t(record.DataSize - record.HeaderSize);
+  if (record.HeaderSize == kPakNewerHeaderSize) {
+    return DecodePakNewerBlock(
+        header.data(),
+        [&](size_t from, uint8_t* dest, size_t n) { return ReadRecordPixels(record, int64_t(from), dest, n); },
+        available, m_nMaxImageBytes);
+  }
   // Bytes the file no longer holds: the image cannot be decoded.
   const TRecordBytes bytes = ReadRecordBytes(record);
   if (!bytes) return {};
-  const uint8_t* block = bytes->Image.get() + record.HeaderSize;
-  const size_t available = size_t(record.DataSize - record.HeaderSize);
-  if (record.HeaderSize == kPakNewerHeaderSize) return DecodePakNewerBlock(header.data(), block, available);
-  return DecodePakOlderBlock(header.data(), block, available, FBitCount);
+  return DecodePakOlderBlock(header.data(), bytes->Image.get() + record.HeaderSize, available, FBitCount,
+                             m_nMaxImageBytes);
 }
 
 std::unique_ptr<TDIB> TQuilbrent::Get(int32_t index, int32_t& px, int32_t& py) const {
@@ -259,12 +290,14 @@ void TQuilbrent::SetPoint(int32_t index, const TPoint& value) {
   // Only a block with a place in the file (read at opening or written by the
   // last rewrite) can be changed there.
   if (record.IsEmptySlot() || record.HeaderSize < kPakOlderHeaderSize || record.OffSet < DataStart()) return;
+  CheckUnchangedOnDisk();
   ReopenForWriting(m_FileStream);
   std::vector<uint8_t> header = DecipheredHeader(record);
   PutI16(&header[8], int16_t(value.X));
   PutI16(&header[10], int16_t(value.Y));
   EncipherBytes(header.data(), record.Image.get(), header.size(), TPackageKey{FHeader.KeyData, FHeader.Chain});
   m_FileStream->WriteAt(record.OffSet, record.Image.get(), size_t(record.HeaderSize));
+  RememberFiles();
 }
 
 std::string TQuilbrent::StorageOf(int32_t index) const {
@@ -426,12 +459,13 @@ void TQuilbrent::EndAppend() {
   WriteHeader(*m_FileStream);
   WriteIndex(*m_FileStream, DataStart());
   m_FileStream->Sync();
+  RememberFiles();
 }
 
 void TQuilbrent::WriteHeader(TFileStream& out) {
-  FImageCount = int32_t(m_Images.size());
   FHeader.bfType = m_bfType;
   FHeader.ImageCount = uint32_t(m_Images.size());
+  SetImageCounts(FHeader.ImageCount);
   if (m_bfType != 0) FHeader.IndexOffset = uint32_t(DataStart());
   // The file never carries the key: KeyData and Chain are written as zeros.
   const std::vector<uint8_t> area = PakHeaderAreaBytes(FHeader, m_btQuilbrent, m_Secrets);
@@ -498,6 +532,7 @@ std::vector<int32_t> TQuilbrent::WritePackage(TFileStream& out, TProgressRun& pr
 }
 
 void TQuilbrent::RewriteFile(TReplacementFile* backup, bool headersAsInFile) {
+  CheckUnchangedOnDisk();
   CheckReplaceable(FFileName);
   TReplacementFile file(FFileName);
   const TPakFileHeader before = FHeader;
@@ -506,6 +541,7 @@ void TQuilbrent::RewriteFile(TReplacementFile* backup, bool headersAsInFile) {
     TProgressRun progress(m_Progress, int64_t(m_Images.size()));
     positions = WritePackage(file.Stream(), progress, headersAsInFile);
     progress.Check();  // the last moment at which stopping leaves the files untouched
+    CheckUnchangedOnDisk();
     if (backup) {
       try {
         backup->Commit();
@@ -516,10 +552,11 @@ void TQuilbrent::RewriteFile(TReplacementFile* backup, bool headersAsInFile) {
     file.Commit();
   } catch (...) {
     FHeader = before;
-    FImageCount = int32_t(std::min<uint32_t>(before.ImageCount, uint32_t(std::numeric_limits<int32_t>::max())));
+    SetImageCounts(before.ImageCount);
     throw;
   }
   m_FileStream = file.Release();
+  RememberFiles();
   for (size_t i = 0; i < m_Images.size(); ++i) m_Images[i]->MovedToFile(positions[i]);
 }
 
@@ -535,6 +572,7 @@ bool TQuilbrent::EndUpdate() {
 
 bool TQuilbrent::ChangePassword(const std::string& sNewPassword, bool boBack) {
   if (!IsWritable()) return false;
+  CheckUnchangedOnDisk();
   LoadAllRecords();
   CheckReplaceable(FFileName);
   FireEvent(FOnBeginRead);

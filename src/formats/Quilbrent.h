@@ -40,6 +40,13 @@ public:
   // Opens the file when needed, reads and deciphers the header and checks the
   // key of the last InputPassWord. True when the password is right.
   bool CheckPassword();
+  // Whether the file's header can take a password at all: its check code
+  // has the length of a check text (or is absent from an old version-0
+  // package that still carries its key). A file whose signature or header is
+  // damaged, or that is no package, refuses every password; opening it
+  // reports the damage instead of asking for one password after another.
+  // Opens the file when needed, as CheckPassword.
+  bool HoldsPasswordCheck();
   // Re-enciphers the package for a new password (the default one when empty)
   // and writes it anew, after copying it to FileName + ".bak" when boBack.
   // False, with nothing changed, when the library is not open or the backup
@@ -89,6 +96,7 @@ private:
   std::unique_ptr<TDIB> Picture(int32_t index) const override;
   std::vector<uint8_t> DecipheredHeader(const TImageData& record) const;
   std::unique_ptr<TImageData> ReadDeferredRecord(int32_t index, TMissingBytes& missing) const override;
+  int64_t IndexedPosition(int32_t index) const override;
   std::unique_ptr<TImageData> ReadRecord(int32_t position, int32_t pixelBlockLength, TMissingBytes& missing) const;
   // Writes the whole package into out, in the order of its layout, and
   // returns the new position of every record. headersAsInFile: the image
@@ -112,6 +120,7 @@ private:
   std::array<uint8_t, 5> m_RawSignature{};  // the first 5 bytes of a version-0 file
   TPackageKey FKey;                          // FKeyData and FChain of the last password given
   bool m_boAccepted = false;
+  bool m_bIndexCut = false;  // the index held fewer entries than the header counts: no edits
   int32_t m_nAppendCount = 0;  // the entries BeginAppend left room for
   std::vector<uint8_t> m_Index;  // the deciphered index as read at opening
 };

@@ -40,6 +40,9 @@ TOmbreliaSettings LoadSettings(const std::filesystem::path& path) {
   if (SecretsUsable(secrets)) settings.Secrets = secrets;
   settings.CodePage = ini.ReadString("Text", "CodePage", settings.CodePage);
   if (settings.CodePage.empty()) settings.CodePage = "GBK";
+  uint64_t megabytes;
+  if (auto text = ini.Value("Images", "MaxImageMB"); text && ParseNumber(*text, 1024, megabytes) && megabytes > 0)
+    settings.MaxImageBytes = int64_t(megabytes) << 20;
   return settings;
 }
 

@@ -15,11 +15,14 @@
 //   ChainFill=165                ; 0-255, or 0xA5
 //   [Text]
 //   CodePage=GBK                 ; the legacy code page of passwords and Pak.txt
+//   [Images]
+//   MaxImageMB=256               ; an image whose pixels would take more is damaged
 #pragma once
 
 #include <filesystem>
 #include <string>
 
+#include "core/LibraryLimits.h"
 #include "formats/PackageCipher.h"
 
 namespace ombrelia {
@@ -29,6 +32,9 @@ inline constexpr const char* kSettingsFileName = "Settings.ini";
 struct TOmbreliaSettings {
   TPackageSecrets Secrets;
   std::string CodePage = "GBK";
+  // The most bytes one image's decoded pixels may take (TGameImages::
+  // SetMaxImageBytes); 1 to 1024 MB in the file.
+  int64_t MaxImageBytes = kDefaultMaxImageBytes;
 };
 
 // Reads the settings file; a missing file, a missing key or a value that does

@@ -174,8 +174,10 @@ void TWil::Initialize() {
     TWil::Finalize();
     throw;
   }
+  SetImageCounts(FHeader.ImageCount);
   SpaceDIB = FillDIB();
   FInitialized = true;
+  RememberFiles();
 }
 
 void TWil::ReadIndex() {
@@ -239,22 +241,18 @@ std::unique_ptr<TImageData> TWil::ReadImage(int32_t position, TMissingBytes& mis
   return RecordInFile(header, missing, position, FImageHeaderSize, int32_t(dataSize));
 }
 
-std::unique_ptr<TDIB> TWil::DecodeRecord(const TImageData& record) const {
+std::unique_ptr<TDIB> TWil::ReadPicture(const TImageData& record) const {
+  // A blank image needs no bytes; one the file no longer holds reads as blank.
   if (record.IsEmptySlot() || record.DataSize < FImageHeaderSize) return nullptr;
   const TImageGeometry g = GeometryOf(record.Image.get());
   if (IsBlankGeometry(g) || g.width <= 0 || g.height <= 0) return nullptr;
+  // Larger than any sprite: damaged, not decoded.
+  if (TDIB::RowBytesFor(g.width, FBitCount) * g.height > m_nMaxImageBytes) return nullptr;
+  // The rows are read straight into the bitmap.
   auto bitmap = std::make_unique<TDIB>(g.width, g.height, FBitCount);
   const size_t stored = size_t(record.DataSize - FImageHeaderSize);
-  std::memcpy(bitmap->Bits(), record.Image.get() + FImageHeaderSize, std::min(stored, bitmap->BitsSize()));
+  if (!ReadRecordPixels(record, 0, bitmap->Bits(), std::min(stored, bitmap->BitsSize()))) return nullptr;
   return bitmap;
-}
-
-std::unique_ptr<TDIB> TWil::ReadPicture(const TImageData& record) const {
-  // A blank image needs no bytes; one the file no longer holds reads as blank.
-  if (record.IsEmptySlot() || record.DataSize < FImageHeaderSize || IsBlankGeometry(GeometryOf(record.Image.get())))
-    return nullptr;
-  const TRecordBytes bytes = ReadRecordBytes(record);
-  return bytes ? DecodeRecord(*bytes) : nullptr;
 }
 
 std::unique_ptr<TDIB> TWil::Picture(int32_t index) const {
@@ -287,10 +285,12 @@ void TWil::SetPoint(int32_t index, const TPoint& value) {
   LoadAllRecords();
   TImageData& record = *m_Images[size_t(index)];
   if (record.IsEmptySlot() || record.OffSet < kMinImagePosition || record.HeaderSize > record.DataSize) return;
+  CheckUnchangedOnDisk();
   ReopenForWriting(m_FileStream);
   PutI16(record.Image.get() + 4, int16_t(value.X));
   PutI16(record.Image.get() + 6, int16_t(value.Y));
   m_FileStream->WriteAt(record.OffSet, record.Image.get(), size_t(record.HeaderSize));
+  RememberFiles();
 }
 
 std::unique_ptr<TImageData> TWil::EncodeImage(TDIB& source, int32_t x, int32_t y, uint8_t, const TDIB*) {
@@ -314,6 +314,7 @@ std::unique_ptr<TImageData> TWil::EncodeImage(TDIB& source, int32_t x, int32_t y
 bool TWil::EndUpdate() {
   TEndUpdateGuard leaveUpdate(*this);
   if (!IsWritable()) return false;
+  CheckUnchangedOnDisk();
   LoadAllRecords();
 
   TWMImageHeader header = FHeader;
@@ -339,10 +340,12 @@ bool TWil::EndUpdate() {
         }
         return position;
       },
-      [&](const std::vector<int32_t>& entries) { return IndexFileBytes(FIndexHeaderSize, entries); }, m_Progress);
+      [&](const std::vector<int32_t>& entries) { return IndexFileBytes(FIndexHeaderSize, entries); }, m_Progress,
+      [this] { CheckUnchangedOnDisk(); });
 
   FHeader = header;
-  FImageCount = header.ImageCount;
+  SetImageCounts(header.ImageCount);
+  RememberFiles();
   for (size_t i = 0; i < m_Images.size(); ++i) m_Images[i]->MovedToFile(positions[i]);
   return true;
 }

@@ -47,6 +47,11 @@ public:
   bool AutoChange(int32_t index) override;
 
   bool IsWritable() const override;
+  const TFileStream* IndexStream() const override { return m_IndexStream.get(); }
+  bool HasIndexFile() const override { return true; }
+  int64_t IndexedPosition(int32_t index) const override {
+    return size_t(index) < m_Positions.size() ? m_Positions[size_t(index)] : -1;
+  }
 
   uint8_t Version() const { return btVersion; }
   const TWMImageHeader& Header() const { return FHeader; }
@@ -59,9 +64,9 @@ private:
   void ReadIndex();
   std::unique_ptr<TImageData> ReadDeferredRecord(int32_t index, TMissingBytes& missing) const override;
   std::unique_ptr<TImageData> ReadImage(int32_t position, TMissingBytes& missing) const;
-  std::unique_ptr<TDIB> DecodeRecord(const TImageData& record) const;
   // The picture of a record, its bytes read from the file when they lie
-  // there; nullptr for a blank image or one the file no longer holds.
+  // there; nullptr for a blank image, one the file no longer holds or one
+  // larger than MaxImageBytes.
   std::unique_ptr<TDIB> ReadPicture(const TImageData& record) const;
   std::unique_ptr<TDIB> Picture(int32_t index) const override;
 

@@ -48,6 +48,7 @@ void TWis::Initialize() {
   // Opened for reading; SetPoint reopens it for writing.
   if (!m_FileStream) m_FileStream = std::make_unique<TFileStream>(FFileName, TOpenMode::Read);
   FInitialized = true;
+  RememberFiles();
 }
 
 void TWis::ReadIndex() {
@@ -80,6 +81,7 @@ void TWis::ReadIndex() {
     m_IndexList.assign(collected.rbegin(), collected.rend());
   }
   FImageCount = int32_t(m_IndexList.size());
+  m_nHeaderImageCount = FImageCount;  // a WIS file has no count of its own
 }
 
 bool TWis::ReadImageHeader(int32_t index, uint8_t (&header)[12]) const {
@@ -125,6 +127,8 @@ std::unique_ptr<TDIB> TWis::ReadImage(int32_t index, int32_t& x, int32_t& y) con
   const int64_t pixels = (width > 0 && height > 0) ? int64_t(width) * height : 0;
   const int64_t producible = compressed ? int64_t(entry.Length) * 128 : int64_t(entry.Length);
   if (pixels > producible + kMaxMissingPixels) return nullptr;
+  // Larger than any sprite: damaged, not decoded.
+  if (pixels > 0 && TDIB::RowBytesFor(width, 8) * height > m_nMaxImageBytes) return nullptr;
 
   try {
     // Rows of the bitmap are the width rounded up to a multiple of 4; the
@@ -178,10 +182,12 @@ TPoint TWis::GetPoint(int32_t index) const {
 void TWis::SetPoint(int32_t index, const TPoint& value) {
   uint8_t header[kImageHeaderSize];
   if (!ReadImageHeader(index, header)) return;
+  CheckUnchangedOnDisk();
   ReopenForWriting(m_FileStream);
   PutI16(header + 8, int16_t(value.X));
   PutI16(header + 10, int16_t(value.Y));
   m_FileStream->WriteAt(m_IndexList[size_t(index)].OffSet, header, sizeof header);
+  RememberFiles();
 }
 
 int64_t TWis::StoredSize(int32_t index) const {
@@ -193,6 +199,21 @@ std::string TWis::StorageOf(int32_t index) const {
   uint8_t header[kImageHeaderSize];
   if (!ReadImageHeader(index, header)) return {};
   return header[0] == 1 ? "rle" : "none";
+}
+
+TLibraryDamage TWis::Diagnose() const {
+  if (!FInitialized) return TGameImages::Diagnose();
+  if (m_IndexList.empty() && m_FileStream && m_FileStream->Size() > kFirstImagePosition)
+    return {TLibraryDamage::dkUnreadable, "no index of images was found at the end of the file"};
+  const int64_t fileSize = m_FileStream ? m_FileStream->Size() : 0;
+  int32_t pastEnd = 0;
+  for (const TWisHeader& entry : m_IndexList) {
+    if (int64_t(entry.OffSet) + kImageHeaderSize + entry.Length > fileSize) ++pastEnd;
+  }
+  if (pastEnd > 0)
+    return {TLibraryDamage::dkDamaged, std::to_string(pastEnd) + (pastEnd == 1 ? " image reaches" : " images reach") +
+                                           " past the end of the file, which was cut short"};
+  return {};
 }
 
 void TWis::Finalize() {

@@ -32,6 +32,10 @@ public:
 
   TPoint GetPoint(int32_t index) const override;
   void SetPoint(int32_t index, const TPoint& value) override;
+  // A file larger than its leading block in which no index is found at the
+  // end (cut short, or no WIS file) is unreadable; images that reach past
+  // the end make it damaged.
+  TLibraryDamage Diagnose() const override;
   std::unique_ptr<TDIB> FillDIB() const override;
   void Initialize() override;
   void Finalize() override;

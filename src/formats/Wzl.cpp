@@ -258,8 +258,16 @@ void TWzl::Initialize() {
     DeferRecords(int32_t(m_Entries.size()), m_FileStream->Size());
   }
   FireEvent(FOnEndRead);
+  SetImageCounts(FHeader.ImageCount);
   SpaceDIB = FillDIB();
   FInitialized = true;
+  RememberFiles();
+}
+
+int64_t TWzl::IndexedPosition(int32_t index) const {
+  if (size_t(index) >= m_Entries.size()) return -1;
+  const int32_t entry = m_Entries[size_t(index)];
+  return entry < kFileHeaderSize ? -1 : entry;  // below the header: an empty slot
 }
 
 std::unique_ptr<TImageData> TWzl::ReadDeferredRecord(int32_t index, TMissingBytes& missing) const {
@@ -296,30 +304,32 @@ TWzl::TDecoded TWzl::Decode(const TImageData& record) const {
   const int bits = DecodableBitCount(h.code);
   if (bits == 0 || h.width <= 0 || h.height <= 0) return out;
 
-  // Bytes the file no longer holds: the image cannot be decoded.
-  const TRecordBytes bytes = ReadRecordBytes(record);
-  if (!bytes) return out;
-  const uint8_t* block = bytes->Image.get() + kImageHeaderSize;
   const size_t available = size_t(record.DataSize - kImageHeaderSize);
   const int64_t colorBytes = RawLength(h);
-  if (colorBytes > kMaxBitmapBytes) return out;  // larger than any bitmap may be
+  // Larger than any sprite: damaged, not decoded.
+  if (colorBytes > kMaxBitmapBytes || colorBytes > m_nMaxImageBytes) return out;
   if (h.storedLength > 0) {
     const size_t streamBytes = std::min(size_t(h.storedLength), available);
     if (colorBytes > int64_t(streamBytes) * kMaxExpansion + kMaxMissingBytes) return out;
-    // Colour rows and at most the longest plane; one byte more tells a longer
-    // stream (no plane) from one that ends with a plane.
-    const std::vector<uint8_t> inflated =
-        InflateBlock(block, streamBytes, size_t(colorBytes) + MaxWzlAlphaPlaneBytes(h.width, h.height) + 1);
-    out.color = std::make_unique<TDIB>(h.width, h.height, bits);
-    std::memcpy(out.color->Bits(), inflated.data(), std::min(inflated.size(), size_t(colorBytes)));
-    if (inflated.size() > size_t(colorBytes)) {
-      out.alpha = DecodeWzlAlphaPlane(inflated.data() + colorBytes, inflated.size() - size_t(colorBytes), h.width,
-                                      h.height);
-    }
+    // Bytes the file no longer holds: the image cannot be decoded.
+    const TRecordBytes bytes = ReadRecordBytes(record);
+    if (!bytes) return out;
+    // The colour rows inflate straight into the bitmap; after them at most
+    // the longest plane, and one byte more tells a longer stream (no plane)
+    // from one that ends with a plane.
+    auto color = std::make_unique<TDIB>(h.width, h.height, bits);
+    const std::span<uint8_t> rows(color->Bits(), std::min(color->BitsSize(), size_t(colorBytes)));
+    const TInflatedParts parts = InflateBlockInto(bytes->Image.get() + kImageHeaderSize, streamBytes, rows,
+                                                  MaxWzlAlphaPlaneBytes(h.width, h.height) + 1);
+    out.color = std::move(color);
+    if (!parts.rest.empty()) out.alpha = DecodeWzlAlphaPlane(parts.rest.data(), parts.rest.size(), h.width, h.height);
   } else {
     if (colorBytes > int64_t(available) + kMaxMissingBytes) return out;
-    out.color = std::make_unique<TDIB>(h.width, h.height, bits);
-    std::memcpy(out.color->Bits(), block, std::min(available, size_t(colorBytes)));
+    // The rows are read straight into the bitmap.
+    auto color = std::make_unique<TDIB>(h.width, h.height, bits);
+    if (!ReadRecordPixels(record, 0, color->Bits(), std::min({available, size_t(colorBytes), color->BitsSize()})))
+      return out;
+    out.color = std::move(color);
   }
   return out;
 }
@@ -360,10 +370,12 @@ void TWzl::SetPoint(int32_t index, const TPoint& value) {
   LoadAllRecords();
   TImageData& record = *m_Images[size_t(index)];
   if (record.IsEmptySlot() || record.DataSize < kImageHeaderSize || record.OffSet < kFileHeaderSize) return;
+  CheckUnchangedOnDisk();
   ReopenForWriting(m_FileStream);
   PutI16(record.Image.get() + 8, int16_t(value.X));
   PutI16(record.Image.get() + 10, int16_t(value.Y));
   m_FileStream->WriteAt(record.OffSet, record.Image.get(), kImageHeaderSize);
+  RememberFiles();
 }
 
 std::unique_ptr<TImageData> TWzl::EncodeImage(TDIB& source, int32_t x, int32_t y, uint8_t btEncr0,
@@ -426,6 +438,7 @@ std::unique_ptr<TImageData> TWzl::ConvertedHead(const TImageData* source, const 
 bool TWzl::EndUpdate() {
   TEndUpdateGuard leaveUpdate(*this);
   if (!IsWritable()) return false;
+  CheckUnchangedOnDisk();
   LoadAllRecords();
 
   TWzlImageHeader header = FHeader;
@@ -441,11 +454,12 @@ bool TWzl::EndUpdate() {
         WriteStoredRecord(out, record, *m_FileStream);
         return position;
       },
-      IndexFileBytes, m_Progress);
+      IndexFileBytes, m_Progress, [this] { CheckUnchangedOnDisk(); });
 
   std::memcpy(header.Title.data(), kPublisherAddress, 19);
   FHeader = header;
-  FImageCount = header.ImageCount;
+  SetImageCounts(header.ImageCount);
+  RememberFiles();
   for (size_t i = 0; i < m_Images.size(); ++i) m_Images[i]->MovedToFile(entries[i]);
   return true;
 }
@@ -479,7 +493,8 @@ void TWzl::EndAppend() {
   m_IndexStream->Sync();
   std::memcpy(header.Title.data(), kPublisherAddress, 19);
   FHeader = header;
-  FImageCount = header.ImageCount;
+  SetImageCounts(header.ImageCount);
+  RememberFiles();
 }
 
 bool TWzl::AutoChange(int32_t index) {

@@ -54,6 +54,9 @@ public:
   bool AutoChange(int32_t index) override;
 
   bool IsWritable() const override;
+  const TFileStream* IndexStream() const override { return m_IndexStream.get(); }
+  bool HasIndexFile() const override { return true; }
+  int64_t IndexedPosition(int32_t index) const override;
   bool KeepsPictureDepth() const override { return true; }
 
   // The stored 16-byte image header of image index, or nullptr for an empty slot, an invalid index, a library that is

@@ -18,13 +18,13 @@ TTransferResult DeleteImages(TGameImages& library, int32_t first, int32_t last, 
                              int32_t selectedIndex, IProgress* progress) {
   TTransferResult r;
   r.shown = selectedIndex;
-  const TDeleteRange range = ClampDeleteRange(first, last, library.ImageCount());
-  if (range.Empty()) return r;
   if (!library.IsWritable()) {
     r.message = msg::kDeleteFailed;
     r.error = NotWritableError(library);
     return r;
   }
+  const TDeleteRange range = ClampDeleteRange(first, last, library.ImageCount());
+  if (range.Empty()) return r;
   const int64_t total = int64_t(range.last) - range.first + 1;
   TProgressRun run(progress, total);
   if (progress && progress->Cancelled()) {

@@ -5,7 +5,7 @@
 namespace ombrelia {
 
 int32_t IndexedImageCount(const TGameImages& library) {
-  return library.ImageType() == t_Wis ? library.ImageCount() : library.RecordCount();
+  return library.ImageCount();
 }
 
 TImageRow DescribeImage(TGameImages& library, int32_t index, std::unique_ptr<TDIB>* bitmapOut) {

@@ -24,9 +24,9 @@ struct TImageRow {
   bool readable = false;
 };
 
-// The number of images the index holds: the records read through the index
-// (WIS: the images found in the file), not the count a damaged header may
-// claim (ImageCount()). A front end may warn when the two differ.
+// The number of images the index holds: ImageCount(), not the count a
+// damaged header may claim (HeaderImageCount()). A front end may warn when
+// the two differ.
 int32_t IndexedImageCount(const TGameImages& library);
 
 // Decodes image index and describes it; the bitmap, when wanted, is handed

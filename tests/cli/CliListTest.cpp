@@ -7,6 +7,7 @@
 #include "cli/CliRunner.h"
 #include "core/Crc32.h"
 #include "support/LibraryFixtures.h"
+#include "support/PackageFixtures.h"
 #include "support/TestLibraries.h"
 
 namespace ombrelia {
@@ -108,6 +109,9 @@ TEST(CliList, Failures) {
   test::PutI32At(damaged, 48, 70000);  // a colour count of no depth
   test::WriteFile(dir.File("bad.wil"), damaged);
   test::WriteFile(dir.File("empty.txt"), {});
+  test::PakFixture broken;  // a header without its password check
+  broken.checkTextVersion = -1;
+  test::WritePakFixture(dir.File("broken.pak"), broken);
   const std::string list = " --pak-list " + Quote(dir.File("empty.txt"));
   const struct {
     std::string args;
@@ -118,6 +122,7 @@ TEST(CliList, Failures) {
       {Quote(pak) + " --password wrong", 1, "p.Pak: wrong package password"},
       {Quote(pak) + list, 1, "p.Pak: wrong package password"},  // the default password, refused
       {Quote(dir.File("bad.wil")), 1, "bad.wil: not a readable WIL library"},
+      {Quote(dir.File("broken.pak")) + " --password x", 1, "broken.pak\" is damaged or not a package"},
       {Quote(lib) + " 3", 1, "a.wzl: images 3-3 are not in the library (it has 3 images)"},
       {Quote(lib) + " 2-1", 2, "list: RANGE \"2-1\" ends before it starts"},
       {Quote(lib) + " x", 2, "list: RANGE must be"},
@@ -144,8 +149,26 @@ TEST(CliList, GoesByTheIndexNotByTheHeader) {
   const RunResult r = RunCli("list --json " + Quote(dir.File("a.wzl")), dir);
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_EQ(r.out, "");
-  EXPECT_NE(r.err.find("a.wzl: the header counts 2147483632 images but the index holds 0"), std::string::npos)
-      << r.err;
+  EXPECT_NE(r.err.find("a.wzl: its index file is missing"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("the header counts 2147483632 images but the index holds 0"), std::string::npos) << r.err;
+}
+
+// An image whose pixels would take more than the bound of the settings
+// (MaxImageMB) is reported as unreadable and never decoded.
+TEST(CliList, AnImageLargerThanTheBoundIsUnreadable) {
+  TempDir dir;
+  test::TestImage big{1024, 1024, 0, 0, [](int x, int y) { return uint32_t(x * 7 + y) | 1u; }, {}, false};
+  const std::string lib = test::WriteTestLibrary(dir, "big", t_Wzl, 32, {big, test::SampleImages(1, 32)[0]});
+  for (const auto& [megabytes, unreadable] : {std::pair<int, bool>{2, true}, {8, false}}) {
+    const std::string settings = "[Images]\nMaxImageMB=" + std::to_string(megabytes) + "\n";
+    test::WriteFile(dir.File("Settings.ini"), test::Bytes(settings.begin(), settings.end()));
+    const RunResult r = RunCli("list --json " + Quote(lib) + " --settings " + Quote(dir.File("Settings.ini")), dir);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const auto lines = Lines(r.out);
+    ASSERT_EQ(lines.size(), 2u) << r.out;
+    EXPECT_EQ(lines[0].find("\"unreadable\":true") != std::string::npos, unreadable) << megabytes << " " << lines[0];
+    EXPECT_EQ(lines[1].find("unreadable"), std::string::npos) << lines[1];
+  }
 }
 
 }  // namespace

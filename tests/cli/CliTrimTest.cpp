@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "cli/CliRunner.h"
+#include "support/DamagedLibraries.h"
 #include "support/TestLibraries.h"
 
 namespace ombrelia {
@@ -35,6 +36,17 @@ TEST(CliTrim, OneAndAll) {
 
   EXPECT_EQ(RunCli("trim " + Quote(lib) + " 5", dir).exitCode, 1);
   EXPECT_EQ(RunCli("trim " + Quote(lib), dir).exitCode, 2);
+}
+
+// A header that counts two thousand million images over an index of ten:
+// trimming every image goes over the ten (at once), with a warning.
+TEST(CliTrim, AllGoesOverTheImagesThatExist) {
+  TempDir dir;
+  const std::string wil = test::WriteWilWithHeaderCount(dir, "a", 10, 2147483647);
+  RunResult r = RunCli("trim " + Quote(wil) + " --all", dir);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  // The samples keep their one empty column: none changes.
+  EXPECT_EQ(r.out, "0 of 10 images trimmed\n");
 }
 
 }  // namespace

@@ -209,11 +209,11 @@ TEST_P(DeferredHeaderTest, HeadersCutAwayBeforeTheirFirstUseReadAsDamagedAndStop
     EXPECT_TRUE(!picture || picture->Width() * picture->Height() == 1) << i;
   }
 
-  // The images are lost, not blank: a save cannot write them and fails,
-  // leaving the files as they are.
+  // The images are lost, not blank, and the file is no longer the one
+  // opened: an edit is refused before it begins, leaving the files as they
+  // are.
   const auto files = FolderState(m_Dir.Path());
-  library->BeginUpdate(-1);
-  EXPECT_THROW(library->EndUpdate(), EFileError);
+  EXPECT_THROW(library->BeginUpdate(-1), EChangedOnDisk);
   EXPECT_EQ(FolderState(m_Dir.Path()), files);
 }
 

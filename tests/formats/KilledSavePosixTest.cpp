@@ -14,6 +14,8 @@
 
 #include "core/Dib.h"
 #include "core/FaultPoints.h"
+#include "core/FileStream.h"
+#include "formats/LibraryFactory.h"
 #include "formats/Quilbrent.h"
 #include "formats/Wil.h"
 #include "formats/Wzl.h"
@@ -280,6 +282,51 @@ TEST_P(KilledSave, LeavesTheOldOrTheNewLibraryAndNoLitter) {
 
 INSTANTIATE_TEST_SUITE_P(EachKind, KilledSave, ::testing::ValuesIn(Cases()),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The temporary files of a save killed while it wrote them (a hundred
+// megabytes each for a large import) go when the library is opened, not only
+// at its next save; files of other names, of other libraries, and those of a
+// save running now (in this process or another) stay.
+TEST(KilledSaveLitter, OpeningRemovesWhatAKilledSaveLeftAndNothingElse) {
+  TempDir root;
+  const fs::path dir = root.Path();
+  const fs::path wil = dir / "Hum.wil";
+  {
+    TWil library(wil.string());
+    ASSERT_TRUE(library.CreateFile(8, ""));
+    library.Initialize();
+    AddPictures(library, 6, 1);
+  }
+  // A delete killed after it wrote both new files, before it put them in place.
+  const auto listing = [&] { return Listing(dir); };
+  const std::set<std::string> own = listing();
+  bool littered = false;
+  for (int64_t point = 1; point < 40 && !littered; ++point) {
+    ASSERT_EQ(test::RunInChild(point, [&] { OpenIndexed(wil)->Delete(0, 1); }), TChildEnd::Killed);
+    std::set<std::string> now = listing();
+    littered = now.size() == own.size() + 2 && !fs::exists(dir / "Hum.wil.ombrelia-commit");
+    if (!littered) {
+      for (const auto& name : now)
+        if (!own.count(name)) fs::remove(dir / name);
+    }
+  }
+  ASSERT_TRUE(littered);
+
+  const std::set<std::string> others = {"Hum.wil.bak", "Hum.wil.ombrelia-notours.tmp", "Hum.wil.tmp",
+                                        "Other.wil.ombrelia-0123abcd.tmp", "xHum.wil.ombrelia-0123abcd.tmp"};
+  for (const auto& name : others) test::WriteFile((dir / name).string(), Bytes(3, 1));
+  TReplacementFile running(wil);  // a save under way: its temporary file is in use
+  const std::string runningName = running.TemporaryPath().filename().string();
+
+  TOpenOptions options;
+  auto library = OpenLibrary(wil.string(), options);
+  ASSERT_TRUE(library && library->Initialized());
+  EXPECT_EQ(library->ImageCount(), 6);
+  std::set<std::string> expected = own;
+  expected.insert(others.begin(), others.end());
+  expected.insert(runningName);
+  EXPECT_EQ(listing(), expected);
+}
 
 }  // namespace
 }  // namespace ombrelia

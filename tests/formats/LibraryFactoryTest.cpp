@@ -6,9 +6,11 @@
 #include "formats/PakPasswordList.h"
 #include "formats/Quilbrent.h"
 #include "formats/Settings.h"
+#include "support/DamagedLibraries.h"
 #include "support/LibraryFixtures.h"
 #include "support/PackageFixtures.h"
 #include "support/TempDir.h"
+#include "support/TestLibraries.h"
 
 namespace ombrelia {
 namespace {
@@ -140,10 +142,18 @@ TEST(Settings, FileOverridesTheBuiltInValues) {
   EXPECT_EQ(s.Secrets.CheckTexts[2], "ABCDEFGHIJ");
   EXPECT_EQ(s.Secrets.ChainFill, 7);
   EXPECT_EQ(s.CodePage, "GB18030");
+  EXPECT_EQ(s.MaxImageBytes, int64_t(256) << 20);
 
   const TOmbreliaSettings missing = LoadSettings(dir.File("none.ini"));
   EXPECT_EQ(missing.Secrets.DefaultPassword, "torvelink");
   EXPECT_EQ(missing.CodePage, "GBK");
+
+  for (const auto& [value, bytes] : {std::pair<std::string, int64_t>{"16", int64_t(16) << 20},
+                                     {"0", int64_t(256) << 20}, {"99999", int64_t(256) << 20}}) {
+    const std::string images = "[Images]\nMaxImageMB=" + value + "\n";
+    test::WriteFile(dir.File("images.ini"), Bytes(images.begin(), images.end()));
+    EXPECT_EQ(LoadSettings(dir.File("images.ini")).MaxImageBytes, bytes) << value;
+  }
 
   const std::string bad = "[Package]\nCheckText0=\nChainFill=300\nHeaderKey0=-1\n";
   test::WriteFile(dir.File("bad.ini"), Bytes(bad.begin(), bad.end()));
@@ -214,6 +224,51 @@ TEST(OpenLibrary, StorageOfEachImage) {
     ASSERT_NE(library, nullptr) << c.file;
     for (size_t i = 0; i < c.storage.size(); ++i) EXPECT_EQ(library->StorageOf(int32_t(i)), c.storage[i]) << c.file;
     EXPECT_EQ(library->StorageOf(99), "");
+  }
+}
+
+// What opening finds wrong, for every damaged kind: what cannot be a
+// library of its kind is unreadable, what is readable but lacks images is
+// damaged, and the images held are those that exist, whatever the header
+// claims.
+TEST(LibraryDamage, EachDamagedKindIsDiagnosedAndHoldsOnlyTheImagesThatExist) {
+  for (const test::DamagedLibrary& c : test::DamagedLibraries()) {
+    TempDir dir;
+    const std::string path = c.write(dir);
+    auto library = test::OpenTestLibrary(path);
+    ASSERT_NE(library, nullptr) << c.name;
+    const TLibraryDamage damage = library->Diagnose();
+    EXPECT_EQ(damage.kind, c.expected) << c.name << ": " << damage.cause;
+    EXPECT_EQ(damage.cause.empty(), c.expected == TLibraryDamage::dkSound) << c.name;
+    EXPECT_EQ(library->ImageCount(), c.images) << c.name;
+  }
+}
+
+// A file whose header can take no password (a damaged signature or header,
+// or no package at all) is reported as damaged before any password is
+// asked, instead of one refused password after another.
+TEST(OpenLibrary, APackageWithoutAPasswordCheckIsReportedNotAskedFor) {
+  TempDir dir;
+  test::PakFixture f;
+  f.images = {test::PakImage{false, 3, 0, 0, 0, 4, 4, 0, 0, Bytes(16, 1)}};
+  f.checkTextVersion = -1;  // a version-2 header without its check code
+  test::WritePakFixture(dir.File("nocheck.pak"), f);
+  f.checkTextVersion = 2;
+  Bytes damaged = test::WritePakFixture(dir.File("damaged.pak"), f);
+  for (size_t i = 13; i < 13 + 256; ++i) damaged[i] = uint8_t(i * 7);  // the header area overwritten
+  test::WriteFile(dir.File("damaged.pak"), damaged);
+  for (const std::string name : {"nocheck.pak", "damaged.pak"}) {
+    ScriptedPrompt prompt({"secret", "secret"});
+    TOpenOptions options;
+    options.prompt = &prompt;
+    try {
+      OpenLibrary(dir.File(name), options);
+      ADD_FAILURE() << name << " opened";
+    } catch (const EFileError& e) {
+      EXPECT_NE(std::string(e.what()).find(dir.File(name) + "\" is damaged or not a package"), std::string::npos)
+          << e.what();
+    }
+    EXPECT_TRUE(prompt.asked.empty()) << name;
   }
 }
 

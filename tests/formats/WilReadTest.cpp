@@ -231,7 +231,8 @@ TEST(WilRead, MissingIndexOpensWithoutImagesAndRefusesEdits) {
   EXPECT_TRUE(wil.Initialized());
   EXPECT_EQ(events, 2);
   EXPECT_EQ(wil.RecordCount(), 0);
-  EXPECT_EQ(wil.ImageCount(), 2);  // as announced by the header
+  EXPECT_EQ(wil.ImageCount(), 0);        // the images that exist
+  EXPECT_EQ(wil.HeaderImageCount(), 2);  // as announced by the header
   EXPECT_FALSE(wil.IsWritable());
 
   // Writing now would replace the two images the library could not index

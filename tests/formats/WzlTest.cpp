@@ -184,7 +184,8 @@ TEST(WzlRead, MissingIndexOpensEmptyAndRefusesEdits) {
   auto wzl = Open(dir.File("a.wzl"));
   EXPECT_TRUE(wzl->Initialized());
   EXPECT_EQ(wzl->RecordCount(), 0);
-  EXPECT_EQ(wzl->ImageCount(), 1);
+  EXPECT_EQ(wzl->ImageCount(), 0);
+  EXPECT_EQ(wzl->HeaderImageCount(), 1);
   TDIB p(5, 5, 16);
   wzl->BeginUpdate(-1);
   EXPECT_FALSE(wzl->Add(p, 0, 0, 0, nullptr));

@@ -56,6 +56,7 @@ TEST(RefusingLibrary, EveryEditFails) {
     const test::Bytes before = test::ReadFile(path);
     auto library = test::OpenTestLibrary(path);
     ASSERT_TRUE(library->Initialized());
+    const int32_t images = library->ImageCount();  // none for the WIL: its index is gone
     ASSERT_FALSE(library->IsWritable());
     for (const auto& command : commands) {
       const TTransferResult r = command.run(*library);
@@ -64,7 +65,7 @@ TEST(RefusingLibrary, EveryEditFails) {
       EXPECT_NE(r.error.find(path), std::string::npos) << r.error;
       EXPECT_FALSE(library->DenyReadWrite()) << command.name;
     }
-    EXPECT_EQ(library->ImageCount(), 3);
+    EXPECT_EQ(library->ImageCount(), images);
     EXPECT_EQ(test::ReadFile(path), before);
   }
 }

@@ -96,6 +96,15 @@ void AddOwnerWrite(const std::filesystem::path& path);
 // _wfopen, as fopen reads names in the ANSI code page).
 std::FILE* OpenStdioFile(const std::filesystem::path& path, const char* mode);
 
+// Locks the whole open file (an advisory lock) without waiting, until the
+// file is closed or the process ends, however it ends; false when another
+// open file holds the lock. A save holds it on its temporary files.
+bool TryLockFile(TFileHandle file);
+void UnlockFile(TFileHandle file);
+// Whether no open file holds the lock of the file at path (it is opened and
+// locked for a moment to tell); false when it cannot be opened.
+bool LockIsFree(const std::filesystem::path& path);
+
 // Maps size bytes of an open regular file for reading; nullptr on failure
 // (an empty file cannot be mapped). The view stays valid after the file is
 // closed, until Unmap.

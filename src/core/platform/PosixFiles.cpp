@@ -4,6 +4,7 @@
 #include <cerrno>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -223,5 +224,17 @@ void Unmap(const uint8_t* view, int64_t size) {
 }
 
 void AdviseRandomAccess(TFileHandle file) { ::posix_fadvise(Fd(file), 0, 0, POSIX_FADV_RANDOM); }
+
+bool TryLockFile(TFileHandle file) { return ::flock(Fd(file), LOCK_EX | LOCK_NB) == 0; }
+
+void UnlockFile(TFileHandle file) { ::flock(Fd(file), LOCK_UN); }
+
+bool LockIsFree(const std::filesystem::path& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+  if (fd < 0) return false;
+  const bool free = TryLockFile(fd);
+  ::close(fd);
+  return free;
+}
 
 }  // namespace ombrelia::platform

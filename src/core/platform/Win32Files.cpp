@@ -248,4 +248,23 @@ void Unmap(const uint8_t* view, int64_t) {
 
 void AdviseRandomAccess(TFileHandle) {}
 
+bool TryLockFile(TFileHandle file) {
+  OVERLAPPED whole = At(0);
+  return ::LockFileEx(Win(file), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD, MAXDWORD, &whole) != 0;
+}
+
+void UnlockFile(TFileHandle file) {
+  OVERLAPPED whole = At(0);
+  ::UnlockFileEx(Win(file), 0, MAXDWORD, MAXDWORD, &whole);
+}
+
+bool LockIsFree(const std::filesystem::path& path) {
+  std::error_code ec;
+  const TFileHandle file = OpenFile(path, TOpen::Read, ec);
+  if (file == kNoFile) return false;
+  const bool free = TryLockFile(file);
+  CloseFile(file);  // closing lets the lock go
+  return free;
+}
+
 }  // namespace ombrelia::platform
