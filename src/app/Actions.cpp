@@ -48,8 +48,19 @@ std::vector<TToolDef> AllToolDefs() {
   return defs;
 }
 
+bool ChangesLibrary(TToolId id) {
+  switch (id) {
+    case TToolId::ChangePassWord: case TToolId::Add: case TToolId::AddMany: case TToolId::XY: case TToolId::Del:
+    case TToolId::ChangeImageSize: case TToolId::ChangeImageSizeAll: case TToolId::Undo:
+      return true;
+    default:
+      return false;
+  }
+}
+
 bool ToolEnabled(const TToolDef& def, const EditorState& state) {
   if (def.needsIdle && state.g_boBusy) return false;
+  if (state.g_boEditsHeld && ChangesLibrary(def.id)) return false;
   if (def.needsOpen && !state.IsOpen()) return false;
   if (def.writesImages && state.IsOpen() && state.g_OpenLibrary->ImageType() == t_Wis) return false;
   if (def.id == TToolId::Undo && !state.g_LastEdit) return false;

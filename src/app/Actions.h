@@ -34,6 +34,10 @@ struct TToolDef {
   bool writesImages;       // disabled for a library that cannot take new images (WIS)
 };
 
+// Whether the button's command changes the open library (an import, a
+// delete, an offset, a trim, a password change, the undo).
+bool ChangesLibrary(TToolId id);
+
 // The sixteen buttons in their order, left to right.
 const std::vector<TToolDef>& ToolDefs();
 // The buttons added at the end of the toolbar, after the sixteen and the

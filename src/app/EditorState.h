@@ -34,6 +34,7 @@ struct EditorState {
   std::unique_ptr<TGameImages> g_OpenLibrary;  // the open library, or none
   std::unique_ptr<TLastEdit> g_LastEdit;       // what "撤销" takes back, or none
   bool g_boBusy = false;                       // a command runs: every other command returns at once
+  bool g_boEditsHeld = false;                  // the open library is damaged: no edit until the user allows it
   QString g_sCurrentDir;                       // the folder last chosen in the folder tree
 
   int32_t g_nSelCol = 0, g_nSelRow = 0;  // grid cell last selected

@@ -30,7 +30,9 @@
 #include "app/DragExport.h"
 #include "app/FileFind.h"
 #include "app/FolderPane.h"
+#include "app/LibraryGuard.h"
 #include "app/LogFile.h"
+#include "app/NoticeBar.h"
 #include "app/NumberSearch.h"
 #include "app/PictureView.h"
 #include "app/QtQuestions.h"
@@ -100,6 +102,7 @@ TfrmMain::TfrmMain(EditorState& state, IQuestions* questions, QWidget* parent)
   m_OpenUrl = [](const QString& address) { return QDesktopServices::openUrl(QUrl(address)); };
   setWindowTitle(MainCaption());
   BuildLayout();
+  m_Guard = std::make_unique<TLibraryGuard>(m_State, *this, m_Questions, *m_Notice);
 
   // FormCreate: the program's folder is known (g_sAppDir); the error handler
   // is the application's; the list starts empty; then the deferred start-up.
@@ -142,6 +145,8 @@ void TfrmMain::BuildLayout() {
   topLayout->setContentsMargins(0, 0, 0, 0);
   topLayout->setSpacing(0);
   topLayout->addWidget(BuildToolbar());
+  m_Notice = new TNoticeBar(top);
+  topLayout->addWidget(m_Notice);
   m_Picture = new TPictureView(top);
   topLayout->addWidget(m_Picture, 1);
 
@@ -254,6 +259,7 @@ void TfrmMain::RunTool(TToolId id) {
   const bool command = id != TToolId::OpenFile && id != TToolId::CloseFile && id != TToolId::HomePage &&
                        id != TToolId::Close && id != TToolId::Preview;
   if (command && !m_Dialogs) return;  // the dialogs are made right after the window
+  if (ChangesLibrary(id) && !m_Guard->BeforeEdit()) return;
   switch (id) {
     case TToolId::OpenFile: ToolButtonOpenFileClick(); break;
     case TToolId::CreateFile: { auto c = Context(); CommandCreateFile(c); break; }
@@ -275,6 +281,7 @@ void TfrmMain::RunTool(TToolId id) {
     case TToolId::Undo: { auto c = Context(); CommandUndo(c); break; }
   }
   if (command) {
+    m_Guard->AfterCommand();
     UpdateLogSecrets();  // the password list may have changed
     EndCommand();
   }
@@ -334,6 +341,7 @@ void TfrmMain::ClearOpenLibrary() {
   for (int pane = 0; pane < 4; ++pane) SetStatusText(pane, QString());
   m_State.g_LastEdit.reset();  // its kept files go with the library
   m_State.g_OpenLibrary.reset();
+  m_Guard->Closed();
   m_Grid->SetRowCount(1);
   m_Grid->Refresh();
   m_Picture->Clear();
@@ -359,11 +367,15 @@ void TfrmMain::OpenLibraryFile(const QString& fileName) {
   options.onEndRead = [this](TGameImages& library) { LibraryEndRead(library); };
 
   std::unique_ptr<TGameImages> library;
+  TLibraryDamage damage;
   QString failure;
   try {
     RemoveKeptFiles(ToNativePath(fileName));  // left by an editor that was killed
     library = OpenLibrary(ToNativePath(fileName), options);
+    if (library) damage = library->Diagnose();
     if (library && !library->Initialized()) failure = QStringLiteral("文件已损坏或不是可读的资源文件");
+    else if (damage.kind == TLibraryDamage::dkUnreadable)
+      failure = QStringLiteral("文件已损坏或不是此类资源文件（%1）").arg(QString::fromStdString(damage.cause));
   } catch (const ECancelled&) {
     library.reset();  // stopped by the user: nothing to say
   } catch (const std::exception& e) {
@@ -389,6 +401,7 @@ void TfrmMain::OpenLibraryFile(const QString& fileName) {
   m_Picture->update();
   SetStatusText(0, fileName);
   SetStatusText(1, PositionText(0, open.ImageCount()));
+  m_Guard->Opened(damage);
   // The highlighted first cell and the picture view agree from the start.
   if (open.ImageCount() > 0) ShowSelectedImage(0);
 }
@@ -596,8 +609,10 @@ void TfrmMain::FilesDropped(const QStringList& paths, int32_t index) {
     return;
   }
   if (index < 0 || !m_Dialogs) return;
+  if (m_State.g_boEditsHeld || !m_Guard->BeforeEdit()) return;
   auto c = Context();
   CommandDropImport(c, paths, index);
+  m_Guard->AfterCommand();
   EndCommand();
 }
 

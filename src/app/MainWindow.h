@@ -26,6 +26,8 @@ namespace ombrelia::app {
 class TAnimationPreview;
 class TDragExport;
 class TFolderPane;
+class TLibraryGuard;
+class TNoticeBar;
 class TPictureView;
 class TRecentFiles;
 class TThumbnailGrid;
@@ -98,6 +100,8 @@ public:
   QSplitter& RightSplitter() { return *m_RightSplitter; }
   QLabel& StatusPane(int pane) { return *m_Panes[size_t(pane)]; }
   QTimer& StartTimer() { return m_TimerStart; }
+  TNoticeBar& Notice() { return *m_Notice; }
+  TLibraryGuard& Guard() { return *m_Guard; }
 
 protected:
   void closeEvent(QCloseEvent* event) override;
@@ -123,6 +127,8 @@ private:
   void FilesDropped(const QStringList& paths, int32_t index);
   TCommandContext Context();
 
+  TNoticeBar* m_Notice = nullptr;
+  std::unique_ptr<TLibraryGuard> m_Guard;  // damage and changes on disk of the open library
   EditorState& m_State;
   IQuestions* m_Questions = nullptr;
   std::unique_ptr<IQuestions> m_OwnQuestions;

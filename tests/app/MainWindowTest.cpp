@@ -1,6 +1,7 @@
 // The main window with a library open: opening each format, the status
 // panes, the grid, the picture view, the toolbar's enabled states, failures
-// while opening, the package password rounds, closing while busy.
+// while opening, damaged libraries, the package password rounds, closing
+// while busy, and a library another program changes while it is open.
 #include <QCheckBox>
 #include <QDir>
 #include <QLabel>
@@ -9,6 +10,7 @@
 #include <QFile>
 #include <QListWidget>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTest>
@@ -16,6 +18,8 @@
 #include <filesystem>
 
 #include "app/AppHome.h"
+#include "app/LibraryGuard.h"
+#include "app/NoticeBar.h"
 #include "app/PasswordDialog.h"
 #include "app/FolderPane.h"
 #include "app/LogFile.h"
@@ -24,6 +28,8 @@
 #include "app/ThumbnailGrid.h"
 #include "app/support/EditorFixture.h"
 #include "support/Bytes.h"
+#include "support/DamagedLibraries.h"
+#include "support/PackageFixtures.h"
 #include "support/TestLibraries.h"
 
 using namespace ombrelia;
@@ -66,6 +72,10 @@ private slots:
   void thumbnailsAreDrawnOnlyWhenIdle();
   void wisDisablesTheThreeWritingButtons();
   void damagedLibraryIsReportedAndLeavesNothingOpen();
+  void eachDamagedKindIsRefusedOrOpensWithItsEditsHeld();
+  void packageWithoutAPasswordCheckIsReportedNotAskedFor();
+  void changeByAnotherProgramIsNeverSavedOver();
+  void watcherTellsOfOtherProgramsChangesOnly();
   void missingFileKeepsTheOpenLibrary();
   void dataFileFromTheOpenDialogOpensAsWil();
   void packagePasswordRounds();
@@ -351,6 +361,121 @@ void MainWindowTest::damagedLibraryIsReportedAndLeavesNothingOpen() {
     QVERIFY(!f.state.g_boBusy);
     QCOMPARE(f.state.g_RecentFiles.value(0), path);  // listed before it was examined
   }
+}
+
+// Every damaged kind: what cannot be a library of its kind is refused with
+// one message naming the file and the damage (and logged); what is readable
+// but damaged opens with the warning bar and no edit until the user allows
+// it; the grid has the rows of the images that exist, never millions.
+void MainWindowTest::eachDamagedKindIsRefusedOrOpensWithItsEditsHeld() {
+  for (const ombrelia::test::DamagedLibrary& c : ombrelia::test::DamagedLibraries()) {
+    EditorFixture f;
+    const QString path = QString::fromStdString(c.write(f.libraries));
+    f.questions.passwords = {QString::fromLatin1(ombrelia::test::kPakPassword)};
+    f.window->OpenLibraryFile(path);
+    const QString log = ReadTextFile(f.HomeFile(QLatin1String(kLogFileName)));
+    switch (c.expected) {
+      case TLibraryDamage::dkSound:
+        QVERIFY2(f.state.IsOpen(), c.name);
+        QVERIFY(f.questions.messages.isEmpty());
+        QVERIFY(f.window->Notice().isHidden());
+        QVERIFY(Enabled(f, TToolId::Del));
+        break;
+      case TLibraryDamage::dkUnreadable:
+        QVERIFY2(!f.state.IsOpen(), c.name);
+        QCOMPARE(f.questions.messages.size(), 1);
+        QVERIFY2(f.questions.messages[0].contains(path), qPrintable(f.questions.messages[0]));
+        QVERIFY2(f.questions.messages[0].contains(QStringLiteral("文件已损坏")), qPrintable(f.questions.messages[0]));
+        QVERIFY(log.contains(path));
+        QCOMPARE(f.window->Grid().RowCount(), 1);
+        break;
+      case TLibraryDamage::dkDamaged:
+        QVERIFY2(f.state.IsOpen(), c.name);
+        QVERIFY(f.questions.messages.isEmpty());
+        QVERIFY2(f.window->Notice().Text().contains(path), c.name);
+        QVERIFY(log.contains(path));
+        QCOMPARE(f.window->Grid().RowCount(), TThumbnailGrid::RowsFor(c.images));
+        for (TToolId edit : {TToolId::Add, TToolId::AddMany, TToolId::Del, TToolId::XY,
+                             TToolId::ChangeImageSizeAll})
+          QVERIFY2(!Enabled(f, edit), c.name);
+        QVERIFY(Enabled(f, TToolId::SaveManyBMP));  // reading stays
+        f.window->Notice().Button().click();
+        QVERIFY(f.window->Notice().isHidden());
+        QVERIFY2(Enabled(f, TToolId::Del), c.name);
+        break;
+    }
+  }
+}
+
+// A package whose header can take no password is reported as damaged; the
+// password is never asked for.
+void MainWindowTest::packageWithoutAPasswordCheckIsReportedNotAskedFor() {
+  EditorFixture f;
+  ombrelia::test::PakFixture fixture;
+  fixture.checkTextVersion = -1;
+  fixture.images = {ombrelia::test::PakImage{false, 3, 0, 0, 0, 4, 4, 0, 0, ombrelia::test::Bytes(16, 1)}};
+  const QString pak = f.LibraryFolder() + QStringLiteral("/Broken.Pak");
+  ombrelia::test::WritePakFixture(ToNativePath(pak), fixture);
+  f.questions.passwords = {QStringLiteral("secret"), QStringLiteral("secret")};
+  f.window->OpenLibraryFile(pak);
+  QVERIFY(!f.state.IsOpen());
+  QCOMPARE(f.questions.asked.size(), 1);
+  QVERIFY2(f.questions.asked[0].startsWith(QStringLiteral("error:")), qPrintable(f.questions.asked[0]));
+  QVERIFY(f.questions.messages[0].contains(QStringLiteral("is damaged or not a package")));
+}
+
+// Another program deletes two images while the library is open: the
+// editor's next edit is refused with a message that names the file and
+// offers to open it again, and the other program's change stands.
+void MainWindowTest::changeByAnotherProgramIsNeverSavedOver() {
+  EditorFixture f;
+  const QString path = Write(f, QStringLiteral("Hum"), t_Wil, 8, 8);
+  f.window->OpenLibraryFile(path);
+  f.window->ShowImage(0, 0);
+  QVERIFY(ombrelia::test::OpenTestLibrary(ToNativePath(path))->Delete(2, 3));
+
+  f.questions.confirms = {false};  // not opened again
+  f.window->Actions().Trigger(TToolId::Del);
+  QCOMPARE(f.questions.asked.size(), 1);
+  QVERIFY2(f.questions.asked[0].startsWith(QStringLiteral("confirm:") + ChangedOnDiskText(path)),
+           qPrintable(f.questions.asked[0]));
+  QCOMPARE(ombrelia::test::OpenTestLibrary(ToNativePath(path))->ImageCount(), 6);
+  QVERIFY(f.window->Notice().Text().contains(path));
+  QCOMPARE(f.state.Library()->ImageCount(), 8);  // still as opened
+
+  // Opened again at the image shown: the edits go on from the files as they are.
+  f.window->ShowImage(5, 0);
+  f.questions.confirms = {true};
+  f.window->Actions().Trigger(TToolId::ChangeImageSizeAll);
+  QVERIFY(f.state.IsOpen());
+  QCOMPARE(f.state.Library()->ImageCount(), 6);
+  QCOMPARE(f.state.g_nSelIndex, 5);
+  QVERIFY(f.window->Notice().isHidden());
+  QCOMPARE(f.state.Library()->ChangedOnDisk(), std::string());
+}
+
+// The open library's files are watched: a change by another program shows
+// in the status bar and the bar offers to open the library again; the
+// editor's own saves say nothing.
+void MainWindowTest::watcherTellsOfOtherProgramsChangesOnly() {
+  EditorFixture f;
+  const QString path = Write(f, QStringLiteral("Hum"), t_Wzl, 16, 6);
+  f.window->OpenLibraryFile(path);
+  QVERIFY(f.window->Guard().Watcher().files().contains(path));
+
+  // The editor's own edit: a trim of every image, saved.
+  f.window->Actions().Trigger(TToolId::ChangeImageSizeAll);
+  QTest::qWait(300);
+  QVERIFY(f.window->Notice().isHidden());
+  QVERIFY(f.window->Guard().Watcher().files().contains(path));
+
+  QVERIFY(ombrelia::test::OpenTestLibrary(ToNativePath(path))->Delete(0, 0));
+  QTRY_VERIFY(!f.window->Notice().isHidden());
+  QVERIFY(f.window->Notice().Text().contains(path));
+  QCOMPARE(f.window->StatusText(4), QStringLiteral("文件已被其他程序修改"));
+  f.window->Notice().Button().click();
+  QCOMPARE(f.state.Library()->ImageCount(), 5);
+  QVERIFY(f.window->Notice().isHidden());
 }
 
 void MainWindowTest::missingFileKeepsTheOpenLibrary() {
