@@ -91,7 +91,8 @@ TEST(CliPasswd, FailuresChangeNothing) {
       {Quote(wil) + " --new x", 1, "w.wil: not a package"},
       {Quote(dir.File("n.Pak")) + " --new x", 1, "n.Pak: not a package"},
       {Quote(pak) + " --password wrong --new x", 1, "p.Pak: wrong package password"},
-      {Quote(dir.File("g.Pak")) + " --password secret --new x", 1, "g.Pak: wrong package password"},
+      // A garbled header takes no password: damaged, not a wrong password.
+      {Quote(dir.File("g.Pak")) + " --password secret --new x", 1, "g.Pak\" is damaged or not a package"},
       {Quote(pak), 2, "passwd: --new is missing and there is no terminal"},
       {"--new x", 2, "passwd: give one package FILE"},
       {Quote(pak) + " --new", 2, "--new needs a value"},
