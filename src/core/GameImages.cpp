@@ -150,7 +150,7 @@ bool TGameImages::ReadRecordPixels(const TImageData& record, int64_t from, uint8
   if (from < 0 || from + int64_t(n) > pixels) return false;
   if (!record.boInFile) {
     if (record.IsEmptySlot()) return false;
-    std::memcpy(dest, record.Image.get() + header + from, n);
+    if (n) std::memcpy(dest, record.Image.get() + header + from, n);
     return true;
   }
   if (!m_FileStream) return false;
@@ -163,7 +163,8 @@ bool TGameImages::ReadRecordPixels(const TImageData& record, int64_t from, uint8
     return false;  // an I/O error (a removed medium): the image cannot be read
   }
   if (int64_t(got) < held) return false;  // another program cut the file short
-  std::memset(dest + held, 0, n - size_t(held));
+  // n may be 0 with dest null (an image without pixels): memset must not see it.
+  if (n > size_t(held)) std::memset(dest + held, 0, n - size_t(held));
   return true;
 }
 
