@@ -78,7 +78,9 @@ TPakDecoded DecodePakNewerBlock(const uint8_t* header, const TBlockReader& read,
     out.color = std::move(color);
     if (h.alphaFlag) {
       out.alpha = std::make_unique<TDIB>(h.width, h.height, 8);
-      std::memcpy(out.alpha->Bits(), parts.rest.data(), std::min(parts.rest.size(), size_t(l.alpha)));
+      // A stream that ends with the colours leaves no plane (and no buffer to copy from).
+      const size_t planeBytes = std::min(parts.rest.size(), size_t(l.alpha));
+      if (planeBytes > 0) std::memcpy(out.alpha->Bits(), parts.rest.data(), planeBytes);
     }
     return out;
   }
@@ -174,7 +176,7 @@ std::unique_ptr<TImageData> EncodePakOlderImage(TDIB& source, int32_t x, int32_t
   auto record = TImageData::Allocate(kPakOlderHeaderSize, int32_t(kPakOlderHeaderSize + block.size()));
   record->boCompression = blockType != 0;
   EncipherBytes(header, record->Image.get(), kPakOlderHeaderSize, key);
-  std::memcpy(record->Image.get() + kPakOlderHeaderSize, block.data(), block.size());
+  if (!block.empty()) std::memcpy(record->Image.get() + kPakOlderHeaderSize, block.data(), block.size());
   return record;
 }
 

@@ -112,7 +112,7 @@ std::unique_ptr<TImageData> MakeBlockRecord(uint8_t code, int width, int height,
   auto record = TImageData::Allocate(kImageHeaderSize, int32_t(kImageHeaderSize + blockBytes));
   record->boCompression = useCompressed;
   PutBlockHeader(record->Image.get(), code, width, height, x, y, useCompressed ? int32_t(compressed.size()) : 0);
-  std::memcpy(record->Image.get() + kImageHeaderSize, useCompressed ? compressed.data() : pixels, blockBytes);
+  if (blockBytes > 0) std::memcpy(record->Image.get() + kImageHeaderSize, useCompressed ? compressed.data() : pixels, blockBytes);
   return record;
 }
 

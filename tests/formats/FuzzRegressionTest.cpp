@@ -173,5 +173,30 @@ TEST(FuzzRegression, PicturesLargerThanABitmapAreNotDecoded) {
   }
 }
 
+// A compressed image with an alpha plane whose stream holds the colours and
+// ends there: the picture reads with its colours, the missing plane as zeros.
+TEST(FuzzRegression, PackageStreamEndingBeforeTheAlphaPlaneReads) {
+  TempDir dir;
+  test::PakFixture f;
+  test::PakImage image;
+  image.alphaFlag = 1;
+  image.width = 4;
+  image.height = 2;
+  image.block = test::Zlib(Bytes(8, 9));  // 8 colour bytes, no plane
+  image.compressedSize = int32_t(image.block.size());
+  f.images = {image};
+  test::WritePakFixture(dir.File("a.pak"), f);
+  TQuilbrent pak(dir.File("a.pak"));
+  pak.InputPassWord("secret");
+  ASSERT_TRUE(pak.CheckPassword());
+  pak.Initialize();
+  ASSERT_EQ(pak.RecordCount(), 1);
+  int px = 0, py = 0;
+  const auto picture = pak.Get(0, px, py);
+  ASSERT_NE(picture, nullptr);
+  EXPECT_EQ(picture->Width(), 4);
+  EXPECT_EQ(picture->Pixel(3, 1), 9u);
+}
+
 }  // namespace
 }  // namespace ombrelia
