@@ -12,8 +12,8 @@
 //
 // Figures (each time the median of R runs, default 3):
 //   PNG export     TBatchExport with W workers (default 2) on the open library,
-//                  each worker taking an equal share of the images and none
-//                  handing over: picture and offset file per image.
+//                  reading and encoding the images, the export's thread
+//                  writing picture and offset file per image in order.
 //   BMP export     the same, written as BMP (16-bit bit-field files).
 //   ImageMagick    mogrify -format png -define png:compression-level=9 over
 //                  the BMP files of the BMP export, W processes on equal
@@ -21,7 +21,7 @@
 // The ratios are ImageMagick's time over ours: above 1 we are faster. The
 // target is a PNG ratio of at least 3, with our PNG files together no larger
 // than those of the level-9 zlib encoder we had before. For information the
-// output also gives the export with the editor's own split of the range on
+// output also gives the export with the editor's own count of workers on
 // this machine, the processor time of every line (the time of the children
 // for ImageMagick) and the bytes of the PNG files each side wrote.
 //
@@ -111,24 +111,16 @@ void Empty(const fs::path& folder) {
   fs::create_directories(folder);
 }
 
-// W workers on equal shares of the images, none handing over (the count of
-// processors the hand-over assumes is 1, for which it never hands over).
+// W workers, or with editorSplit as many as the editor takes on this
+// machine (one per processor).
 TSample TimeExport(TGameImages& library, const fs::path& out, TImageFormat format, int workers, bool editorSplit,
                    int* workerCount = nullptr) {
   Empty(out);
   ::sync();
   const int32_t count = library.ImageCount();
   TStopwatch watch;
-  TBatchExport batch(library, out, format, editorSplit ? 0 : 1);
-  bool started;
-  if (editorSplit) {
-    started = batch.Start(0, count - 1);
-  } else {
-    std::vector<TExportRange> ranges;
-    for (int w = 0; w < workers; ++w)
-      ranges.push_back({int32_t(int64_t(count) * w / workers), int32_t(int64_t(count) * (w + 1) / workers - 1)});
-    started = batch.StartWorkers(ranges);
-  }
+  TBatchExport batch(library, out, format, editorSplit ? 0 : workers);
+  const bool started = batch.Start(0, count - 1);
   if (!started) Die("cannot start the export into " + out.string());
   const TTransferResult r = batch.Finish();
   const TSample sample = watch.Stop();
@@ -226,7 +218,7 @@ int main(int argc, char** argv) {
   PrintLine("export to PNG", pngRuns);
   PrintLine("export to BMP", bmpRuns);
   PrintLine("ImageMagick BMP -> PNG", magickRuns);
-  const std::string editorName = "export to PNG, editor's split (" + std::to_string(editorWorkers) + ")";
+  const std::string editorName = "export to PNG, editor's workers (" + std::to_string(editorWorkers) + ")";
   PrintLine(editorName.c_str(), editorRuns);
   std::printf("\nPNG bytes: ours %.1f MB, ImageMagick %.1f MB (%zu and %zu files)\n", double(TotalBytes(ourPngs)) / 1e6,
               double(TotalBytes(theirPngs)) / 1e6, ourPngs.size(), theirPngs.size());

@@ -2,27 +2,28 @@
 // number ("00012.PNG"), each with its offset file ("Placements/00012.txt"),
 // on worker threads.
 //
-// The range is split among workers by its size: up to 100 images one worker,
-// up to 500 two, up to 1000 four, more 2 x processors + 1. A worker that is
-// past its 500th image while fewer than processors + 1 workers run hands the
-// rest of its range to processors / 2 + 1 new workers and ends. Workers call
-// the library's Get at the same time; nothing may edit the library while an
-// export runs (the editor's busy flag keeps every other command out).
+// The export is one ordered run (core/OrderedWork.h): workers read and
+// encode the images, any number at once within a window bounded by the
+// bytes of the encoded pictures; the calling thread writes the offset file
+// and the picture of each image in the images' order. So the images handled
+// are always the first ones of the range, a cancel leaves exactly those
+// written and none half-written, and the files are the same whatever the
+// count of workers. Workers call the library's Get at the same time; nothing
+// may edit the library while an export runs (the editor's busy flag keeps
+// every other command out).
 //
-// Use: ExportImages, which runs the workers and waits for them on the calling
-// thread with a progress delegate; or, for a caller with its own timer, Start,
-// then poll Running and Handled, then Finish, which waits for the workers and
-// gives the result. Stop asks every worker to end after its current image.
+// Use: ExportImages, which runs the export on the calling thread with a
+// progress delegate; or, for a caller with its own timer, TBatchExport:
+// Start, then poll Running and Handled, then Finish, which waits for the
+// export and gives the result. Stop asks it to end after the picture it is
+// writing.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
-#include <memory>
-#include <mutex>
 #include <string>
 #include <thread>
-#include <vector>
 
 #include "core/GameImages.h"
 #include "pictures/ImageFormat.h"
@@ -38,119 +39,74 @@ struct TExportRange {
   friend bool operator==(const TExportRange&, const TExportRange&) = default;
 };
 
-// The workers' ranges for the images s to e on a machine with the given
-// number of processors.
-std::vector<TExportRange> SplitExportRange(int32_t s, int32_t e, int processors);
+// Exports the images first to last into folder on the given count of
+// workers (0: one per processor) and returns when done, calling progress on
+// the calling thread: Begin, Step after each image, End. The range must lie
+// in the library (last >= first >= 0, last below the image count); the
+// folder and its Placements folder are made when missing. A range outside
+// the library fails with nothing written and no error (the dialog just stays
+// idle); a folder that cannot be made fails with the error naming it. When
+// the delegate cancels, the export ends after the picture it is writing: no
+// picture is left half-written, the pictures written before stay, and the
+// result is cancelled. Otherwise done counts the pictures written, skipped
+// the images the library could not give, failed the images whose picture or
+// offset file could not be written (error names the first), and the message
+// is "图片导出成功 ！！！" when every image was written or skipped, and
+// "图片导出失败 ！！！" otherwise.
+TTransferResult ExportImages(TGameImages& library, const std::filesystem::path& folder, TImageFormat format,
+                             int32_t first, int32_t last, IProgress* progress = nullptr, int workers = 0);
 
-// Whether a worker at the a-th image of its range hands over, with
-// threadCount workers counted.
-bool ShouldHandOver(int64_t a, int threadCount, int processors);
-
-// The ranges of the new workers when a worker hands over at image i (the a-th
-// of its range, which ends at max).
-std::vector<TExportRange> HandOverRanges(int32_t i, int32_t max, int64_t a, int processors);
-
-class TBatchExport;
-
-// One worker: exports m_nMin to m_nMax unless told to stop or it hands over.
-class TSaveToImageFile {
-public:
-  TSaveToImageFile(TBatchExport& owner, int32_t aMin, int32_t aMax) : m_Owner(owner), m_nMin(aMin), m_nMax(aMax) {}
-  TSaveToImageFile(const TSaveToImageFile&) = delete;
-  TSaveToImageFile& operator=(const TSaveToImageFile&) = delete;
-
-  int32_t Min() const { return m_nMin; }
-  int32_t Max() const { return m_nMax; }
-  // Images handled so far (read while the worker runs).
-  int32_t Count() const { return m_nCount.load(std::memory_order_relaxed); }
-  // The images this worker handled: m_nMin to the last one it finished.
-  TExportRange Handled() const { return {m_nMin, m_nLast.load(std::memory_order_acquire)}; }
-  void Terminate() { m_boTerminated.store(true, std::memory_order_relaxed); }
-
-private:
-  friend class TBatchExport;
-  void Execute();
-
-  TBatchExport& m_Owner;
-  const int32_t m_nMin;
-  const int32_t m_nMax;
-  std::atomic<int32_t> m_nCount{0};
-  std::atomic<int32_t> m_nLast{m_nMin - 1};
-  std::atomic<bool> m_boTerminated{false};
-  std::thread m_Thread;
-};
-
+// ExportImages on a thread of its own, for a caller that watches it with a
+// timer.
 class TBatchExport {
 public:
-  // processors: the count the split and the hand-over assume; 0 takes the
-  // machine's.
-  TBatchExport(TGameImages& library, std::filesystem::path folder, TImageFormat format, int processors = 0);
-  // Stops and waits for every worker.
+  // workers as for ExportImages.
+  TBatchExport(TGameImages& library, std::filesystem::path folder, TImageFormat format, int workers = 0);
+  // Stops and waits for the export.
   ~TBatchExport();
   TBatchExport(const TBatchExport&) = delete;
   TBatchExport& operator=(const TBatchExport&) = delete;
 
-  // Checks the range (last >= first >= 0, last below the image count), makes
-  // the folder and its Placements folder when missing, and starts the
-  // workers. False with nothing started for a range outside the library
-  // (error names the range and the image count) or a folder that cannot be
-  // made (error names it).
+  // Checks the range and the folder as ExportImages does and starts the
+  // export; false with nothing started when either is refused (error names
+  // the range and the image count, or the folder that cannot be made).
   bool Start(int32_t first, int32_t last, std::string* error = nullptr);
-  // Starts one worker per range, for callers that choose their own split
-  // (the ranges must not overlap and must lie in the library).
-  bool StartWorkers(const std::vector<TExportRange>& ranges, std::string* error = nullptr);
 
-  // Whether a worker has not ended yet.
-  bool Running() const;
-  // Images handled so far by all workers, and the images of the export.
-  int64_t Handled() const;
-  int64_t Total() const { return m_nTotal; }
-  // Asks every worker to end after its current image.
-  void Stop();
-  // Waits for every worker and frees them. done: pictures written, skipped:
-  // images the library could not give, failed: images whose picture or
-  // offset file could not be written (error names the first). The message is
-  // "图片导出成功 ！！！" when every image was written or skipped, and
-  // "图片导出失败 ！！！" otherwise; a stopped export fails without a message.
+  // Whether the export has not ended yet.
+  bool Running() const { return m_boRunning.load(std::memory_order_acquire); }
+  // Images handled so far (the first ones of the range), and the images of
+  // the export.
+  int64_t Handled() const { return m_Progress.handled.load(std::memory_order_relaxed); }
+  int64_t Total() const { return m_Range.Count(); }
+  // The images handled so far, first to last.
+  TExportRange HandledRange() const { return {m_Range.first, int32_t(m_Range.first + Handled() - 1)}; }
+  // Asks the export to end after the picture it is writing.
+  void Stop() { m_Progress.stop.store(true, std::memory_order_relaxed); }
+  // Waits for the export and gives ExportImages' result (cancelled when
+  // stopped before the last image).
   TTransferResult Finish();
 
-  // What each worker handled, in the order the workers were made.
-  std::vector<TExportRange> HandledRanges() const;
+  // The workers the export runs on.
   int WorkerCount() const;
-  int Processors() const { return m_nProcessors; }
 
 private:
-  friend class TSaveToImageFile;
-  // A worker past its 500th image: hands the rest over when it should.
-  bool TryHandOver(TSaveToImageFile& worker, int32_t i, int64_t a);
-  void WorkerEnded();
-  void ExportImage(int32_t index, std::vector<uint8_t>& buffer);
-  void RecordFailure(const std::string& error);
-  void Launch(const std::vector<TSaveToImageFile*>& workers);
+  // Counts the images for Handled and answers Stop, on the export's thread.
+  struct TWatch : IProgress {
+    void Step(int64_t done, int64_t) override { handled.store(done, std::memory_order_relaxed); }
+    bool Cancelled() override { return stop.load(std::memory_order_relaxed); }
+    std::atomic<int64_t> handled{0};
+    std::atomic<bool> stop{false};
+  };
 
   TGameImages& m_Library;
   const std::filesystem::path m_Folder;
   const TImageFormat m_ImageFormat;
-  const int m_nProcessors;
-  int64_t m_nTotal = 0;
-
-  mutable std::mutex m_ThreadLock;  // guards m_nThreadCount and m_ThreadList
-  int m_nThreadCount = 0;
-  std::vector<std::unique_ptr<TSaveToImageFile>> m_ThreadList;
-  std::atomic<bool> m_boStop{false};
-
-  std::atomic<int32_t> m_nWritten{0}, m_nSkipped{0}, m_nFailed{0};
-  std::mutex m_ErrorLock;
-  std::string m_sFirstError;
+  const int m_nWorkers;
+  TExportRange m_Range;
+  TWatch m_Progress;
+  std::atomic<bool> m_boRunning{false};
+  TTransferResult m_Result;
+  std::thread m_Thread;
 };
-
-// Exports the images first to last into folder and waits for the workers,
-// calling progress (Begin, Step, End) on the calling thread as they advance.
-// When the delegate cancels, every worker ends after the picture it is
-// writing: no picture is left half-written, the pictures written before stay,
-// and the result is cancelled. Otherwise the result is Finish's. processors
-// as for TBatchExport.
-TTransferResult ExportImages(TGameImages& library, const std::filesystem::path& folder, TImageFormat format,
-                             int32_t first, int32_t last, IProgress* progress = nullptr, int processors = 0);
 
 }  // namespace ombrelia

@@ -1,10 +1,11 @@
-// The batch export: how a range is split among workers and handed over, every
-// image written exactly once by several workers for every library format,
-// the formats, failures and stopping.
+// The batch export: every image written exactly once by several workers for
+// every library format, the same files whatever the count of workers, the
+// formats, failures and stopping.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <thread>
 
 #include "support/TestLibraries.h"
@@ -19,49 +20,6 @@ namespace {
 
 using test::TempDir;
 namespace fs = std::filesystem;
-
-std::vector<int64_t> Sizes(const std::vector<TExportRange>& ranges) {
-  std::vector<int64_t> sizes;
-  for (const TExportRange& r : ranges) sizes.push_back(r.Count());
-  return sizes;
-}
-
-TEST(ExportSplit, WorkersBySizeOfTheRange) {
-  const struct {
-    int32_t s, e;
-    int processors;
-    std::vector<int64_t> sizes;
-  } cases[] = {
-      {0, 99, 8, {100}},
-      {10, 110, 8, {51, 50}},
-      {0, 499, 2, {251, 249}},
-      {5, 1004, 8, {251, 251, 251, 247}},
-      {0, 1999, 4, {223, 223, 223, 223, 223, 223, 223, 223, 216}},
-      {0, 1000, 1, {334, 334, 333}},
-  };
-  for (const auto& c : cases) {
-    const auto ranges = SplitExportRange(c.s, c.e, c.processors);
-    EXPECT_EQ(Sizes(ranges), c.sizes) << c.s << ".." << c.e;
-    ASSERT_FALSE(ranges.empty());
-    EXPECT_EQ(ranges.front().first, c.s);
-    EXPECT_EQ(ranges.back().last, c.e);
-    for (size_t i = 1; i < ranges.size(); ++i) EXPECT_EQ(ranges[i].first, ranges[i - 1].last + 1);
-  }
-  EXPECT_TRUE(SplitExportRange(5, 4, 8).empty());
-}
-
-TEST(ExportSplit, HandOver) {
-  // A worker of 1200 images on 8 processors hands its 501st image and all
-  // after it to five new workers: four of 101 images and one of 296.
-  EXPECT_FALSE(ShouldHandOver(500, 1, 8));
-  EXPECT_TRUE(ShouldHandOver(501, 8, 8));
-  EXPECT_FALSE(ShouldHandOver(501, 9, 8));   // enough workers run
-  EXPECT_FALSE(ShouldHandOver(900, 0, 1));   // one processor: one new worker would gain nothing
-  const auto ranges = HandOverRanges(500, 1199, 501, 8);
-  EXPECT_EQ(Sizes(ranges), (std::vector<int64_t>{101, 101, 101, 101, 296}));
-  EXPECT_EQ(ranges.front().first, 500);
-  EXPECT_EQ(ranges.back().last, 1199);
-}
 
 // Every picture of the export against the library image it comes from; a
 // PNG file also passes the strict checks of the whole file.
@@ -88,17 +46,6 @@ void ExpectExported(TGameImages& library, const fs::path& folder, int32_t first,
   }
 }
 
-// The workers' ranges cover the export without gaps or overlaps.
-void ExpectPartition(std::vector<TExportRange> ranges, int32_t first, int32_t last) {
-  ranges.erase(std::remove_if(ranges.begin(), ranges.end(), [](const TExportRange& r) { return r.Count() == 0; }),
-               ranges.end());
-  std::sort(ranges.begin(), ranges.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  ASSERT_FALSE(ranges.empty());
-  EXPECT_EQ(ranges.front().first, first);
-  EXPECT_EQ(ranges.back().last, last);
-  for (size_t i = 1; i < ranges.size(); ++i) EXPECT_EQ(ranges[i].first, ranges[i - 1].last + 1);
-}
-
 TEST(BatchExport, EveryImageOnceForEveryFormat) {
   // WIL with four workers; the other formats with two, which is enough for
   // workers to read the library at the same time.
@@ -120,7 +67,7 @@ TEST(BatchExport, EveryImageOnceForEveryFormat) {
     auto library = test::OpenTestLibrary(test::WriteTestLibrary(dir, "lib", l.type, l.bits, images));
     ASSERT_EQ(library->ImageCount(), int32_t(images.size()));
     const fs::path out = dir.Path() / "out";
-    TBatchExport batch(*library, out, ifAuto, 2);
+    TBatchExport batch(*library, out, ifAuto, l.workers);
     ASSERT_TRUE(batch.Start(l.first, l.last));
     const int64_t count = l.last - l.first + 1;
     EXPECT_EQ(batch.Total(), count);
@@ -137,7 +84,7 @@ TEST(BatchExport, EveryImageOnceForEveryFormat) {
     EXPECT_EQ(batch.Handled(), count);
     EXPECT_FALSE(batch.Running());
     EXPECT_EQ(batch.WorkerCount(), l.workers);
-    ExpectPartition(batch.HandledRanges(), l.first, l.last);
+    EXPECT_EQ(batch.HandledRange(), (TExportRange{l.first, l.last}));
     ExpectExported(*library, out, l.first, l.last);
   }
 }
@@ -166,18 +113,37 @@ TEST(BatchExport, PngFilesOfEveryKindOfLibrary) {
   }
 }
 
-TEST(BatchExport, LongRangeIsHandedOverToNewWorkers) {
+// Every file of a folder: its name within the folder and its bytes.
+std::map<std::string, test::Bytes> FolderFiles(const fs::path& folder) {
+  std::map<std::string, test::Bytes> files;
+  for (const auto& entry : fs::recursive_directory_iterator(folder))
+    if (entry.is_regular_file()) files[fs::relative(entry.path(), folder).string()] = test::ReadFile(entry.path().string());
+  return files;
+}
+
+// The workers read and encode in any order, the files are written in the
+// images' order: one worker and several give the same files, byte for byte,
+// also when pictures of very different sizes are in flight together.
+TEST(BatchExport, FilesAreTheSameWhateverTheWorkers) {
   TempDir dir;
-  auto library = test::OpenTestLibrary(test::WriteTestLibrary(dir, "lib", t_Wil, 8, test::SampleImages(1200, 8)));
-  const fs::path out = dir.Path() / "out";
-  TBatchExport batch(*library, out, ifBMP, 8);
-  ASSERT_TRUE(batch.StartWorkers({{0, 1199}}));
-  const TTransferResult r = batch.Finish();
-  ASSERT_TRUE(r.ok) << r.error;
-  EXPECT_EQ(batch.HandledRanges(), (std::vector<TExportRange>{
-                                       {0, 499}, {500, 600}, {601, 701}, {702, 802}, {803, 903}, {904, 1199}}));
-  EXPECT_EQ(r.done, 1200);
-  ExpectExported(*library, out, 0, 1199);
+  std::vector<test::TestImage> images = test::SampleImages(300, 32);
+  for (size_t i = 0; i < images.size(); i += 37) images[i].width = images[i].height = 300;
+  for (size_t i = 0; i < images.size(); i += 5) images[i].alpha = [](int x, int y) { return uint8_t(x + 3 * y); };
+  images[7].empty = true;  // a blank picture
+  auto library = test::OpenTestLibrary(test::WriteTestLibrary(dir, "lib", t_Wzl, 32, images));
+  std::map<std::string, test::Bytes> single;
+  for (int workers : {1, 4}) {
+    const fs::path out = dir.Path() / ("out" + std::to_string(workers));
+    const TTransferResult r = ExportImages(*library, out, ifAuto, 0, 299, nullptr, workers);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.done, 300);
+    if (workers == 1) {
+      single = FolderFiles(out);
+      EXPECT_EQ(single.size(), 2u * 300);
+    } else {
+      EXPECT_TRUE(FolderFiles(out) == single);
+    }
+  }
 }
 
 TEST(BatchExport, RangeOutsideTheLibraryExportsNothing) {
@@ -225,15 +191,18 @@ TEST(BatchExport, StopEndsInOrder) {
   TempDir dir;
   auto library = test::OpenTestLibrary(test::WriteTestLibrary(dir, "lib", t_Wil, 8, test::SampleImages(400, 8)));
   const fs::path out = dir.Path() / "out";
-  TBatchExport batch(*library, out, ifBMP, 1);
-  ASSERT_TRUE(batch.StartWorkers({{0, 399}}));
+  TBatchExport batch(*library, out, ifBMP, 3);
+  ASSERT_TRUE(batch.Start(0, 399));
   batch.Stop();
   const TTransferResult r = batch.Finish();
-  // However far the worker came: what it handled is written, nothing else.
-  const TExportRange handled = batch.HandledRanges().at(0);
+  // However far the export came: what it handled is the first images, all
+  // written, and nothing after them.
+  const TExportRange handled = batch.HandledRange();
+  EXPECT_EQ(handled.first, 0);
   EXPECT_EQ(r.done, handled.Count());
   EXPECT_EQ(r.ok, handled.Count() == 400);
   if (!r.ok) {
+    EXPECT_TRUE(r.cancelled);
     EXPECT_EQ(r.message, "");
   }
   for (int32_t i = 0; i < 400; ++i)
