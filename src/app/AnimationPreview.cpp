@@ -1,6 +1,8 @@
 #include "app/AnimationPreview.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -12,8 +14,11 @@
 #include "app/EditorState.h"
 #include "app/ImageConvert.h"
 #include "app/PreviewStage.h"
+#include "app/Questions.h"
 #include "app/ThumbnailGrid.h"
+#include "app/commands/CommandSupport.h"
 #include "core/Dib.h"
+#include "transfers/AnimationExport.h"
 
 namespace ombrelia::app {
 
@@ -93,6 +98,8 @@ void TAnimationPreview::BuildLayout() {
   m_RateBox->setFocusPolicy(Qt::ClickFocus);
   connect(m_RateBox, &QSpinBox::valueChanged, this, [this](int rate) { SetRate(rate); });
   controls->addWidget(m_RateBox);
+
+  button("PreviewExport", QStringLiteral("导出动画…"), [this] { ExportAnimationFile(); });
 
   button("PreviewZoomOut", QStringLiteral("缩小"), [this] { ZoomOut(); })->setFixedWidth(48);
   m_ZoomLabel = new QLabel(this);
@@ -276,6 +283,50 @@ void TAnimationPreview::UpdateTexts() {
                             .arg(CurrentImage(), 5, 10, QLatin1Char('0'))
                             .arg(m_Offset.x())
                             .arg(m_Offset.y()));
+}
+
+void TAnimationPreview::ExportAnimationFile() {
+  if (!m_Questions || m_nCount <= 0 || !m_State.IsOpen() || m_State.g_boBusy) return;
+  Pause();
+  static constexpr TAnimationFormat kFormats[] = {TAnimationFormat::WebP, TAnimationFormat::Gif,
+                                                  TAnimationFormat::Apng};
+  static const char* const kSuffixes[] = {"webp", "gif", "png"};
+  const int32_t last = m_nFirst + m_nCount - 1;
+  TFileDialogOptions options;
+  options.title = QStringLiteral("导出动画");
+  options.filter = QStringLiteral("WebP 动画 (*.webp);;GIF 动画 (*.gif);;APNG 动画 (*.png)");
+  options.filterIndex = m_nExportType;
+  options.defaultSuffix = QLatin1String(kSuffixes[m_nExportType]);
+  options.proposedName = QStringLiteral("%1-%2.%3")
+                             .arg(m_nFirst, 5, 10, QLatin1Char('0'))
+                             .arg(last, 5, 10, QLatin1Char('0'))
+                             .arg(QLatin1String(kSuffixes[m_nExportType]));
+  const auto answer = m_Questions->SaveFile(options);
+  if (!answer) return;
+  m_nExportType = std::clamp(answer->filterIndex, 0, 2);
+  // A name ending in one of the three formats keeps it; any other takes the
+  // file type chosen, as its extension too.
+  QString path = answer->path;
+  std::optional<TAnimationFormat> format = AnimationFormatOf(path.toStdString());
+  if (!format) {
+    format = kFormats[m_nExportType];
+    path += QLatin1Char('.') + QLatin1String(kSuffixes[m_nExportType]);
+  }
+  TAnimationOptions animation;
+  animation.format = *format;
+  animation.framesPerSecond = Rate();
+  animation.loop = Loop();
+  TTransferResult result;
+  {
+    TBusyGuard busy(m_State);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    result = ExportAnimation(*m_State.g_OpenLibrary, m_nFirst, last, ToPath(path), animation);
+    QApplication::restoreOverrideCursor();
+  }
+  if (!result.ok && !result.message.empty())
+    ShowFailure(*m_Questions, FromUtf8(result.message), result.error);
+  else
+    ShowResultMessage(*m_Questions, result);
 }
 
 void TAnimationPreview::keyPressEvent(QKeyEvent* event) {

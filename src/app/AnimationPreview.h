@@ -9,6 +9,10 @@
 // reads are const and may run on several threads), so that the first round
 // of large frames keeps the rate too.
 //
+// "导出动画…" writes the range as an animated picture (WebP, GIF or APNG, by
+// the file type chosen) at the window's rate and loop, every frame placed as
+// the stage places it.
+//
 // The window is modal: no command can change or close the library while it
 // plays.
 #pragma once
@@ -36,6 +40,7 @@ class TGameImages;
 namespace ombrelia::app {
 
 struct EditorState;
+class IQuestions;
 class TPreviewStage;
 
 class TAnimationPreview : public QDialog {
@@ -79,6 +84,12 @@ public:
   void ZoomActualSize();
   int ZoomPercent() const { return m_Zoom.Percent(); }
 
+  // The questions "导出动画…" asks (the file) and answers (the result);
+  // without them the button does nothing.
+  void SetQuestions(IQuestions* questions) { m_Questions = questions; }
+  // "导出动画…": asks for the file and writes the animation.
+  void ExportAnimationFile();
+
   TPreviewStage& Stage() { return *m_Stage; }
   // Frames read from the library so far (a loop reads each frame once).
   int64_t ReadCount() const { return m_nReads; }
@@ -102,6 +113,8 @@ private:
   void UpdateTexts();
 
   EditorState& m_State;
+  IQuestions* m_Questions = nullptr;
+  int m_nExportType = 0;  // the file type last chosen: WebP, GIF, APNG
   int32_t m_nFirst = 0;
   int m_nCount = 0;
   int m_nFrame = 0;

@@ -206,6 +206,17 @@ void TfrmMain::BuildLayout() {
   // Queued: the drop is finished with its source before the import asks anything.
   connect(m_Grid, &TThumbnailGrid::filesDropped, this, &TfrmMain::FilesDropped, Qt::QueuedConnection);
 
+  // The grid's menu: the selected images as a sprite sheet.
+  auto* exportSheet = new QAction(QStringLiteral("导出精灵表…"), m_Grid);
+  exportSheet->setObjectName(QStringLiteral("GridExportSheet"));
+  connect(exportSheet, &QAction::triggered, this, [this] {
+    const auto [first, last] = m_Grid->SelectedImages();
+    auto c = Context();
+    CommandExportSheet(c, first, last);
+  });
+  m_Grid->addAction(exportSheet);
+  m_Grid->setContextMenuPolicy(Qt::ActionsContextMenu);
+
   auto* find = new TFindKeyFilter([this] { FindFile(); }, this);
   m_Folders->Tree()->installEventFilter(find);
   m_Folders->FileList()->installEventFilter(find);
@@ -597,6 +608,7 @@ TAnimationPreview* TfrmMain::ShowAnimationPreview() {
   auto* preview = new TAnimationPreview(m_State, first, count, this);
   preview->setAttribute(Qt::WA_DeleteOnClose);
   preview->SetTransparent(m_Picture->Transparent());
+  preview->SetQuestions(m_Questions);
   preview->show();
   preview->Play();
   return preview;

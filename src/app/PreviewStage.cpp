@@ -2,10 +2,9 @@
 
 #include <QPaintEvent>
 #include <QPainter>
-#include <cmath>
 
 #include "app/PictureCanvas.h"
-#include "app/ZoomState.h"
+#include "core/FramePlacement.h"
 
 namespace ombrelia::app {
 
@@ -39,9 +38,11 @@ void TPreviewStage::SetCheckerboard(bool on) {
 
 QRect TPreviewStage::FrameRect(const QPoint& centre, const QSize& image, const QPoint& offset, int percent) {
   // Offsets scale about the standing point, so a walk cycle keeps its feet
-  // on the cross at every zoom.
-  const QPoint scaled(int(std::lround(offset.x() * percent / 100.0)), int(std::lround(offset.y() * percent / 100.0)));
-  return QRect(centre + scaled, TZoomState::Scaled(image, percent));
+  // on the cross at every zoom; the animated pictures place their frames
+  // by the same rule.
+  const TFrameRect r = PlaceFrame(centre.x(), centre.y(), {image.width(), image.height(), offset.x(), offset.y()},
+                                  percent);
+  return QRect(int(r.x), int(r.y), int(r.width), int(r.height));
 }
 
 QRect TPreviewStage::FrameRect() const {

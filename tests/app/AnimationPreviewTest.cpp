@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QTest>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QToolButton>
 
 #include "app/AnimationPreview.h"
@@ -11,6 +12,7 @@
 #include "app/ThumbnailGrid.h"
 #include "app/support/EditorFixture.h"
 #include "core/Dib.h"
+#include "support/Bytes.h"
 #include "support/TestLibraries.h"
 
 using namespace ombrelia;
@@ -61,6 +63,7 @@ private slots:
   void framesPlayInOrderAtTheirOffsets();
   void rateAndLoop();
   void toolbarButtonOpensThePreview();
+  void exportWritesTheRangeAtThePreviewsRateAndLoop();
 };
 
 void AnimationPreviewTest::rangeIsTheSelectionOrEightFromTheCurrent_data() {
@@ -189,6 +192,42 @@ void AnimationPreviewTest::toolbarButtonOpensThePreview() {
   w.resize(1400, 711);
   QTRY_VERIFY(w.Actions().Button(TToolId::Preview)->isVisible());
   QVERIFY(w.Actions().Button(TToolId::Preview)->x() > w.NumberField().x());
+}
+
+// "导出动画…": the file type by the name, the rate and the loop as the
+// preview has them (a GIF: its delay in hundredths, its loop block).
+void AnimationPreviewTest::exportWritesTheRangeAtThePreviewsRateAndLoop() {
+  Opened o;
+  TfrmMain& w = *o.f.window;
+  w.Grid().SelectCell(2, 0);
+  w.Actions().Trigger(TToolId::Preview);
+  auto* preview = w.findChild<TAnimationPreview*>();
+  QVERIFY(preview);
+  preview->SetRate(25);
+  preview->SetLoop(false);
+  const QString path = o.f.LibraryFolder() + QStringLiteral("/walk.gif");
+  o.f.questions.saveFiles.push_back(path);
+  auto* button = preview->findChild<QPushButton*>(QStringLiteral("PreviewExport"));
+  QVERIFY(button);
+  QCOMPARE(button->text(), QStringLiteral("导出动画…"));
+  button->click();
+  QVERIFY(!preview->Playing());
+  QCOMPARE(o.f.questions.lastFileDialog.proposedName, QStringLiteral("00002-00009.webp"));
+  QCOMPARE(o.f.questions.LastMessage(), QStringLiteral("图片导出成功 ！！！"));
+  QVERIFY(!o.f.state.g_boBusy);
+
+  const auto bytes = ombrelia::test::ReadFile(path.toStdString());
+  const std::string text(bytes.begin(), bytes.end());
+  QCOMPARE(text.substr(0, 6), std::string("GIF89a"));
+  QCOMPARE(text.find("NETSCAPE2.0"), std::string::npos);  // plays once
+  // Eight graphic control blocks, each with a delay of 4 hundredths.
+  int blocks = 0;
+  for (size_t at = text.find("\x21\xF9\x04"); at != std::string::npos; at = text.find("\x21\xF9\x04", at + 1)) {
+    QCOMPARE(int(uint8_t(text[at + 4])) | int(uint8_t(text[at + 5])) << 8, 4);
+    ++blocks;
+  }
+  QCOMPARE(blocks, 8);
+  preview->close();
 }
 
 QTEST_MAIN(AnimationPreviewTest)

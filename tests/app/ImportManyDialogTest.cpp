@@ -6,6 +6,7 @@
 #include "app/support/CommandHarness.h"
 #include "support/Bytes.h"
 #include "support/TestLibraries.h"
+#include "transfers/SpriteSheet.h"
 
 using namespace ombrelia;
 using namespace ombrelia::app;
@@ -48,6 +49,7 @@ private slots:
   void missingFolderIsReportedAsAFailure();
   void contentAndModeEnableTheirFields_data();
   void contentAndModeEnableTheirFields();
+  void sheetOfTheGridImportsBackWithItsPivots();
 };
 
 void ImportManyDialogTest::picturesAndOffsetFilesAreAppendedInNameOrder() {
@@ -218,6 +220,55 @@ void ImportManyDialogTest::contentAndModeEnableTheirFields() {
   actual += flag(d.RadioGroup3->isEnabled());
   QCOMPARE(actual, enabled);
   QCOMPARE(d.RzLabel->text() + "|" + d.RzLabel1->text() + "|" + d.RzLabel2->text(), labels);
+}
+
+// "导出精灵表…" writes the selected images as a sheet; the batch import takes
+// the sheet as its source and gives the images back with their offsets. An
+// atlas that cannot be read says why and imports nothing.
+void ImportManyDialogTest::sheetOfTheGridImportsBackWithItsPivots() {
+  CommandHarness h;
+  const auto images = SampleImages(6, 16);
+  const std::string source = WriteTestLibrary(h.work, "walk", t_Wzl, 16, images);
+  h.Open(source);
+  const QString png = QString::fromStdString((h.work.Path() / "walk").string());  // ".png" is added
+  h.questions.saveFiles.push_back(png);
+  CommandExportSheet(h.context, 2, 5);
+  QCOMPARE(h.questions.lastFileDialog.proposedName, QStringLiteral("00002-00005.png"));
+  QCOMPARE(h.questions.LastMessage(), QStringLiteral("图片导出成功 ！！！"));
+  const std::string atlas = (h.work.Path() / "walk.json").string();
+  QVERIFY(std::filesystem::exists(h.work.Path() / "walk.png"));
+
+  const std::string target = WriteTestLibrary(h.work, "target", t_Wzl, 16, {});
+  h.Open(target);
+  RunImport(h, [&](TfrmInPutManyDlg& d) {
+    d.SourceSheet->click();
+    QCOMPARE(d.RzLabel->text(), QStringLiteral("精灵表文件:"));
+    QCOMPARE(d.RadioButton1->text(), QStringLiteral("精灵表中心点"));
+    d.EditFileDir->setText(QString::fromStdString(atlas));
+  });
+  QCOMPARE(h.questions.LastMessage(), QStringLiteral("图片导入成功 ！！！"));
+  auto reread = OpenTestLibrary(target);
+  QCOMPARE(reread->ImageCount(), 4);
+  for (int i = 0; i < 4; ++i) {
+    QCOMPARE(Width(*reread, i), int(images[size_t(i + 2)].width));
+    QCOMPARE(reread->GetPoint(i), TPoint({images[size_t(i + 2)].x, images[size_t(i + 2)].y}));
+  }
+
+  WriteText(h.work.Path() / "walk.json", "{\"frames\": 3}");
+  RunImport(h, [&](TfrmInPutManyDlg& d) { QVERIFY(d.SourceSheet->isChecked()); });
+  QVERIFY(h.questions.LastMessage().startsWith(QStringLiteral("图片导入失败 ！！！\n")));
+  QVERIFY(h.questions.LastMessage().contains(QStringLiteral("walk.json")));
+  QCOMPARE(OpenTestLibrary(target)->ImageCount(), 4);
+
+  // Blank images and offsets take no sheet.
+  bool sheetOff = false;
+  WhenShown<TfrmInPutManyDlg>([&](TfrmInPutManyDlg& d) {
+    d.RadioGroup1->Button(bcBlank)->click();
+    sheetOff = !d.SourceSheet->isEnabled() && d.Choice().sheet.empty();
+    Click(d.BitBtnClose);
+  });
+  CommandImportMany(h.context);
+  QVERIFY(sheetOff);
 }
 
 QTEST_MAIN(ImportManyDialogTest)

@@ -48,6 +48,8 @@ void CommandConvert(TCommandContext& context);         // 数据转换
 void CommandTrim(TCommandContext& context);            // 优化
 void CommandTrimAll(TCommandContext& context);         // 优化所有
 void CommandUndo(TCommandContext& context);            // 撤销
+// 导出精灵表: the images first to last as a sprite sheet with its atlas.
+void CommandExportSheet(TCommandContext& context, int32_t first, int32_t last);
 // Picture files or one folder dropped on the grid's cell index: imported
 // before it, or appended when index is past the last image.
 void CommandDropImport(TCommandContext& context, const QStringList& paths, int32_t index);

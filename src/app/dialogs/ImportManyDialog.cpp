@@ -1,5 +1,6 @@
 #include "app/dialogs/ImportManyDialog.h"
 
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -15,6 +16,7 @@ const QString kPictureFolder = QStringLiteral("图片所在文件夹:");
 const QString kFirstNumber = QStringLiteral("起始编号:");
 const QString kLastNumber = QStringLiteral("结束编号:");
 const QString kCount = QStringLiteral("添加张数:");
+const QString kSheetFile = QStringLiteral("精灵表文件:");
 }  // namespace
 
 TfrmInPutManyDlg::TfrmInPutManyDlg(QWidget* parent) : TCommandDialog(kCaption, parent) {
@@ -23,6 +25,17 @@ TfrmInPutManyDlg::TfrmInPutManyDlg(QWidget* parent) : TCommandDialog(kCaption, p
                                  QStringLiteral("空图片")},
                                 4, this);
   RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
+
+  auto* sourceRow = new QHBoxLayout;
+  SourceFolder = new QRadioButton(QStringLiteral("图片文件夹"), this);
+  SourceFolder->setObjectName(QStringLiteral("SourceFolder"));
+  SourceSheet = new QRadioButton(QStringLiteral("精灵表 (JSON)"), this);
+  SourceSheet->setObjectName(QStringLiteral("SourceSheet"));
+  SourceFolder->setChecked(true);
+  sourceRow->addWidget(new QLabel(QStringLiteral("来源:"), this));
+  sourceRow->addWidget(SourceFolder);
+  sourceRow->addWidget(SourceSheet);
+  sourceRow->addStretch(1);
 
   RzLabel = new QLabel(kPictureFolder, this);
   EditFileDir = new TFolderEdit(QStringLiteral("EditFileDir"), this);
@@ -65,6 +78,7 @@ TfrmInPutManyDlg::TfrmInPutManyDlg(QWidget* parent) : TCommandDialog(kCaption, p
 
   auto* column = new QVBoxLayout(this);
   column->addWidget(RadioGroup1);
+  column->addLayout(sourceRow);
   column->addLayout(folderRow);
   column->addWidget(GroupBox2);
   column->addWidget(RadioGroup3);
@@ -78,6 +92,7 @@ TfrmInPutManyDlg::TfrmInPutManyDlg(QWidget* parent) : TCommandDialog(kCaption, p
   AddWorkControl(BitBtnClose);
   connect(RadioGroup1, &TRadioGroup::ItemClicked, this, &TfrmInPutManyDlg::RadioGroup1Click);
   connect(RadioGroup3, &TRadioGroup::ItemClicked, this, &TfrmInPutManyDlg::RadioGroup1Click);
+  connect(SourceSheet, &QRadioButton::toggled, this, &TfrmInPutManyDlg::RadioGroup1Click);
   connect(EditFileDir->Button(), &QToolButton::clicked, this, &TfrmInPutManyDlg::EditFileDirButtonClick);
   connect(BitBtnOK, &QPushButton::clicked, this, &TfrmInPutManyDlg::BitBtnOKClick);
   connect(BitBtnClose, &QPushButton::clicked, this, &QDialog::reject);
@@ -96,7 +111,7 @@ void TfrmInPutManyDlg::Open(int32_t nIndex, int32_t imageCount, bool isPackage, 
   EditY->setValue(imageCount - 1);
   RadioGroup2->SetItems({QStringLiteral("不压缩"), QStringLiteral("压缩")});
   RadioGroup2->setVisible(isPackage);
-  SetClientSize(345, isPackage ? 352 : 318);
+  SetClientSize(345, isPackage ? 378 : 344);
   exec();
   m_Run = nullptr;
   m_Questions = nullptr;
@@ -106,7 +121,10 @@ TBatchImportOptions TfrmInPutManyDlg::Choice() const {
   TBatchImportOptions o;
   o.content = TBatchContent(RadioGroup1->ItemIndex());
   o.mode = TBatchMode(RadioGroup3->ItemIndex());
-  o.folder = EditFileDir->text().toStdString();
+  // A sheet gives pictures; offsets and blank images take no source.
+  const bool sheet = FromSheet();
+  o.folder = sheet ? std::string() : EditFileDir->text().toStdString();
+  if (sheet) o.sheet = EditFileDir->text().toStdString();
   o.first = EditX->value();
   o.last = EditY->value();
   o.offsetsFromFiles = RadioButton1->isChecked();
@@ -115,8 +133,18 @@ TBatchImportOptions TfrmInPutManyDlg::Choice() const {
   return o;
 }
 
+bool TfrmInPutManyDlg::FromSheet() const {
+  const int content = RadioGroup1->ItemIndex();
+  return SourceSheet->isChecked() && (content == bcPicturesAndOffsets || content == bcPictures);
+}
+
 void TfrmInPutManyDlg::RadioGroup1Click() {
   const int content = RadioGroup1->ItemIndex();
+  const bool pictures = content == bcPicturesAndOffsets || content == bcPictures;
+  SourceFolder->setEnabled(pictures);
+  SourceSheet->setEnabled(pictures);
+  // With a sheet the offsets of the files are the pivots of its frames.
+  RadioButton1->setText(FromSheet() ? QStringLiteral("精灵表中心点") : QStringLiteral("同名坐标文件"));
   RzLabel1->setText(kFirstNumber);
   RzLabel2->setText(kLastNumber);
   if (content == bcBlank) {
@@ -168,11 +196,19 @@ void TfrmInPutManyDlg::RadioGroup1Click() {
   }
   RadioGroup3->setEnabled(true);
   GroupBox4->setEnabled(content == bcPicturesAndOffsets);
-  RzLabel->setText(kPictureFolder);
+  RzLabel->setText(FromSheet() ? kSheetFile : kPictureFolder);
 }
 
 void TfrmInPutManyDlg::EditFileDirButtonClick() {
   if (!m_Questions) return;
+  if (FromSheet()) {
+    TFileDialogOptions options;
+    options.title = QStringLiteral("打开精灵表");
+    options.filter = QStringLiteral("精灵表 (*.json)");
+    options.directory = QFileInfo(EditFileDir->text()).absolutePath();
+    if (auto answer = m_Questions->OpenFile(options)) EditFileDir->setText(answer->path);
+    return;
+  }
   if (auto folder = m_Questions->ChooseFolder(QStringLiteral("浏览文件夹"), EditFileDir->text()))
     EditFileDir->setText(*folder);
 }

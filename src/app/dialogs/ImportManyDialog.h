@@ -1,5 +1,6 @@
 // "批量导入图片": what to import (pictures with their offset files, pictures,
-// offsets, blank images), from which folder, where to (append, insert at a
+// offsets, blank images), from which folder or sprite sheet (its JSON atlas:
+// the frames, with the offsets of their pivots), where to (append, insert at a
 // number, overwrite from a number), the offset source and, for a package,
 // compression. Pressing "确定" hands the choice to the command, which imports
 // with the dialog's progress bar and the count in the caption while the
@@ -35,6 +36,8 @@ public:
   TBatchImportOptions Choice() const;
 
   TRadioGroup* RadioGroup1;  // "导入内容"
+  QRadioButton* SourceFolder;  // "来源": a folder of pictures
+  QRadioButton* SourceSheet;   // or a sprite sheet's atlas
   QLabel* RzLabel;
   TFolderEdit* EditFileDir;
   QGroupBox* GroupBox2;
@@ -52,6 +55,8 @@ public:
   QPushButton* BitBtnClose;
 
 private:
+  // Pictures from a sprite sheet: the sheet is chosen and pictures are imported.
+  bool FromSheet() const;
   void RadioGroup1Click();
   void EditFileDirButtonClick();
   void BitBtnOKClick();
