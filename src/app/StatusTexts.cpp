@@ -1,47 +1,21 @@
 #include "app/StatusTexts.h"
 
-#include "core/ByteOrder.h"
-#include "formats/Quilbrent.h"
-#include "formats/Wzl.h"
+#include "core/GameImages.h"
 
 namespace ombrelia::app {
 
 namespace {
 
-// The depth part of a newer image header's text by its format code (its
-// first byte); nothing for a code that names no known depth.
-std::optional<QString> DepthOfCode(uint8_t code) {
-  switch (code) {
-    case 3: return QStringLiteral("8位色");
-    case 4:
-    case 5: return QStringLiteral("16位色");
-    case 6: return QStringLiteral("24位色");
-    case 7: return QStringLiteral("32位色");
-    default: return std::nullopt;
-  }
-}
-
-QString CompressedText(int32_t storedLength) {
-  return QStringLiteral("压缩:") + (storedLength > 0 ? QStringLiteral("TRUE") : QStringLiteral("FALSE"));
-}
-
-QString PackageImageText(const TQuilbrent& pak, int32_t index) {
-  if (pak.LayoutType() == 0) return QStringLiteral("Pak(1) %1位色").arg(pak.BitCount());
-  const auto header = pak.GetImageInfo(index);
-  if (!header || header->size() < 16) return QString();
-  const auto depth = DepthOfCode((*header)[0]);
-  if (!depth) return QString();
-  const int32_t compressedSize = int32_t(GetU32(header->data() + 12));
-  return QStringLiteral("Pak(%1) ").arg(int(pak.LayoutType()) + 1) + *depth + QLatin1Char(' ') +
-         CompressedText(compressedSize);
-}
-
-std::optional<QString> WzlImageText(const TWzl& wzl, int32_t index) {
-  const uint8_t* header = wzl.GetImageInfo(index);
-  if (!header) return QString();
-  const auto depth = DepthOfCode(header[0]);
-  if (!depth) return std::nullopt;
-  return QStringLiteral("Wzl ") + *depth + QLatin1Char(' ') + CompressedText(int32_t(GetU32(header + 12)));
+// "Wzl 16位色 压缩:TRUE", "Pak(3) 8位色 压缩:FALSE", "Pak(1) 16位色": the
+// format (with a package's layout), the image's depth and, where the layout
+// keeps it, whether its block is compressed. Nothing for an image whose
+// storage cannot be told.
+QString StoredFormatText(const QString& format, const TStoredImageFormat& stored) {
+  if (stored.bitCount == 0) return QString();
+  QString text = format + QLatin1Char(' ') + QStringLiteral("%1位色").arg(stored.bitCount);
+  if (stored.compressed)
+    text += QStringLiteral(" 压缩:") + (*stored.compressed ? QStringLiteral("TRUE") : QStringLiteral("FALSE"));
+  return text;
 }
 
 }  // namespace
@@ -61,9 +35,10 @@ QString LibraryFormatText(const TGameImages& library) {
 }
 
 std::optional<QString> ImageFormatText(const TGameImages& library, int32_t index) {
-  if (const auto* pak = dynamic_cast<const TQuilbrent*>(&library)) return PackageImageText(*pak, index);
-  if (const auto* wzl = dynamic_cast<const TWzl*>(&library)) return WzlImageText(*wzl, index);
-  return std::nullopt;
+  const auto stored = library.StoredImageFormat(index);
+  if (!stored) return std::nullopt;
+  const QString format = stored->layout > 0 ? QStringLiteral("Pak(%1)").arg(stored->layout) : QStringLiteral("Wzl");
+  return StoredFormatText(format, *stored);
 }
 
 QString ImageDetailsText(int32_t index, int32_t width, int32_t height, int32_t x, int32_t y) {

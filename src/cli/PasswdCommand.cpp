@@ -14,7 +14,6 @@
 #include "core/AppDir.h"
 #include "formats/LibraryFactory.h"
 #include "formats/PakPasswordList.h"
-#include "formats/Quilbrent.h"
 #include "transfers/PasswordChange.h"
 
 namespace ombrelia::cli {
@@ -77,9 +76,8 @@ int RunPasswd(const Args& args) {
   }
   if (type != t_Quilbrent) throw CommandError(o.file + ": not a package (only packages have a password)");
   auto library = OpenForReading(o.file, o.package);
-  auto* package = dynamic_cast<TQuilbrent*>(library.get());
-  if (!package) throw CommandError(o.file + ": not a package (only packages have a password)");
-  if (!package->IsWritable()) throw CommandError(NotWritableError(*package));
+  if (!library->TakesPassword()) throw CommandError(o.file + ": not a package (only packages have a password)");
+  if (!library->IsWritable()) throw CommandError(NotWritableError(*library));
 
   std::string newPassword;
   if (o.newPassword) {
@@ -112,7 +110,7 @@ int RunPasswd(const Args& args) {
   change.backup = o.backup;
   change.defaultPassword = settings.Secrets.DefaultPassword;
   BarProgress progress("passwd");
-  const TPasswordChangeResult r = ChangePackagePassword(*package, change, &list, &progress);
+  const TPasswordChangeResult r = ChangePackagePassword(*library, change, &list, &progress);
   progress.Finish();
   ThrowUnlessOk(r, o.file + ": the password was not changed");
   std::printf("%s: password changed%s\n", o.file.c_str(), o.backup ? (" (backup " + o.file + ".bak)").c_str() : "");

@@ -163,6 +163,19 @@ struct TLibraryDamage {
   std::string cause;  // what is wrong, in a few words ("" when sound)
 };
 
+// How one image of a library is stored, as its own header says.
+struct TStoredImageFormat {
+  // A package's image layout as a number from 1 (its layout byte + 1); 0 in
+  // formats with one layout.
+  int layout = 0;
+  // The depth the image's format code decodes to; 0 when the image has no
+  // header or its code names no depth that can be decoded.
+  int bitCount = 0;
+  // Whether the pixel block is compressed; none where the layout keeps no
+  // such flag per image.
+  std::optional<bool> compressed;
+};
+
 class TGameImages;
 using TNotifyEvent = std::function<void(TGameImages&)>;
 
@@ -291,6 +304,12 @@ public:
   virtual std::string StorageOf(int32_t index) const;
   // A short name of the format for display ("WIL", "WIS", ...).
   virtual std::string FormatName() const;
+  // How image index is stored, in formats whose images each carry their own
+  // format (WZL, packages); nothing in the others, where the library's depth
+  // holds for every image, and nothing where the format has nothing to say.
+  virtual std::optional<TStoredImageFormat> StoredImageFormat(int32_t) const { return std::nullopt; }
+  // Whether the library is protected by a password that can be changed.
+  virtual bool TakesPassword() const { return false; }
 
   // Draws image index as a thumbnail into a box of width x height: returns
   // the scaled picture and sets width and height to the drawn size. The

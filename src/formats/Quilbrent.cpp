@@ -308,6 +308,21 @@ std::string TQuilbrent::StorageOf(int32_t index) const {
   return blockType == 1 ? "rle" : blockType == 2 ? "zlib" : "none";
 }
 
+std::optional<TStoredImageFormat> TQuilbrent::StoredImageFormat(int32_t index) const {
+  TStoredImageFormat format;
+  format.layout = int(m_bfType) + 1;
+  if (m_bfType == 0) {
+    format.bitCount = BitCount();
+    return format;
+  }
+  const auto header = GetImageInfo(index);
+  if (!header || header->size() < kPakNewerHeaderSize) return format;
+  const TPakNewerHeader h = ParsePakNewerHeader(header->data());
+  format.bitCount = DecodableBitCount(h.code);
+  format.compressed = h.compressedSize > 0;
+  return format;
+}
+
 std::optional<std::vector<uint8_t>> TQuilbrent::GetImageInfo(int32_t index) const {
   if (!FInitialized || FDenyReadWrite || !ValidRecordIndex(index)) return std::nullopt;
   const TImageData& record = LoadedRecord(index);

@@ -78,6 +78,10 @@ public:
   bool IsWritable() const override;
   std::string StorageOf(int32_t index) const override;
   bool KeepsPictureDepth() const override { return m_bfType != 0; }
+  // The older layout stores every image at the package's depth, uncompressed
+  // or not by a block type the status does not show.
+  std::optional<TStoredImageFormat> StoredImageFormat(int32_t index) const override;
+  bool TakesPassword() const override { return true; }
 
   // The deciphered image header of image index (16 bytes in the newer layout,
   // 12 in the older), or nothing for an empty slot, an invalid index, a

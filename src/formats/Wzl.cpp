@@ -365,6 +365,15 @@ const uint8_t* TWzl::GetImageInfo(int32_t index) const {
   return record.Image.get();
 }
 
+std::optional<TStoredImageFormat> TWzl::StoredImageFormat(int32_t index) const {
+  TStoredImageFormat format;
+  if (const uint8_t* header = GetImageInfo(index)) {
+    format.bitCount = DecodableBitCount(header[0]);
+    format.compressed = GetI32(header + 12) > 0;
+  }
+  return format;
+}
+
 void TWzl::SetPoint(int32_t index, const TPoint& value) {
   if (!FInitialized || !m_FileStream || !ValidRecordIndex(index)) return;
   LoadAllRecords();

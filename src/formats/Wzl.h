@@ -58,6 +58,7 @@ public:
   bool HasIndexFile() const override { return true; }
   int64_t IndexedPosition(int32_t index) const override;
   bool KeepsPictureDepth() const override { return true; }
+  std::optional<TStoredImageFormat> StoredImageFormat(int32_t index) const override;
 
   // The stored 16-byte image header of image index, or nullptr for an empty slot, an invalid index, a library that is
   // not open or one in the middle of an update.

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "core/FileStream.h"
+#include "formats/Quilbrent.h"
 #include "transfers/PasswordListRules.h"
 
 namespace ombrelia {
@@ -25,10 +26,16 @@ void RemoveIncompleteBackup(const std::string& package) {
 
 }  // namespace
 
-TPasswordChangeResult ChangePackagePassword(TQuilbrent& package, const TPasswordChange& change,
+TPasswordChangeResult ChangePackagePassword(TGameImages& library, const TPasswordChange& change,
                                             TPakPasswordList* list, IProgress* progress) {
   TPasswordChangeResult r;
-  const std::string& file = package.FileName();
+  const std::string& file = library.FileName();
+  auto* found = dynamic_cast<TQuilbrent*>(&library);
+  if (!found) {
+    r.error = file + ": not a package (only packages have a password)";
+    return r;
+  }
+  TQuilbrent& package = *found;
   if (!package.IsWritable()) {
     r.error = NotWritableError(package);
     return r;

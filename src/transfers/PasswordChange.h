@@ -6,7 +6,7 @@
 
 #include "core/Progress.h"
 #include "formats/PakPasswordList.h"
-#include "formats/Quilbrent.h"
+#include "core/GameImages.h"
 #include "transfers/Transfer.h"
 
 namespace ombrelia {
@@ -30,8 +30,9 @@ struct TPasswordChangeResult : TTransferResult {
 // list: not ok, no message, error naming the package and the cause (a backup
 // that could not be written, a failed rewrite), or cancelled through the
 // delegate. The delegate sees the package's images as the change goes
-// through them and is asked before each whether to stop.
-TPasswordChangeResult ChangePackagePassword(TQuilbrent& package, const TPasswordChange& change,
+// through them and is asked before each whether to stop. A library that is
+// not a package is refused the same way (error names it).
+TPasswordChangeResult ChangePackagePassword(TGameImages& library, const TPasswordChange& change,
                                             TPakPasswordList* list = nullptr, IProgress* progress = nullptr);
 
 }  // namespace ombrelia

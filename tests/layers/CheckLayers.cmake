@@ -5,6 +5,12 @@
 #   formats    core/, formats/
 #   pictures   core/, formats/, pictures/
 #   transfers  core/, formats/, pictures/, transfers/
+# The front ends (app, cli) use the library formats only through the core's
+# interface and the transfers: each may include core/, transfers/, its own
+# folder, and of formats/ and pictures/ only the headers that open
+# libraries, hold the settings and the password list, and name the picture
+# formats; never the other front end. The editor does not call the
+# operating system through core/platform/ either (Qt does that for it).
 # Every call to the operating system lies in core/platform/: no other file of
 # src/ (the front ends included) includes a system header or the header of a
 # library core/platform/ wraps (iconv, libcrypto).
@@ -39,6 +45,39 @@ foreach(layer core formats pictures transfers)
         endif()
       elseif(target MATCHES "^\"[^/\"]+\"")
         set(bad "a header without its layer folder")
+      endif()
+      if(bad)
+        file(RELATIVE_PATH where ${SOURCE_DIR} ${file})
+        string(APPEND violations "  ${where}: ${line} (${bad})\n")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+
+set(public_lower_headers
+  formats/LibraryFactory.h formats/Settings.h formats/PakPasswordList.h pictures/ImageFormat.h)
+foreach(front app cli)
+  file(GLOB_RECURSE files ${SOURCE_DIR}/${front}/*.h ${SOURCE_DIR}/${front}/*.cpp)
+  foreach(file IN LISTS files)
+    file(STRINGS ${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+    foreach(line IN LISTS includes)
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\".*" "\\1" target "${line}")
+      if(NOT target MATCHES "^([A-Za-z0-9_]+)/")
+        continue()
+      endif()
+      set(folder ${CMAKE_MATCH_1})
+      set(bad "")
+      if(folder STREQUAL front OR folder STREQUAL "transfers")
+      elseif(folder STREQUAL "core")
+        if(front STREQUAL "app" AND target MATCHES "^core/platform/")
+          set(bad "the operating system layer, which the editor reaches through Qt")
+        endif()
+      elseif(folder STREQUAL "formats" OR folder STREQUAL "pictures")
+        if(NOT target IN_LIST public_lower_headers)
+          set(bad "a format's own header; the front ends go through the core's interface")
+        endif()
+      elseif(folder IN_LIST project_folders)
+        set(bad "a header of ${folder}/")
       endif()
       if(bad)
         file(RELATIVE_PATH where ${SOURCE_DIR} ${file})

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "formats/Quilbrent.h"
 #include "support/Bytes.h"
 #include "support/TestLibraries.h"
 #include "transfers/PasswordChange.h"

@@ -2,7 +2,6 @@
 // the open package's password changed with the list kept up to date.
 #include "app/LogFile.h"
 #include "app/commands/CommandSupport.h"
-#include "formats/Quilbrent.h"
 #include "transfers/PasswordChange.h"
 
 namespace ombrelia::app {
@@ -15,8 +14,7 @@ void ChangeOpenPackagePassword(TCommandContext& c, TFrmChangePassword& dialog, c
     c.questions.Message(QStringLiteral("请先打开一个Pak补丁！！！"));
     return;
   }
-  auto* package = dynamic_cast<TQuilbrent*>(library);
-  if (library->ImageType() != t_Quilbrent || !package) {
+  if (!library->TakesPassword()) {
     c.questions.Message(QStringLiteral("必须是Pak补丁才可以改密码！！！"));
     return;
   }
@@ -30,7 +28,7 @@ void ChangeOpenPackagePassword(TCommandContext& c, TFrmChangePassword& dialog, c
   change.backup = backup;
   change.defaultPassword = defaultPassword;
   TPakPasswordList& list = c.state.g_PakPasswordList;
-  const TPasswordChangeResult result = ChangePackagePassword(*package, change, &list, &dialog.Progress());
+  const TPasswordChangeResult result = ChangePackagePassword(*library, change, &list, &dialog.Progress());
   // The package is written anew: files kept from an earlier edit would put
   // the old password back with them (the change keeps its own backup).
   if (result.ok) c.state.g_LastEdit.reset();
