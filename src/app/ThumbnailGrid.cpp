@@ -124,6 +124,7 @@ void TThumbnailGrid::paintEvent(QPaintEvent* event) {
   const int rowsInView = viewport()->height() / kPitch + 1;
   const QColor lineColor(0xC0, 0xC0, 0xC0);
   const QColor selectedColor = palette().color(QPalette::Highlight);
+  const bool libraryOpen = m_State.IsOpen();
   for (int row = top; row < std::min(m_nRowCount, top + rowsInView); ++row) {
     for (int col = 0; col < kColumns; ++col) {
       const QRect rect = CellRect(col, row);
@@ -131,12 +132,13 @@ void TThumbnailGrid::paintEvent(QPaintEvent* event) {
       // The grid line on the cell's right and bottom edges.
       painter.fillRect(QRect(rect.right() + 1, rect.top(), kLineWidth, kPitch), lineColor);
       painter.fillRect(QRect(rect.left(), rect.bottom() + 1, kPitch, kLineWidth), lineColor);
-      if (m_Selection.contains(col, row)) painter.fillRect(rect, selectedColor);
+      // With no library open there is nothing to select: the empty grid shows no highlight.
+      if (libraryOpen && m_Selection.contains(col, row)) painter.fillRect(rect, selectedColor);
       painter.save();
       painter.setClipRect(rect);
       DrawCell(painter, col, row, rect);
       painter.restore();
-      if (col == m_nCol && row == m_nRow && hasFocus()) {
+      if (libraryOpen && col == m_nCol && row == m_nRow && hasFocus()) {
         painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
         painter.drawRect(rect.adjusted(0, 0, -1, -1));
       }

@@ -119,6 +119,10 @@ void MainWindowTest::layoutTextsAndSizes() {
   QCOMPARE(w.Picture().TransparentAction()->text(), QStringLiteral("透明显示"));
   QVERIFY(!w.Picture().TransparentAction()->isChecked());
   QCOMPARE(w.Grid().RowCount(), 1);
+  // With no library open the empty row has no highlighted cell.
+  w.Grid().setFocus();
+  const QImage empty = w.Grid().viewport()->grab().toImage();
+  QCOMPARE(empty.pixelColor(20, 20), QColor(Qt::white));
 
   QString opened;
   w.SetUrlOpener([&opened](const QString& address) {

@@ -70,15 +70,19 @@ TEST(SheetPacking, FramesLieInsideApartAndWithinTheWidth) {
     const TSheetLayout layout = PackShelves(c.sizes, c.padding, c.maxWidth);
     int64_t widest = 0;
     for (const TSheetSize& s : c.sizes) widest = std::max<int64_t>(widest, s.width);
-    if (c.maxWidth > 0) EXPECT_LE(layout.width, std::max<int64_t>(c.maxWidth, widest));
+    if (c.maxWidth > 0) {
+      EXPECT_LE(layout.width, std::max<int64_t>(c.maxWidth, widest));
+    }
     for (size_t i = 0; i < c.sizes.size(); ++i) {
       if (c.sizes[i].width == 0) continue;
       EXPECT_LE(layout.places[i].first + c.sizes[i].width, layout.width);
       EXPECT_LE(layout.places[i].second + c.sizes[i].height, layout.height);
-      for (size_t j = i + 1; j < c.sizes.size(); ++j)
-        if (c.sizes[j].width > 0)
+      for (size_t j = i + 1; j < c.sizes.size(); ++j) {
+        if (c.sizes[j].width > 0) {
           EXPECT_FALSE(Overlap(layout.places[i], c.sizes[i], layout.places[j], c.sizes[j], c.padding))
               << i << " and " << j;
+        }
+      }
     }
   }
   const TSheetLayout none = PackShelves(std::vector<TSheetSize>{{0, 0}}, 2, 0);

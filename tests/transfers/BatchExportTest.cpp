@@ -35,7 +35,9 @@ void ExpectExported(TGameImages& library, const fs::path& folder, int32_t first,
     ASSERT_NE(g, nullptr);
     const fs::path file =
         ExportPictureName(folder, i, format != ifAuto ? format : AsAlphaGraphic(g.get()) ? ifPNG : ifBMP);
-    if (file.extension() == ".PNG") EXPECT_EQ(test::PngFileProblem(file), "") << file;
+    if (file.extension() == ".PNG") {
+      EXPECT_EQ(test::PngFileProblem(file), "") << file;
+    }
     TDIB read;
     ASSERT_TRUE(LoadImageFile(file, read, ifAuto)) << file;
     ASSERT_EQ(read.Width(), g->Width()) << file;
