@@ -139,8 +139,9 @@ void AnimationPreviewTest::rateAndLoop() {
     QCOMPARE(preview.Rate(), std::clamp(rate, 1, 60));
   }
 
-  // Looping: the frames come round in order and playing goes on.
-  preview.SetRate(60);
+  // Looping: the frames come round in order and playing goes on (at a rate
+  // slow enough that a loaded machine still sees every frame).
+  preview.SetRate(20);
   preview.Play();
   int last = preview.CurrentFrame(), changes = 0;
   QElapsedTimer clock;

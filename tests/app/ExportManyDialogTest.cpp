@@ -37,6 +37,7 @@ private slots:
   void rangeOutsideTheLibraryExportsNothing_data();
   void rangeOutsideTheLibraryExportsNothing();
   void imagesThatCannotBeWrittenAreReportedAsAFailure();
+  void cancelStopsTheExportHalfWay();
 };
 
 void ExportManyDialogTest::exportWritesPicturesAndOffsetFilesWhileTheDialogStaysOpen() {
@@ -52,23 +53,21 @@ void ExportManyDialogTest::exportWritesPicturesAndOffsetFilesWhileTheDialogStays
     QCOMPARE(d.RadioGroupImageFormat->ItemIndex(), int(ifAuto));
     d.EditFileDir->setText(QString::fromStdString(out.string()));
     d.RadioGroupImageFormat->SetItemIndex(ifBMP);
-    // While the export runs, the user tries to close the dialog.
-    QTimer::singleShot(50, &d, [&] {
-      workingWhileRunning = d.Working();
-      closeEnabled = d.BitBtnClose->isEnabled();
-      busy = h.state.g_boBusy;
-      maximum = d.ProgressBar()->maximum();
-      d.close();
-      d.reject();
-      visibleAfterClose = d.isVisible();
-    });
     Click(d.BitBtnOK2);
+    // The export has started on its own thread (its end comes through the
+    // event loop, after this): the user tries the close box.
+    workingWhileRunning = d.Working();
+    closeEnabled = d.BitBtnClose->isEnabled();
+    busy = h.state.g_boBusy;
+    maximum = d.ProgressBar()->maximum();
+    d.close();
+    visibleAfterClose = d.isVisible();
   });
   CommandExportMany(h.context);
 
   QVERIFY(workingWhileRunning);
   QVERIFY(visibleAfterClose);
-  QVERIFY(!closeEnabled);
+  QVERIFY(closeEnabled);  // "取消" stops the export
   QVERIFY(busy);
   QCOMPARE(maximum, 150);
   QCOMPARE(h.dialogs->frmOutPutDlg->ProgressBar()->value(), 150);
@@ -162,7 +161,9 @@ void ExportManyDialogTest::rangeOutsideTheLibraryExportsNothing() {
     d.EditX->setValue(first);
     d.EditY->setValue(last);
     Click(d.BitBtnOK2);
-    idle = d.isVisible() && !d.Working() && d.BitBtnOK2->isEnabled() && d.BitBtnClose->isEnabled();
+    // The range is refused by the export, whose end comes from the event loop.
+    QTRY_VERIFY(!d.Working());
+    idle = d.isVisible() && d.BitBtnOK2->isEnabled() && d.BitBtnClose->isEnabled();
     Click(d.BitBtnClose);
   });
   CommandExportMany(h.context);
@@ -197,6 +198,41 @@ void ExportManyDialogTest::imagesThatCannotBeWrittenAreReportedAsAFailure() {
            qPrintable(h.questions.messages[0]));
   QVERIFY(h.questions.asked[0].startsWith(QStringLiteral("error:")));
   QVERIFY(std::filesystem::exists(out / "00003.BMP"));
+}
+
+void ExportManyDialogTest::cancelStopsTheExportHalfWay() {
+  CommandHarness h;
+  constexpr int kImages = 3000;
+  const auto library = WriteTestLibrary(h.work, "lib", t_Wil, 8, SampleImages(kImages, 8));
+  const std::string before = ReadText(library);
+  h.Open(library);
+  h.state.g_nSelIndex = 0;
+  const auto out = h.work.Path() / "out";
+  bool stillOpen = false;
+  WhenShown<TfrmOutPutDlg>([&](TfrmOutPutDlg& d) {
+    d.EditFileDir->setText(QString::fromStdString(out.string()));
+    d.RadioGroupImageFormat->SetItemIndex(ifBMP);
+    Click(d.BitBtnOK2);
+    // Pressed while the export has just started on its thread.
+    Click(d.BitBtnClose);
+    stillOpen = d.isVisible() && d.Working() && !d.BitBtnClose->isEnabled();
+  });
+  CommandExportMany(h.context);
+
+  QVERIFY(stillOpen);  // until the export has stopped
+  QVERIFY(!h.dialogs->frmOutPutDlg->isVisible());
+  QVERIFY(!h.state.g_boBusy);
+  QCOMPARE(h.questions.messages.size(), 1);
+  QVERIFY2(h.questions.messages[0].startsWith(QStringLiteral("图片导出已停止\n")) &&
+               h.questions.messages[0].contains(QStringLiteral("cancelled after")),
+           qPrintable(h.questions.messages[0]));
+  // Whole pictures up to where it stopped, none after; the library untouched.
+  int pictures = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(out)) pictures += entry.is_regular_file();
+  QVERIFY(pictures < kImages);
+  for (int i = 0; i < pictures; ++i)
+    QVERIFY(std::filesystem::exists(out / (QString::asprintf("%.5d", i).toStdString() + ".BMP")));
+  QCOMPARE(ReadText(library), before);
 }
 
 QTEST_MAIN(ExportManyDialogTest)

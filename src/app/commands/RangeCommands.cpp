@@ -1,9 +1,8 @@
 // "批量导入", "批量导出" and "删除": commands on a range of images, each with
 // a dialog that stays open with its progress while the work runs.
-#include <QEventLoop>
 #include <algorithm>
-#include <QTimer>
 
+#include "app/Job.h"
 #include "app/commands/CommandSupport.h"
 #include "app/commands/EditRecorder.h"
 #include "transfers/BatchExport.h"
@@ -37,41 +36,54 @@ void CommandImportMany(TCommandContext& c) {
 
 namespace {
 
-// Runs the export workers and shows their progress every 500 ms until all
-// have ended. False when nothing was started.
-bool RunBatchExport(TCommandContext& c, TfrmOutPutDlg& dialog, const TExportManyChoice& choice) {
-  if (choice.folder.isEmpty()) {
-    c.questions.Message(QStringLiteral("需要设置导出的文件目录 ！！！"));
-    dialog.EditFileDir->setFocus();
-    return false;
-  }
-  TBatchExport batch(*c.state.Library(), ToPath(choice.folder), choice.format);
-  std::string error;
-  if (!batch.Start(choice.first, choice.last, &error)) {
-    ShowFailure(c.questions, FromUtf8(msg::kExportFailed), error);
-    return false;
-  }
-  QProgressBar* bar = dialog.ProgressBar();
-  bar->setRange(0, int(batch.Total()));
-  bar->setValue(0);
-  QEventLoop loop;
-  QTimer timer;
-  timer.setInterval(500);
-  QObject::connect(&timer, &QTimer::timeout, &loop, [&] {
-    bar->setValue(int(batch.Handled()));
-    if (!batch.Running()) loop.quit();
-  });
-  timer.start();
-  loop.exec();
-  timer.stop();
-  const TTransferResult result = batch.Finish();
-  bar->setValue(int(batch.Handled()));
-  if (result.failed > 0)
+// An export that was refused before it began: nothing was handled.
+bool Refused(const TTransferResult& r) {
+  return !r.ok && !r.cancelled && r.done == 0 && r.skipped == 0 && r.failed == 0 && !r.error.empty();
+}
+
+void ReportBatchExport(TCommandContext& c, const TTransferResult& result) {
+  if (result.cancelled)
+    ShowFailure(c.questions, QStringLiteral("图片导出已停止"), result.error);
+  else if (Refused(result))
+    ShowFailure(c.questions, FromUtf8(msg::kExportFailed), result.error);
+  else if (result.failed > 0)
     ShowFailure(c.questions,
                 QStringLiteral("%1\n%2 张图片未能写入").arg(FromUtf8(result.message)).arg(result.failed),
                 result.error);
   else
     ShowResultMessage(c.questions, result);
+}
+
+// Starts the export of the choice as a job whose progress the dialog shows;
+// when it has ended the dialog closes, or stays open and idle when the export
+// was refused before it began. False when nothing was started.
+bool StartBatchExport(TCommandContext& c, TfrmOutPutDlg& dialog, TJob*& running, const TExportManyChoice& choice) {
+  if (choice.folder.isEmpty()) {
+    c.questions.Message(QStringLiteral("需要设置导出的文件目录 ！！！"));
+    dialog.EditFileDir->setFocus();
+    return false;
+  }
+  TGameImages& library = *c.state.Library();
+  const std::filesystem::path folder = ToPath(choice.folder);
+  auto* job = new TJob(
+      [&library, folder, choice](IProgress& progress) {
+        return ExportImages(library, folder, choice.format, choice.first, choice.last, &progress);
+      },
+      &dialog);
+  running = job;
+  QProgressBar* bar = dialog.ProgressBar();
+  bar->setRange(0, int(choice.last - choice.first + 1));
+  bar->setValue(0);
+  job->Start([bar](int64_t done, int64_t) { bar->setValue(int(done)); },
+             [&c, &dialog, &running, job](const TTransferResult& result) {
+               running = nullptr;
+               job->deleteLater();
+               dialog.WorkDone();
+               ReportBatchExport(c, result);
+               // A refused export leaves the dialog open for another choice,
+               // unless the user already asked to leave.
+               if (!Refused(result) || dialog.CancelPressed()) dialog.accept();
+             });
   return true;
 }
 
@@ -81,8 +93,14 @@ void CommandExportMany(TCommandContext& c) {
   if (c.state.g_boBusy || !c.state.IsOpen()) return;
   TfrmOutPutDlg& dialog = *c.dialogs.frmOutPutDlg;
   TCommandRun run(c);
-  dialog.Open(c.state.g_nSelIndex, c.state.Library()->ImageCount() - 1, c.questions,
-              [&](const TExportManyChoice& choice) { return RunBatchExport(c, dialog, choice); });
+  // The dialog does not close while the job works, so the job ends within Open.
+  TJob* running = nullptr;
+  dialog.Open(
+      c.state.g_nSelIndex, c.state.Library()->ImageCount() - 1, c.questions,
+      [&](const TExportManyChoice& choice) { return StartBatchExport(c, dialog, running, choice); },
+      [&running] {
+        if (running) running->Cancel();
+      });
 }
 
 void CommandDelete(TCommandContext& c) {

@@ -59,8 +59,8 @@ TfrmOutPutDlg::TfrmOutPutDlg(QWidget* parent) : TCommandDialog(QStringLiteral("æ
   column->addStretch();
   column->addWidget(m_ProgressBar);
 
+  // "å–æ¶ˆ" stays usable while the export works: it stops the export.
   AddWorkControl(BitBtnOK2);
-  AddWorkControl(BitBtnClose);
   connect(Button1, &QPushButton::clicked, this, &TfrmOutPutDlg::Button1Click);
   connect(Button2, &QPushButton::clicked, this, &TfrmOutPutDlg::Button2Click);
   connect(EditFileDir->Button(), &QToolButton::clicked, this, &TfrmOutPutDlg::EditFileDirButtonClick);
@@ -69,9 +69,12 @@ TfrmOutPutDlg::TfrmOutPutDlg(QWidget* parent) : TCommandDialog(QStringLiteral("æ
   SetClientSize(380, 330);
 }
 
-void TfrmOutPutDlg::Open(int32_t nStart, int32_t nStop, IQuestions& questions, TRun run) {
+void TfrmOutPutDlg::Open(int32_t nStart, int32_t nStop, IQuestions& questions, TRun run,
+                         std::function<void()> cancel) {
   m_Questions = &questions;
   m_Run = std::move(run);
+  m_Cancel = std::move(cancel);
+  BitBtnClose->setEnabled(true);
   m_nCalcEnd = 0;
   EditX->setValue(nStart);
   EditY->setValue(nStop);
@@ -80,6 +83,7 @@ void TfrmOutPutDlg::Open(int32_t nStart, int32_t nStop, IQuestions& questions, T
   RadioGroupImageFormat->SetItemIndex(ifAuto);
   exec();
   m_Run = nullptr;
+  m_Cancel = nullptr;
   m_Questions = nullptr;
 }
 
@@ -106,12 +110,17 @@ void TfrmOutPutDlg::EditFileDirButtonClick() {
 void TfrmOutPutDlg::BitBtnOK2Click() {
   if (Working() || !m_Run) return;
   if (!NumbersInRange()) return;
-  bool close = false;
-  {
-    TWorkingScope working(*this);
-    close = m_Run(Choice());
-  }
-  if (close) accept();
+  m_boCancelPressed = false;
+  SetWorking(true);
+  if (!m_Run(Choice())) SetWorking(false);
+}
+
+void TfrmOutPutDlg::reject() {
+  if (!Working()) return TCommandDialog::reject();
+  if (m_boCancelPressed) return;
+  m_boCancelPressed = true;
+  BitBtnClose->setEnabled(false);  // asked once; the export ends after its current picture
+  if (m_Cancel) m_Cancel();
 }
 
 }  // namespace ombrelia::app
