@@ -56,12 +56,12 @@ void ReportBatchExport(TCommandContext& c, const TTransferResult& result) {
 
 // Starts the export of the choice as a job whose progress the dialog shows;
 // when it has ended the dialog closes, or stays open and idle when the export
-// was refused before it began. False when nothing was started.
-bool StartBatchExport(TCommandContext& c, TfrmOutPutDlg& dialog, TJob*& running, const TExportManyChoice& choice) {
+// was refused before it began.
+void StartBatchExport(TCommandContext& c, TfrmOutPutDlg& dialog, const TExportManyChoice& choice) {
   if (choice.folder.isEmpty()) {
     c.questions.Message(QStringLiteral("需要设置导出的文件目录 ！！！"));
     dialog.EditFileDir->setFocus();
-    return false;
+    return;
   }
   TGameImages& library = *c.state.Library();
   const std::filesystem::path folder = ToPath(choice.folder);
@@ -70,13 +70,12 @@ bool StartBatchExport(TCommandContext& c, TfrmOutPutDlg& dialog, TJob*& running,
         return ExportImages(library, folder, choice.format, choice.first, choice.last, &progress);
       },
       &dialog);
-  running = job;
+  dialog.StartWork([job] { job->Cancel(); });
   QProgressBar* bar = dialog.ProgressBar();
   bar->setRange(0, int(choice.last - choice.first + 1));
   bar->setValue(0);
   job->Start([bar](int64_t done, int64_t) { bar->setValue(int(done)); },
-             [&c, &dialog, &running, job](const TTransferResult& result) {
-               running = nullptr;
+             [&c, &dialog, job](const TTransferResult& result) {
                job->deleteLater();
                dialog.WorkDone();
                ReportBatchExport(c, result);
@@ -84,7 +83,6 @@ bool StartBatchExport(TCommandContext& c, TfrmOutPutDlg& dialog, TJob*& running,
                // unless the user already asked to leave.
                if (!Refused(result) || dialog.CancelPressed()) dialog.accept();
              });
-  return true;
 }
 
 }  // namespace
@@ -94,13 +92,8 @@ void CommandExportMany(TCommandContext& c) {
   TfrmOutPutDlg& dialog = *c.dialogs.frmOutPutDlg;
   TCommandRun run(c);
   // The dialog does not close while the job works, so the job ends within Open.
-  TJob* running = nullptr;
-  dialog.Open(
-      c.state.g_nSelIndex, c.state.Library()->ImageCount() - 1, c.questions,
-      [&](const TExportManyChoice& choice) { return StartBatchExport(c, dialog, running, choice); },
-      [&running] {
-        if (running) running->Cancel();
-      });
+  dialog.Open(c.state.g_nSelIndex, c.state.Library()->ImageCount() - 1, c.questions,
+              [&](const TExportManyChoice& choice) { StartBatchExport(c, dialog, choice); });
 }
 
 void CommandDelete(TCommandContext& c) {

@@ -60,9 +60,26 @@ void TCommandDialog::SetClientSize(int width, int height) {
   setFixedSize(std::max(width, needed.width()), std::max(height, needed.height()));
 }
 
+void TCommandDialog::StartWork(std::function<void()> cancel) {
+  m_Cancel = std::move(cancel);
+  m_boCancelPressed = false;
+  SetWorking(true);
+  if (m_CancelButton) m_CancelButton->setEnabled(true);
+}
+
+void TCommandDialog::WorkDone() {
+  m_Cancel = nullptr;
+  SetWorking(false);
+  if (m_CancelButton) m_CancelButton->setEnabled(true);
+}
+
 void TCommandDialog::reject() {
-  if (m_boWorking) return;
-  QDialog::reject();
+  if (!m_boWorking) return QDialog::reject();
+  if (!m_Cancel || m_boCancelPressed) return;
+  // Asked once; the work ends after the step it is in.
+  m_boCancelPressed = true;
+  if (m_CancelButton) m_CancelButton->setEnabled(false);
+  m_Cancel();
 }
 
 void TCommandDialog::accept() {

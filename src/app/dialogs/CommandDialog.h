@@ -42,9 +42,15 @@ public:
   explicit TCommandDialog(const QString& caption, QWidget* parent = nullptr);
 
   bool Working() const { return m_boWorking; }
+  // Work that runs as a job has started: the dialog works, and its cancel
+  // button (SetCancelButton), Esc or reject ask the work once to stop
+  // through cancel, instead of closing.
+  void StartWork(std::function<void()> cancel);
   // The work has ended: its controls come back (and closing is allowed)
   // before its result is shown over the dialog, which stays open.
-  void WorkDone() { SetWorking(false); }
+  void WorkDone();
+  // Whether the user asked the current or last work to stop.
+  bool CancelPressed() const { return m_boCancelPressed; }
   QProgressBar* ProgressBar() const { return m_ProgressBar; }
   TProgressBarDelegate& Progress() { return m_Progress; }
 
@@ -71,6 +77,9 @@ public:
 protected:
   // Controls disabled while the dialog works.
   void AddWorkControl(QWidget* control) { m_WorkControls.append(control); }
+  // The button that closes the dialog when idle and stops a job's work
+  // while it runs (it stays enabled until pressed).
+  void SetCancelButton(QPushButton* button) { m_CancelButton = button; }
   // Disables the work controls and refuses closing, or undoes both.
   void SetWorking(bool working);
   // Makes the dialog the given client size, or larger where its contents
@@ -85,6 +94,9 @@ protected:
 
 private:
   bool m_boWorking = false;
+  bool m_boCancelPressed = false;
+  std::function<void()> m_Cancel;
+  QPointer<QPushButton> m_CancelButton;
   QList<QPointer<QWidget>> m_WorkControls;
   TProgressBarDelegate m_Progress;
 };

@@ -59,8 +59,8 @@ TfrmOutPutDlg::TfrmOutPutDlg(QWidget* parent) : TCommandDialog(QStringLiteral("æ
   column->addStretch();
   column->addWidget(m_ProgressBar);
 
-  // "å–æ¶ˆ" stays usable while the export works: it stops the export.
   AddWorkControl(BitBtnOK2);
+  SetCancelButton(BitBtnClose);
   connect(Button1, &QPushButton::clicked, this, &TfrmOutPutDlg::Button1Click);
   connect(Button2, &QPushButton::clicked, this, &TfrmOutPutDlg::Button2Click);
   connect(EditFileDir->Button(), &QToolButton::clicked, this, &TfrmOutPutDlg::EditFileDirButtonClick);
@@ -69,12 +69,9 @@ TfrmOutPutDlg::TfrmOutPutDlg(QWidget* parent) : TCommandDialog(QStringLiteral("æ
   SetClientSize(380, 330);
 }
 
-void TfrmOutPutDlg::Open(int32_t nStart, int32_t nStop, IQuestions& questions, TRun run,
-                         std::function<void()> cancel) {
+void TfrmOutPutDlg::Open(int32_t nStart, int32_t nStop, IQuestions& questions, TRun run) {
   m_Questions = &questions;
   m_Run = std::move(run);
-  m_Cancel = std::move(cancel);
-  BitBtnClose->setEnabled(true);
   m_nCalcEnd = 0;
   EditX->setValue(nStart);
   EditY->setValue(nStop);
@@ -83,7 +80,6 @@ void TfrmOutPutDlg::Open(int32_t nStart, int32_t nStop, IQuestions& questions, T
   RadioGroupImageFormat->SetItemIndex(ifAuto);
   exec();
   m_Run = nullptr;
-  m_Cancel = nullptr;
   m_Questions = nullptr;
 }
 
@@ -110,17 +106,7 @@ void TfrmOutPutDlg::EditFileDirButtonClick() {
 void TfrmOutPutDlg::BitBtnOK2Click() {
   if (Working() || !m_Run) return;
   if (!NumbersInRange()) return;
-  m_boCancelPressed = false;
-  SetWorking(true);
-  if (!m_Run(Choice())) SetWorking(false);
-}
-
-void TfrmOutPutDlg::reject() {
-  if (!Working()) return TCommandDialog::reject();
-  if (m_boCancelPressed) return;
-  m_boCancelPressed = true;
-  BitBtnClose->setEnabled(false);  // asked once; the export ends after its current picture
-  if (m_Cancel) m_Cancel();
+  m_Run(Choice());
 }
 
 }  // namespace ombrelia::app

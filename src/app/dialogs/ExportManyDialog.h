@@ -1,11 +1,11 @@
 // "批量导出图片": the target folder, the range of image numbers (with two
 // helpers that step the last number in blocks of 360) and the picture
 // format. Pressing "高速导出" hands the choice to the command, which starts
-// the export as a job and returns; the dialog then shows its progress and
-// refuses to close, and "取消" (or Esc) asks the export to stop. The command
-// ends the work state when the export has ended: the dialog closes, or
-// stays open and idle when nothing could be started (a range outside the
-// library, a folder that cannot be made).
+// the export as a job (StartWork) and returns; the dialog then shows its
+// progress and refuses to close, and "取消" (or Esc) asks the export to stop.
+// When the export has ended the dialog closes, or stays open and idle when
+// nothing could be started (a range outside the library, a folder that
+// cannot be made).
 #pragma once
 
 #include <QLabel>
@@ -29,19 +29,12 @@ struct TExportManyChoice {
 
 class TfrmOutPutDlg : public TCommandDialog {
 public:
-  // Returns whether the export was started; the dialog then works until the
-  // command calls WorkDone (and accept, to close it).
-  using TRun = std::function<bool(const TExportManyChoice&)>;
+  using TRun = std::function<void(const TExportManyChoice&)>;
   explicit TfrmOutPutDlg(QWidget* parent = nullptr);
 
   // The range nStart to nStop, the format "自动"; the folder keeps the text
-  // of the last use. run is called on "高速导出", cancel on "取消" or Esc
-  // while the export works.
-  void Open(int32_t nStart, int32_t nStop, IQuestions& questions, TRun run, std::function<void()> cancel);
-  // While the export works: asks it to stop (once) instead of closing.
-  void reject() override;
-  // Whether "取消" was pressed during the current work.
-  bool CancelPressed() const { return m_boCancelPressed; }
+  // of the last use. run is called on "高速导出".
+  void Open(int32_t nStart, int32_t nStop, IQuestions& questions, TRun run);
 
   TExportManyChoice Choice() const;
 
@@ -65,8 +58,6 @@ private:
   int32_t m_nCalcEnd = 0;
   IQuestions* m_Questions = nullptr;
   TRun m_Run;
-  std::function<void()> m_Cancel;
-  bool m_boCancelPressed = false;
 };
 
 }  // namespace ombrelia::app
