@@ -121,6 +121,9 @@ TfrmMain::TfrmMain(EditorState& state, IQuestions* questions, QWidget* parent)
 }
 
 TfrmMain::~TfrmMain() {
+  // An animation preview may still be reading a frame on its thread: it ends
+  // (and waits for the read) while the library is there.
+  qDeleteAll(findChildren<TAnimationPreview*>());
   // FormDestroy: the dialogs first (they may refer to the window), then the library.
   m_Dialogs.reset();
   m_State.g_LastEdit.reset();

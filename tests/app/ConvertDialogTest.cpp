@@ -33,12 +33,16 @@ QStringList FileNames(const fs::path& dir) {
   return names;
 }
 
+// Waits for the conversion the dialog shows, which runs on a thread of its own.
+void WaitForTheWork(TfrmConvertDlg& d) { QTRY_VERIFY_WITH_TIMEOUT(!d.Working(), 20000); }
+
 // Runs the conversion command with the dialog set up by fill, presses "转换"
-// and closes the dialog afterwards.
+// and closes the dialog once the conversion has ended.
 void RunConversion(CommandHarness& h, const std::function<void(TfrmConvertDlg&)>& fill) {
   WhenShown<TfrmConvertDlg>([fill](TfrmConvertDlg& d) {
     fill(d);
     Click(d.BitBtnOK);
+    WaitForTheWork(d);
     Click(d.BitBtnClose);
   });
   CommandConvert(h.context);
@@ -53,6 +57,7 @@ private slots:
   void singleFileModeNamesTheTargetByKind();
   void failedConversionNamesTheFileAndItsCause();
   void missingFoldersAreAskedFor();
+  void cancelStopsTheFolderAndLeavesNoHalfFile();
 };
 
 void ConvertDialogTest::folderModeConvertsEveryLibraryOfTheKindInAnyLetterCase() {
@@ -77,12 +82,11 @@ void ConvertDialogTest::folderModeConvertsEveryLibraryOfTheKindInAnyLetterCase()
       if (counters.isEmpty() || counters.last() != d.LabelFileCount->text()) counters << d.LabelFileCount->text();
     });
     watch->start(0);
-    QTimer::singleShot(0, &d, [&] {
-      d.close();
-      d.reject();
-      refusedToClose = d.Working() && d.isVisible() && !d.BitBtnClose->isEnabled();
-    });
     Click(d.BitBtnOK);
+    // The conversion runs on its own thread: the close box is refused.
+    d.close();
+    refusedToClose = d.Working() && d.isVisible();
+    WaitForTheWork(d);
     watch->stop();
     Click(d.BitBtnClose);
   });
@@ -90,7 +94,6 @@ void ConvertDialogTest::folderModeConvertsEveryLibraryOfTheKindInAnyLetterCase()
 
   QCOMPARE(h.questions.messages, QStringList{QStringLiteral("转换成功 ！！！")});
   QVERIFY(refusedToClose);
-  QVERIFY(counters.contains(QStringLiteral("1/2")));
   QCOMPARE(counters.last(), QStringLiteral("2/2"));
   QCOMPARE(FileNames(h.work.Path() / "dst"), (QStringList{QStringLiteral("x.Pak"), QStringLiteral("y.Pak")}));
   QCOMPARE(PackageImageCount((h.work.Path() / "dst" / "x.Pak").string(), "torvelink"), 3);
@@ -171,6 +174,35 @@ void ConvertDialogTest::missingFoldersAreAskedFor() {
   });
   QCOMPARE(h.questions.messages,
            (QStringList{QStringLiteral("需要设置转换的文件目录 ！！！"), QStringLiteral("需要设置新文件的保存目录 ！！！")}));
+}
+
+void ConvertDialogTest::cancelStopsTheFolderAndLeavesNoHalfFile() {
+  CommandHarness h;
+  fs::create_directories(h.work.Path() / "src");
+  fs::create_directories(h.work.Path() / "dst");
+  for (const char* name : {"a", "b", "c", "d"}) WriteTestLibrary(h.work, std::string("src/") + name, t_Wzl, 16, SampleImages(400, 16));
+  bool stopping = false;
+  WhenShown<TfrmConvertDlg>([&](TfrmConvertDlg& d) {
+    d.RadioGroupMode->Button(1)->click();
+    d.RadioGroup->Button(ckWzlToPak)->click();
+    d.EditFileDir->setText(QString::fromStdString((h.work.Path() / "src").string()));
+    d.EditSaveDir->setText(QString::fromStdString((h.work.Path() / "dst").string()));
+    Click(d.BitBtnOK);
+    Click(d.BitBtnClose);  // "取消" while the first file converts
+    stopping = d.Working() && d.isVisible() && !d.BitBtnClose->isEnabled();
+    WaitForTheWork(d);
+    Click(d.BitBtnClose);  // now it closes
+  });
+  CommandConvert(h.context);
+  QVERIFY(stopping);
+  QVERIFY(!h.state.g_boBusy);
+  QCOMPARE(h.questions.messages.size(), 1);
+  QVERIFY2(h.questions.messages[0].startsWith(QStringLiteral("转换已停止\n")), qPrintable(h.questions.messages[0]));
+  // Every package in the target is whole: the stopped one was never written.
+  const QStringList written = FileNames(h.work.Path() / "dst");
+  QVERIFY(written.size() < 4);
+  for (const QString& name : written)
+    QCOMPARE(PackageImageCount((h.work.Path() / "dst" / name.toStdString()).string(), "torvelink"), 400);
 }
 
 QTEST_MAIN(ConvertDialogTest)

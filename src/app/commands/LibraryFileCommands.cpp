@@ -1,9 +1,11 @@
 // "新建" and "数据转换": new empty library files, and whole library files
 // converted into packages or WZL libraries. Neither touches the open library.
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <functional>
+#include <memory>
 
+#include "app/Job.h"
 #include "app/LogFile.h"
 #include "app/commands/CommandSupport.h"
 #include "app/dialogs/FileNames.h"
@@ -41,57 +43,78 @@ TFileDialogOptions CreateFileDialog(TNewLibraryKind kind, const QString& lastNam
   return options;
 }
 
-// Shows a conversion in the dialog: the file counter, the file and image in
-// the caption, the images of the file on the progress bar; lets the window
-// handle pending events after every image.
-class TDialogConvertProgress : public IConvertProgress {
+// The conversion's side of its progress, on the job's thread: counts and
+// cancel go to the job's delegate, and the start of each file is handed to
+// the window's thread, which shows the file counter and the name.
+class TConvertRelay : public IConvertProgress {
 public:
-  explicit TDialogConvertProgress(TfrmConvertDlg& dialog) : m_Dialog(dialog) {}
+  using TFileStarted = std::function<void(const QString& name, int number, int count)>;
+  TConvertRelay(IProgress& job, QObject* window, TFileStarted fileStarted)
+      : m_Job(job), m_Window(window), m_FileStarted(std::move(fileStarted)) {}
   void BeginFile(const std::string& source, const std::string&, int number, int count) override {
-    m_Dialog.LabelFileCount->setText(QStringLiteral("%1/%2").arg(number).arg(count));
-    m_sName = QFileInfo(FromUtf8(source)).fileName();
-    QCoreApplication::processEvents();
+    const QString name = QFileInfo(FromUtf8(source)).fileName();
+    QMetaObject::invokeMethod(
+        m_Window, [started = m_FileStarted, name, number, count] { started(name, number, count); },
+        Qt::QueuedConnection);
   }
-  void Begin(int64_t total) override { m_Dialog.ShowFileProgress(m_sName, 0, int(total)); }
-  void Step(int64_t done, int64_t total) override {
-    m_Dialog.ShowFileProgress(m_sName, int(done), int(total));
-    QCoreApplication::processEvents();
-  }
-  void SetName(const QString& name) { m_sName = name; }
+  void Begin(int64_t total) override { m_Job.Begin(total); }
+  void Step(int64_t done, int64_t total) override { m_Job.Step(done, total); }
+  bool Cancelled() override { return m_Job.Cancelled(); }
 
 private:
-  TfrmConvertDlg& m_Dialog;
-  QString m_sName;
+  IProgress& m_Job;
+  QObject* m_Window;
+  TFileStarted m_FileStarted;
 };
 
-void RunConversion(TCommandContext& c, TfrmConvertDlg& dialog, const TConvertChoice& choice) {
+void ReportConversion(TCommandContext& c, TfrmConvertDlg& dialog, const TTransferResult& result) {
+  // A missing folder is asked for, with the focus in its field.
+  if (result.message == msg::kNeedSourceFolder) dialog.EditFileDir->setFocus();
+  if (result.message == msg::kNeedTargetFolder) dialog.EditSaveDir->setFocus();
+  // A conversion that failed names the file and the cause instead of
+  // reporting success; a stopped one says where it stopped.
+  if (result.cancelled)
+    ShowFailure(c.questions, QStringLiteral("转换已停止"), result.error);
+  else if (!result.ok && result.message.empty())
+    ShowFailure(c.questions, kConvertFailed, result.error);
+  else
+    ShowResultMessage(c.questions, result);
+}
+
+// Starts the conversion of the choice as a job; the dialog shows the file
+// counter, the file and image in its caption and the progress while it runs,
+// and stays open with its result.
+void StartConversion(TCommandContext& c, TfrmConvertDlg& dialog, const TConvertChoice& choice) {
   AddLogSecret(choice.password);
   TConvertOptions options;
   options.kind = choice.kind;
   options.password = choice.password.toStdString();
   options.compression = choice.btEncr0 ? Compression::Zlib : Compression::None;
   options.settings = c.state.Settings;
-  TDialogConvertProgress progress(dialog);
-  TTransferResult result;
-  if (!choice.folderMode) {
-    dialog.LabelFileCount->setText(QStringLiteral("0/1"));
-    progress.SetName(QFileInfo(choice.source).fileName());
-    result = ConvertLibraryFile(choice.source.toStdString(), choice.target.toStdString(), options, &progress);
-    if (result.ok) dialog.LabelFileCount->setText(QStringLiteral("1/1"));
-    QCoreApplication::processEvents();
-  } else {
-    result = ConvertFolder(choice.source.toStdString(), choice.target.toStdString(), options, &progress);
-    // A missing folder is asked for, with the focus in its field.
-    if (result.message == msg::kNeedSourceFolder) dialog.EditFileDir->setFocus();
-    if (result.message == msg::kNeedTargetFolder) dialog.EditSaveDir->setFocus();
-  }
-  dialog.WorkDone();
-  // A conversion that failed names the file and the cause instead of
-  // reporting success.
-  if (!result.ok && result.message.empty() && !result.cancelled)
-    ShowFailure(c.questions, kConvertFailed, result.error);
-  else
-    ShowResultMessage(c.questions, result);
+  // The name and number of the file being converted, kept on the window's thread.
+  auto shown = std::make_shared<QString>(QFileInfo(choice.source).fileName());
+  const auto fileStarted = [&dialog, shown](const QString& name, int number, int count) {
+    *shown = name;
+    dialog.LabelFileCount->setText(QStringLiteral("%1/%2").arg(number).arg(count));
+  };
+  const std::string source = choice.source.toStdString(), target = choice.target.toStdString();
+  const bool folderMode = choice.folderMode;
+  auto* job = new TJob(
+      [=, &dialog](IProgress& progress) {
+        TConvertRelay relay(progress, &dialog, fileStarted);
+        return folderMode ? ConvertFolder(source, target, options, &relay)
+                          : ConvertLibraryFile(source, target, options, &relay);
+      },
+      &dialog);
+  dialog.StartWork([job] { job->Cancel(); });
+  if (!folderMode) dialog.LabelFileCount->setText(QStringLiteral("0/1"));
+  job->Start([&dialog, shown](int64_t done, int64_t total) { dialog.ShowFileProgress(*shown, int(done), int(total)); },
+             [&c, &dialog, job, folderMode](const TTransferResult& result) {
+               job->deleteLater();
+               if (!folderMode && result.ok) dialog.LabelFileCount->setText(QStringLiteral("1/1"));
+               dialog.WorkDone();
+               ReportConversion(c, dialog, result);
+             });
 }
 
 }  // namespace
@@ -121,7 +144,7 @@ void CommandConvert(TCommandContext& c) {
   TCommandRun run(c);
   TfrmConvertDlg& dialog = *c.dialogs.frmConvertDlg;
   dialog.Open(c.questions, FromUtf8(c.state.Settings.Secrets.DefaultPassword),
-              [&](const TConvertChoice& choice) { RunConversion(c, dialog, choice); });
+              [&](const TConvertChoice& choice) { StartConversion(c, dialog, choice); });
 }
 
 }  // namespace ombrelia::app

@@ -61,8 +61,8 @@ TfrmConvertDlg::TfrmConvertDlg(QWidget* parent) : TCommandDialog(kCaption, paren
   column->addLayout(buttons);
   column->addWidget(m_ProgressBar);
 
-  for (QWidget* control : {static_cast<QWidget*>(BitBtnOK), static_cast<QWidget*>(BitBtnClose),
-                           static_cast<QWidget*>(RadioGroup), static_cast<QWidget*>(EditFileDir),
+  SetCancelButton(BitBtnClose);
+  for (QWidget* control : {static_cast<QWidget*>(BitBtnOK), static_cast<QWidget*>(RadioGroup), static_cast<QWidget*>(EditFileDir),
                            static_cast<QWidget*>(EditSaveDir), static_cast<QWidget*>(RadioGroupMode)})
     AddWorkControl(control);
   connect(RadioGroup, &TRadioGroup::ItemClicked, this, &TfrmConvertDlg::RadioGroupClick);
@@ -156,7 +156,6 @@ void TfrmConvertDlg::EditSaveDirButtonClick() {
 
 void TfrmConvertDlg::BitBtnOKClick() {
   if (Working() || !m_Run) return;
-  TWorkingScope working(*this);
   m_Run(Choice());
 }
 
