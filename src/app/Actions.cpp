@@ -1,5 +1,6 @@
 #include "app/Actions.h"
 
+#include <QCoreApplication>
 #include <QIcon>
 #include <QMenu>
 #include <QToolBar>
@@ -14,30 +15,30 @@ namespace ombrelia::app {
 const std::vector<TToolDef>& ToolDefs() {
   //                                 name                             caption            icon                      width open idle writes
   static const std::vector<TToolDef> defs = {
-      {TToolId::OpenFile, "ToolButtonOpenFile", QStringLiteral("打开"), ":/icons/open.svg", 64, false, true, false},
-      {TToolId::CreateFile, "ToolButtonCreateFile", QStringLiteral("新建"), ":/icons/new.svg", 50, false, true, false},
-      {TToolId::PassWord, "ToolButtonPassWord", QStringLiteral("密码管理"), ":/icons/passwords.svg", 56, false, true, false},
-      {TToolId::ChangePassWord, "ToolButtonChangePassWord", QStringLiteral("密码更改"), ":/icons/change-password.svg", 56, true, true, false},
-      {TToolId::Add, "ToolButtonAdd", QStringLiteral("导入"), ":/icons/import.svg", 50, true, true, true},
-      {TToolId::SaveBMP, "ToolButtonSaveBMP", QStringLiteral("导出"), ":/icons/export.svg", 50, true, true, false},
-      {TToolId::AddMany, "ToolButtonAddMany", QStringLiteral("批量导入"), ":/icons/import-many.svg", 56, true, true, true},
-      {TToolId::SaveManyBMP, "ToolButtonSaveManyBMP", QStringLiteral("批量导出"), ":/icons/export-many.svg", 56, true, true, false},
-      {TToolId::XY, "ToolButtonXY", QStringLiteral("坐标"), ":/icons/offset.svg", 50, true, true, false},
-      {TToolId::Del, "ToolButtonDel", QStringLiteral("删除"), ":/icons/delete.svg", 50, true, true, true},
-      {TToolId::ConvertData, "ToolButtonConvertData", QStringLiteral("数据转换"), ":/icons/convert.svg", 56, false, true, false},
-      {TToolId::CloseFile, "RzToolButtonCloseFile", QStringLiteral("关闭文件"), ":/icons/close-file.svg", 56, true, true, false},
-      {TToolId::HomePage, "ToolButtonHomePage", QStringLiteral("官方网站"), ":/icons/home-page.svg", 56, false, false, false},
-      {TToolId::ChangeImageSize, "RzToolButtonChangeImageSize", QStringLiteral("优化"), ":/icons/trim.svg", 50, true, true, false},
-      {TToolId::ChangeImageSizeAll, "RzToolButtonChangeImageSizeAll", QStringLiteral("优化所有"), ":/icons/trim-all.svg", 56, true, true, false},
-      {TToolId::Close, "ToolButtonClose", QStringLiteral("退出"), ":/icons/exit.svg", 50, false, false, false},
+      {TToolId::OpenFile, "ToolButtonOpenFile", QT_TRANSLATE_NOOP("ombrelia", "打开"), ":/icons/open.svg", 64, false, true, false},
+      {TToolId::CreateFile, "ToolButtonCreateFile", QT_TRANSLATE_NOOP("ombrelia", "新建"), ":/icons/new.svg", 50, false, true, false},
+      {TToolId::PassWord, "ToolButtonPassWord", QT_TRANSLATE_NOOP("ombrelia", "密码管理"), ":/icons/passwords.svg", 56, false, true, false},
+      {TToolId::ChangePassWord, "ToolButtonChangePassWord", QT_TRANSLATE_NOOP("ombrelia", "密码更改"), ":/icons/change-password.svg", 56, true, true, false},
+      {TToolId::Add, "ToolButtonAdd", QT_TRANSLATE_NOOP("ombrelia", "导入"), ":/icons/import.svg", 50, true, true, true},
+      {TToolId::SaveBMP, "ToolButtonSaveBMP", QT_TRANSLATE_NOOP("ombrelia", "导出"), ":/icons/export.svg", 50, true, true, false},
+      {TToolId::AddMany, "ToolButtonAddMany", QT_TRANSLATE_NOOP("ombrelia", "批量导入"), ":/icons/import-many.svg", 56, true, true, true},
+      {TToolId::SaveManyBMP, "ToolButtonSaveManyBMP", QT_TRANSLATE_NOOP("ombrelia", "批量导出"), ":/icons/export-many.svg", 56, true, true, false},
+      {TToolId::XY, "ToolButtonXY", QT_TRANSLATE_NOOP("ombrelia", "坐标"), ":/icons/offset.svg", 50, true, true, false},
+      {TToolId::Del, "ToolButtonDel", QT_TRANSLATE_NOOP("ombrelia", "删除"), ":/icons/delete.svg", 50, true, true, true},
+      {TToolId::ConvertData, "ToolButtonConvertData", QT_TRANSLATE_NOOP("ombrelia", "数据转换"), ":/icons/convert.svg", 56, false, true, false},
+      {TToolId::CloseFile, "RzToolButtonCloseFile", QT_TRANSLATE_NOOP("ombrelia", "关闭文件"), ":/icons/close-file.svg", 56, true, true, false},
+      {TToolId::HomePage, "ToolButtonHomePage", QT_TRANSLATE_NOOP("ombrelia", "官方网站"), ":/icons/home-page.svg", 56, false, false, false},
+      {TToolId::ChangeImageSize, "RzToolButtonChangeImageSize", QT_TRANSLATE_NOOP("ombrelia", "优化"), ":/icons/trim.svg", 50, true, true, false},
+      {TToolId::ChangeImageSizeAll, "RzToolButtonChangeImageSizeAll", QT_TRANSLATE_NOOP("ombrelia", "优化所有"), ":/icons/trim-all.svg", 56, true, true, false},
+      {TToolId::Close, "ToolButtonClose", QT_TRANSLATE_NOOP("ombrelia", "退出"), ":/icons/exit.svg", 50, false, false, false},
   };
   return defs;
 }
 
 const std::vector<TToolDef>& ExtraToolDefs() {
   static const std::vector<TToolDef> defs = {
-      {TToolId::Preview, "ToolButtonPreview", QStringLiteral("动画预览"), ":/icons/preview.svg", 56, true, true, false},
-      {TToolId::Undo, "ToolButtonUndo", QStringLiteral("撤销"), ":/icons/undo.svg", 50, true, true, false},
+      {TToolId::Preview, "ToolButtonPreview", QT_TRANSLATE_NOOP("ombrelia", "动画预览"), ":/icons/preview.svg", 56, true, true, false},
+      {TToolId::Undo, "ToolButtonUndo", QT_TRANSLATE_NOOP("ombrelia", "撤销"), ":/icons/undo.svg", 50, true, true, false},
   };
   return defs;
 }
@@ -82,14 +83,13 @@ void TActions::AddExtraButtons(QToolBar& toolbar) {
 void TActions::AddButton(QToolBar& toolbar, const TToolDef& def, QMenu* recentMenu) {
   auto* button = new QToolButton(&toolbar);
   button->setObjectName(QLatin1String(def.objectName));
-  button->setText(def.caption);
+  button->setText(def.Caption());
   button->setIcon(QIcon(QLatin1String(def.icon)));
   button->setIconSize(QSize(24, 24));
   button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
   button->setAutoRaise(true);
-  button->setFixedSize(def.width, 50);
   // The caption stays at hand when the button shows its icon alone.
-  button->setToolTip(def.caption);
+  button->setToolTip(def.Caption());
   if (def.id == TToolId::OpenFile && recentMenu) {
     button->setMenu(recentMenu);
     button->setPopupMode(QToolButton::MenuButtonPopup);
@@ -101,6 +101,7 @@ void TActions::AddButton(QToolBar& toolbar, const TToolDef& def, QMenu* recentMe
   QObject::connect(button, &QToolButton::clicked, button, [this, id] { Trigger(id); });
   toolbar.addWidget(button);
   m_Buttons.push_back(button);
+  button->setFixedSize(FullWidth(m_Buttons.size() - 1), 50);
 }
 
 namespace {
@@ -131,8 +132,14 @@ int TActions::WidthNeeded(bool compactExtras) const {
   const auto defs = AllToolDefs();
   int width = 0;
   for (size_t i = 0; i < std::min(defs.size(), m_Buttons.size()); ++i)
-    width += compactExtras && i >= ToolDefs().size() ? kCompactWidth : defs[i].width;
+    width += compactExtras && i >= ToolDefs().size() ? kCompactWidth : FullWidth(i);
   return width;
+}
+
+int TActions::FullWidth(size_t button) const {
+  // The design width, wider where a translated caption needs more room.
+  const QToolButton* b = m_Buttons[button];
+  return std::max(AllToolDefs()[button].width, b->fontMetrics().horizontalAdvance(b->text()) + 8);
 }
 
 int TActions::LeastWidth() const {
@@ -142,11 +149,10 @@ int TActions::LeastWidth() const {
 }
 
 void TActions::SetCompact(size_t button, bool compact) {
-  const TToolDef def = AllToolDefs()[button];
   QToolButton* b = m_Buttons[button];
   const bool menu = b->menu() != nullptr;
   b->setToolButtonStyle(compact ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextUnderIcon);
-  b->setFixedSize(compact ? (menu ? kCompactMenuWidth : kCompactWidth) : def.width, 50);
+  b->setFixedSize(compact ? (menu ? kCompactMenuWidth : kCompactWidth) : FullWidth(button), 50);
 }
 
 void TActions::FitToWidth(int available) {

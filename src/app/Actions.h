@@ -4,6 +4,7 @@
 // editor state; handlers never enable or disable buttons themselves.
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 #include <functional>
 #include <vector>
@@ -26,12 +27,14 @@ enum class TToolId {
 struct TToolDef {
   TToolId id;
   const char* objectName;  // the control's name: tests and the screenshot script find it by this
-  QString caption;
+  const char* caption;     // the Chinese source text; Caption() gives it in the chosen language
   const char* icon;        // resource path of the icon
   int width;
   bool needsOpen;          // a library must be open
   bool needsIdle;          // no command may be running
   bool writesImages;       // disabled for a library that cannot take new images (WIS)
+
+  QString Caption() const { return QCoreApplication::translate("ombrelia", caption); }
 };
 
 // Whether the button's command changes the open library (an import, a
@@ -62,7 +65,8 @@ public:
   void UpdateActions();
 
   // Fits the buttons into a toolbar whose width leaves available pixels for
-  // them: the design widths with captions under the icons where they fit;
+  // them: the design widths (wider for a longer translated caption) with
+  // captions under the icons where they fit;
   // else the buttons after the sixteen as icons alone (their captions in
   // their tooltips); else every button so. Called on every resize of the
   // toolbar (WatchWidth), so that no button hides behind its overflow.
@@ -82,6 +86,8 @@ public:
 private:
   void AddButton(QToolBar& toolbar, const TToolDef& def, QMenu* recentMenu);
   void SetCompact(size_t button, bool compact);
+  // A button's width with its caption under the icon.
+  int FullWidth(size_t button) const;
 
   EditorState& m_State;
   std::function<void(TToolId)> m_Run;

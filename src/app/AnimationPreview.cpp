@@ -1,5 +1,6 @@
 #include "app/AnimationPreview.h"
 
+#include <QCoreApplication>
 #include <QApplication>
 #include <QCheckBox>
 #include <QFileInfo>
@@ -45,7 +46,7 @@ std::pair<int32_t, int32_t> TAnimationPreview::DefaultRange(const QRect& selecti
 TAnimationPreview::TAnimationPreview(EditorState& state, int32_t first, int32_t count, QWidget* parent)
     : QDialog(parent), m_State(state), m_nFirst(first), m_nCount(std::max(0, count)) {
   setObjectName(QStringLiteral("frmAnimationPreview"));
-  setWindowTitle(QStringLiteral("动画预览 %1 - %2").arg(first, 5, 10, QLatin1Char('0'))
+  setWindowTitle(QCoreApplication::translate("ombrelia", "动画预览 %1 - %2").arg(first, 5, 10, QLatin1Char('0'))
                      .arg(first + std::max(0, count - 1), 5, 10, QLatin1Char('0')));
   setModal(true);
   m_Cache.setMaxCost(kCacheBytes);
@@ -76,16 +77,16 @@ void TAnimationPreview::BuildLayout() {
     controls->addWidget(b);
     return b;
   };
-  button("PreviewBack", QStringLiteral("上一帧"), [this] { StepBack(); });
-  m_PlayButton = button("PreviewPlay", QStringLiteral("播放"), [this] { Playing() ? Pause() : Play(); });
-  button("PreviewForward", QStringLiteral("下一帧"), [this] { StepForward(); });
+  button("PreviewBack", QCoreApplication::translate("ombrelia", "上一帧"), [this] { StepBack(); });
+  m_PlayButton = button("PreviewPlay", QCoreApplication::translate("ombrelia", "播放"), [this] { Playing() ? Pause() : Play(); });
+  button("PreviewForward", QCoreApplication::translate("ombrelia", "下一帧"), [this] { StepForward(); });
 
-  m_LoopBox = new QCheckBox(QStringLiteral("循环"), this);
+  m_LoopBox = new QCheckBox(QCoreApplication::translate("ombrelia", "循环"), this);
   m_LoopBox->setObjectName(QStringLiteral("PreviewLoop"));
   m_LoopBox->setChecked(true);
   m_LoopBox->setFocusPolicy(Qt::NoFocus);
   controls->addWidget(m_LoopBox);
-  m_TransparentBox = new QCheckBox(QStringLiteral("透明显示"), this);
+  m_TransparentBox = new QCheckBox(QCoreApplication::translate("ombrelia", "透明显示"), this);
   m_TransparentBox->setObjectName(QStringLiteral("PreviewTransparent"));
   m_TransparentBox->setFocusPolicy(Qt::NoFocus);
   connect(m_TransparentBox, &QCheckBox::toggled, this, [this](bool on) { SetTransparent(on); });
@@ -94,20 +95,20 @@ void TAnimationPreview::BuildLayout() {
   m_RateBox = new QSpinBox(this);
   m_RateBox->setObjectName(QStringLiteral("PreviewRate"));
   m_RateBox->setRange(kMinRate, kMaxRate);
-  m_RateBox->setSuffix(QStringLiteral(" 帧/秒"));
+  m_RateBox->setSuffix(QCoreApplication::translate("ombrelia", " 帧/秒"));
   m_RateBox->setFocusPolicy(Qt::ClickFocus);
   connect(m_RateBox, &QSpinBox::valueChanged, this, [this](int rate) { SetRate(rate); });
   controls->addWidget(m_RateBox);
 
-  button("PreviewExport", QStringLiteral("导出动画…"), [this] { ExportAnimationFile(); });
+  button("PreviewExport", QCoreApplication::translate("ombrelia", "导出动画…"), [this] { ExportAnimationFile(); });
 
-  button("PreviewZoomOut", QStringLiteral("缩小"), [this] { ZoomOut(); })->setFixedWidth(48);
+  button("PreviewZoomOut", QCoreApplication::translate("ombrelia", "缩小"), [this] { ZoomOut(); })->setFixedWidth(48);
   m_ZoomLabel = new QLabel(this);
   m_ZoomLabel->setObjectName(QStringLiteral("PreviewZoom"));
   m_ZoomLabel->setMinimumWidth(44);
   m_ZoomLabel->setAlignment(Qt::AlignCenter);
   controls->addWidget(m_ZoomLabel);
-  button("PreviewZoomIn", QStringLiteral("放大"), [this] { ZoomIn(); })->setFixedWidth(48);
+  button("PreviewZoomIn", QCoreApplication::translate("ombrelia", "放大"), [this] { ZoomIn(); })->setFixedWidth(48);
   controls->addStretch(1);
   layout->addLayout(controls);
 
@@ -271,13 +272,13 @@ void TAnimationPreview::ZoomActualSize() {
 }
 
 void TAnimationPreview::UpdateTexts() {
-  m_PlayButton->setText(Playing() ? QStringLiteral("暂停") : QStringLiteral("播放"));
+  m_PlayButton->setText(Playing() ? QCoreApplication::translate("ombrelia", "暂停") : QCoreApplication::translate("ombrelia", "播放"));
   m_ZoomLabel->setText(QStringLiteral("%1%").arg(m_Zoom.Percent()));
   if (m_nCount <= 0) {
-    m_FrameLabel->setText(QStringLiteral("没有可播放的图片"));
+    m_FrameLabel->setText(QCoreApplication::translate("ombrelia", "没有可播放的图片"));
     return;
   }
-  m_FrameLabel->setText(QStringLiteral("第 %1/%2 帧    图片 %3    偏移坐标:%4,%5")
+  m_FrameLabel->setText(QCoreApplication::translate("ombrelia", "第 %1/%2 帧    图片 %3    偏移坐标:%4,%5")
                             .arg(m_nFrame + 1)
                             .arg(m_nCount)
                             .arg(CurrentImage(), 5, 10, QLatin1Char('0'))
@@ -293,8 +294,8 @@ void TAnimationPreview::ExportAnimationFile() {
   static const char* const kSuffixes[] = {"webp", "gif", "png"};
   const int32_t last = m_nFirst + m_nCount - 1;
   TFileDialogOptions options;
-  options.title = QStringLiteral("导出动画");
-  options.filter = QStringLiteral("WebP 动画 (*.webp);;GIF 动画 (*.gif);;APNG 动画 (*.png)");
+  options.title = QCoreApplication::translate("ombrelia", "导出动画");
+  options.filter = QCoreApplication::translate("ombrelia", "WebP 动画 (*.webp);;GIF 动画 (*.gif);;APNG 动画 (*.png)");
   options.filterIndex = m_nExportType;
   options.defaultSuffix = QLatin1String(kSuffixes[m_nExportType]);
   options.proposedName = QStringLiteral("%1-%2.%3")
@@ -324,7 +325,7 @@ void TAnimationPreview::ExportAnimationFile() {
     QApplication::restoreOverrideCursor();
   }
   if (!result.ok && !result.message.empty())
-    ShowFailure(*m_Questions, FromUtf8(result.message), result.error);
+    ShowFailure(*m_Questions, CoreText(result.message), result.error);
   else
     ShowResultMessage(*m_Questions, result);
 }

@@ -1,14 +1,15 @@
 #include "app/Application.h"
 
 #include <QFont>
-#include <QLibraryInfo>
-#include <QTranslator>
 #include <exception>
 
 #include "app/LogFile.h"
 
 // Q_INIT_RESOURCE must be used outside any namespace.
-static void InitOmbreliaAppResources() { Q_INIT_RESOURCE(ombrelia_app); }
+static void InitOmbreliaAppResources() {
+  Q_INIT_RESOURCE(ombrelia_app);
+  Q_INIT_RESOURCE(ombrelia_i18n);
+}
 
 namespace ombrelia::app {
 
@@ -29,16 +30,13 @@ void OnProgramException(const QString& message) { WriteLogMsg(message, true); }
 
 void InitResources() { InitOmbreliaAppResources(); }
 
-void SetupLookAndLanguage(QApplication& app) {
+void SetupLookAndLanguage(QApplication& app, TLanguage language) {
   QFont font;
   font.setFamilies({QStringLiteral("宋体"), QStringLiteral("SimSun"), QStringLiteral("WenQuanYi Micro Hei"),
                     QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Sans Serif")});
   font.setPixelSize(12);
   app.setFont(font);
-  auto* translator = new QTranslator(&app);
-  if (translator->load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-    app.installTranslator(translator);
-  }
+  if (!InstallLanguage(app, language)) WriteLogMsg(QStringLiteral("The English translation could not be loaded"));
 }
 
 }  // namespace ombrelia::app

@@ -6,6 +6,8 @@
 
 #include <QApplication>
 
+#include "app/Language.h"
+
 namespace ombrelia::app {
 
 class TOmbreliaApplication : public QApplication {
@@ -21,7 +23,7 @@ void OnProgramException(const QString& message);
 // program that shows the window: the editor, its tests, the benchmark).
 void InitResources();
 // The window font: 12 pixels, "宋体" where it exists, else a CJK font of
-// the system; and Qt's own texts in Chinese.
-void SetupLookAndLanguage(QApplication& app);
+// the system; and the texts in language (app/Language.h).
+void SetupLookAndLanguage(QApplication& app, TLanguage language = TLanguage::Chinese);
 
 }  // namespace ombrelia::app

@@ -13,7 +13,8 @@ namespace ombrelia::app {
 TCommandLine ParseCommandLine(const QStringList& args) {
   TCommandLine result;
   bool optionsEnded = false;
-  for (const QString& arg : args) {
+  for (qsizetype i = 0; i < args.size(); ++i) {
+    const QString& arg = args[i];
     if (!optionsEnded && arg == QLatin1String("--")) {
       optionsEnded = true;
     } else if (!optionsEnded && (arg == QLatin1String("--help") || arg == QLatin1String("-h"))) {
@@ -22,6 +23,14 @@ TCommandLine ParseCommandLine(const QStringList& args) {
     } else if (!optionsEnded && (arg == QLatin1String("--version") || arg == QLatin1String("-v"))) {
       result.action = TCommandLine::TAction::Version;
       return result;
+    } else if (!optionsEnded && (arg == QLatin1String("--lang") || arg.startsWith(QLatin1String("--lang=")))) {
+      const QString code = arg.contains(QLatin1Char('=')) ? arg.section(QLatin1Char('='), 1) : args.value(++i);
+      result.language = ParseLanguage(code);
+      if (!result.language) {
+        result.action = TCommandLine::TAction::Error;
+        result.message = QStringLiteral("--lang takes en or zh, not \"%1\"").arg(code);
+        return result;
+      }
     } else if (!optionsEnded && arg.startsWith(QLatin1Char('-')) && arg.size() > 1) {
       result.action = TCommandLine::TAction::Error;
       result.message = QStringLiteral("unknown option %1").arg(arg);

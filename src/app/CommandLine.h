@@ -1,4 +1,4 @@
-// The editor's command line: `ombrelia [FILE]`, `ombrelia --help`,
+// The editor's command line: `ombrelia [--lang en|zh] [FILE]`, `ombrelia --help`,
 // `ombrelia --version`. A file manager's "Open with" passes the library file
 // as the one argument; it is opened after the deferred start-up. Help and
 // version are answered on the terminal before any window (or display) is
@@ -7,6 +7,9 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
+
+#include "app/Language.h"
 
 namespace ombrelia::app {
 
@@ -15,6 +18,7 @@ struct TCommandLine {
   TAction action = TAction::Run;
   QString file;     // absolute path of the library to open, or empty
   QString message;  // what is wrong with the arguments (Error)
+  std::optional<TLanguage> language;  // --lang en|zh: this run's language, over the setting
 };
 
 // args without the program name, after QApplication has taken out Qt's own

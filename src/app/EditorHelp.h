@@ -13,17 +13,19 @@ struct TEditorOptionHelp {
 struct TEditorHelp {
   const char* usage;  // lines without "Usage: "
   const char* description;
-  TEditorOptionHelp options[2];
+  TEditorOptionHelp options[3];
   const char* notes;
 };
 
 inline constexpr TEditorHelp kEditorHelp = {
-    "ombrelia [FILE]\n"
+    "ombrelia [--lang en|zh] [FILE]\n"
     "ombrelia --help | --version",
     "The editor of game image libraries (.wil, .wis, .wzl, .pak, .data).\n"
     "FILE is opened once the editor has started; without it the editor\n"
     "starts with the folder of the last opened file.",
-    {{"-h, --help", "print this help and exit"}, {"-v, --version", "print the version and exit"}},
+    {{"--lang en|zh", "show the editor in English or Chinese for this run"},
+     {"-h, --help", "print this help and exit"},
+     {"-v, --version", "print the version and exit"}},
     "For scripts and batch work use the command-line tool ombrelia-cli.",
 };
 

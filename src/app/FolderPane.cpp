@@ -44,7 +44,7 @@ TFolderPane::TFolderPane(QWidget* parent) : QWidget(parent) {
 
   m_List = new QListWidget(m_Splitter);
   m_List->setObjectName(QStringLiteral("ListBoxFileName"));
-  m_List->setToolTip(QStringLiteral("Ctrl + F 查找文件"));
+  m_List->setToolTip(QCoreApplication::translate("ombrelia", "Ctrl + F 查找文件"));
   m_List->setSortingEnabled(false);
   m_List->setUniformItemSizes(true);
   // The model reads and sorts folders in the background, which moves the

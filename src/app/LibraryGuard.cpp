@@ -1,5 +1,6 @@
 #include "app/LibraryGuard.h"
 
+#include <QCoreApplication>
 #include <QTimer>
 
 #include "app/AppHome.h"
@@ -9,7 +10,7 @@
 namespace ombrelia::app {
 
 QString ChangedOnDiskText(const QString& file) {
-  return QStringLiteral("文件 %1 已被其他程序修改。").arg(file);
+  return QCoreApplication::translate("ombrelia", "文件 %1 已被其他程序修改。").arg(file);
 }
 
 TLibraryGuard::TLibraryGuard(EditorState& state, IEditorView& view, IQuestions* const& questions, TNoticeBar& bar,
@@ -29,8 +30,8 @@ void TLibraryGuard::Opened(const TLibraryDamage& damage) {
   if (m_State.g_boEditsHeld) {
     const QString file = m_State.IsOpen() ? FromNativePath(m_State.Library()->FileName()) : QString();
     const QString cause = QString::fromStdString(damage.cause);
-    WriteLogMsg(QStringLiteral("文件已损坏 %1: %2").arg(file, cause));
-    m_Bar.ShowDamage(QStringLiteral("文件 %1 已损坏（%2）。可以查看其中可读的图片；编辑已停用，以免丢失图片。")
+    WriteLogMsg(QCoreApplication::translate("ombrelia", "文件已损坏 %1: %2").arg(file, cause));
+    m_Bar.ShowDamage(QCoreApplication::translate("ombrelia", "文件 %1 已损坏（%2）。可以查看其中可读的图片；编辑已停用，以免丢失图片。")
                          .arg(file, cause));
   }
   WatchFiles();
@@ -60,9 +61,9 @@ bool TLibraryGuard::BeforeEdit() {
   const QString changed = ChangedFile();
   if (changed.isEmpty()) return true;
   m_Bar.ShowChangedOnDisk(ChangedOnDiskText(changed));
-  WriteLogMsg(QStringLiteral("拒绝修改 %1: 文件已被其他程序修改").arg(changed));
+  WriteLogMsg(QCoreApplication::translate("ombrelia", "拒绝修改 %1: 文件已被其他程序修改").arg(changed));
   if (m_Questions->Confirm(ChangedOnDiskText(changed) +
-                          QStringLiteral("\n为免覆盖其他程序所做的修改，本次修改未执行。\n是否重新打开此文件？")))
+                          QCoreApplication::translate("ombrelia", "\n为免覆盖其他程序所做的修改，本次修改未执行。\n是否重新打开此文件？")))
     Reopen();
   return false;
 }
@@ -84,7 +85,7 @@ void TLibraryGuard::FileChanged() {
   WatchFiles();
   const QString changed = ChangedFile();
   if (changed.isEmpty()) return;  // the editor's own save or offset
-  m_View.SetStatusText(4, QStringLiteral("文件已被其他程序修改"));
+  m_View.SetStatusText(4, QCoreApplication::translate("ombrelia", "文件已被其他程序修改"));
   m_Bar.ShowChangedOnDisk(ChangedOnDiskText(changed));
 }
 

@@ -1,5 +1,6 @@
 #include "app/MainWindow.h"
 
+#include <QCoreApplication>
 #include <QAction>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
@@ -30,6 +31,7 @@
 #include "app/DragExport.h"
 #include "app/FileFind.h"
 #include "app/FolderPane.h"
+#include "app/Language.h"
 #include "app/LibraryGuard.h"
 #include "app/LogFile.h"
 #include "app/NoticeBar.h"
@@ -89,7 +91,7 @@ private:
 
 QString MainCaption() {
   return QStringLiteral("[") + QLatin1String(kHomePageAddress) + QStringLiteral(" 2022-06-22]") +
-         QStringLiteral("资源编辑器(Wil, Wis, Wzl, Pak) ");
+         QCoreApplication::translate("ombrelia", "资源编辑器(Wil, Wis, Wzl, Pak) ");
 }
 
 TfrmMain::TfrmMain(EditorState& state, IQuestions* questions, QWidget* parent)
@@ -117,7 +119,7 @@ TfrmMain::TfrmMain(EditorState& state, IQuestions* questions, QWidget* parent)
   m_TimerStart.setInterval(1000);
   connect(&m_TimerStart, &QTimer::timeout, this, &TfrmMain::TimerStartTimer);
   m_TimerStart.start();
-  setWindowTitle(windowTitle() + QStringLiteral(" 64位"));
+  setWindowTitle(windowTitle() + QCoreApplication::translate("ombrelia", " 64位"));
 }
 
 TfrmMain::~TfrmMain() {
@@ -210,7 +212,7 @@ void TfrmMain::BuildLayout() {
   connect(m_Grid, &TThumbnailGrid::filesDropped, this, &TfrmMain::FilesDropped, Qt::QueuedConnection);
 
   // The grid's menu: the selected images as a sprite sheet.
-  auto* exportSheet = new QAction(QStringLiteral("导出精灵表…"), m_Grid);
+  auto* exportSheet = new QAction(QCoreApplication::translate("ombrelia", "导出精灵表…"), m_Grid);
   exportSheet->setObjectName(QStringLiteral("GridExportSheet"));
   connect(exportSheet, &QAction::triggered, this, [this] {
     const auto [first, last] = m_Grid->SelectedImages();
@@ -218,6 +220,7 @@ void TfrmMain::BuildLayout() {
     CommandExportSheet(c, first, last);
   });
   m_Grid->addAction(exportSheet);
+  m_Grid->addAction(CreateLanguageMenu(m_Grid, m_State.g_sAppDir, *m_Questions));
   m_Grid->setContextMenuPolicy(Qt::ActionsContextMenu);
 
   auto* find = new TFindKeyFilter([this] { FindFile(); }, this);
@@ -260,10 +263,10 @@ QWidget* TfrmMain::BuildToolbar() {
   toolbar->setMinimumWidth(m_Actions->LeastWidth() + kNumberFieldSpace);
   auto* preview = new QShortcut(QKeySequence(Qt::Key_F5), this);
   connect(preview, &QShortcut::activated, this, [this] { m_Actions->Trigger(TToolId::Preview); });
-  m_Actions->Button(TToolId::Preview)->setToolTip(QStringLiteral("动画预览 (F5)"));
+  m_Actions->Button(TToolId::Preview)->setToolTip(QCoreApplication::translate("ombrelia", "动画预览 (F5)"));
   auto* undo = new QShortcut(QKeySequence::Undo, this);
   connect(undo, &QShortcut::activated, this, [this] { m_Actions->Trigger(TToolId::Undo); });
-  m_Actions->Button(TToolId::Undo)->setToolTip(QStringLiteral("撤销 (Ctrl+Z)"));
+  m_Actions->Button(TToolId::Undo)->setToolTip(QCoreApplication::translate("ombrelia", "撤销 (Ctrl+Z)"));
   return toolbar;
 }
 
@@ -315,14 +318,13 @@ void TfrmMain::ToolButtonHomePageClick() {
   const QString address = QLatin1String(kHomePageAddress);
   // Without a browser to start the click would do nothing at all.
   if (m_OpenUrl && !m_OpenUrl(address))
-    m_Questions->Error(QStringLiteral("无法启动网页浏览器，请手动打开网址：\n%1").arg(address));
+    m_Questions->Error(QCoreApplication::translate("ombrelia", "无法启动网页浏览器，请手动打开网址：\n%1").arg(address));
 }
 
 void TfrmMain::ToolButtonOpenFileClick() {
   if (m_State.g_boBusy) return;
   TFileDialogOptions options;
-  options.filter = QStringLiteral(
-      "游戏资源(*.Wil,*.Wis,*.Wzl,*.Pak,*.Data) (*.Wil *.Wis *.Wzl *.Pak *.Data *.wil *.wis *.wzl *.pak *.data "
+  options.filter = QCoreApplication::translate("ombrelia", "游戏资源(*.Wil,*.Wis,*.Wzl,*.Pak,*.Data) (*.Wil *.Wis *.Wzl *.Pak *.Data *.wil *.wis *.wzl *.pak *.data "
       "*.WIL *.WIS *.WZL *.PAK *.DATA)");
   options.directory = m_State.g_sCurrentDir;
   const auto answer = m_Questions->OpenFile(options);
@@ -387,14 +389,14 @@ void TfrmMain::OpenLibraryFile(const QString& fileName) {
     RemoveKeptFiles(ToNativePath(fileName));  // left by an editor that was killed
     library = OpenLibrary(ToNativePath(fileName), options);
     if (library) damage = library->Diagnose();
-    if (library && !library->Initialized()) failure = QStringLiteral("文件已损坏或不是可读的资源文件");
+    if (library && !library->Initialized()) failure = QCoreApplication::translate("ombrelia", "文件已损坏或不是可读的资源文件");
     else if (damage.kind == TLibraryDamage::dkUnreadable)
-      failure = QStringLiteral("文件已损坏或不是此类资源文件（%1）").arg(QString::fromStdString(damage.cause));
+      failure = QCoreApplication::translate("ombrelia", "文件已损坏或不是此类资源文件（%1）").arg(QString::fromStdString(damage.cause));
   } catch (const ECancelled&) {
     library.reset();  // stopped by the user: nothing to say
   } catch (const std::exception& e) {
     failure = QString::fromUtf8(e.what());
-    if (failure.isEmpty()) failure = QStringLiteral("未知错误");
+    if (failure.isEmpty()) failure = QCoreApplication::translate("ombrelia", "未知错误");
   }
   // However the opening ended, the bar goes and the list and the open button
   // come back (a format without read events, a read stopped by an error).
@@ -421,8 +423,8 @@ void TfrmMain::OpenLibraryFile(const QString& fileName) {
 }
 
 void TfrmMain::ReportOpenFailure(const QString& fileName, const QString& cause) {
-  WriteLogMsg(QStringLiteral("打开文件失败 %1: %2").arg(fileName, cause), true);
-  m_Questions->Error(QStringLiteral("打开文件失败：%1\n%2").arg(fileName, cause));
+  WriteLogMsg(QCoreApplication::translate("ombrelia", "打开文件失败 %1: %2").arg(fileName, cause), true);
+  m_Questions->Error(QCoreApplication::translate("ombrelia", "打开文件失败：%1\n%2").arg(fileName, cause));
 }
 
 // The window's progress bar follows the read events of opening only: an
@@ -554,7 +556,7 @@ void TfrmMain::OpenStartFile() {
   const QFileInfo file(m_sStartFile);
   m_sStartFile.clear();
   if (!file.isFile()) {
-    ReportOpenFailure(file.filePath(), QStringLiteral("文件不存在"));
+    ReportOpenFailure(file.filePath(), QCoreApplication::translate("ombrelia", "文件不存在"));
     return;
   }
   // The file's folder and the file itself selected as a double click would
@@ -592,7 +594,7 @@ void TfrmMain::SearchImageNumber() {
 }
 
 void TfrmMain::FindFile() {
-  const auto entered = m_Questions->InputText(QStringLiteral("文件查找"), QStringLiteral("输入文件名称:"), QString());
+  const auto entered = m_Questions->InputText(QCoreApplication::translate("ombrelia", "文件查找"), QCoreApplication::translate("ombrelia", "输入文件名称:"), QString());
   if (!entered || entered->isEmpty()) return;
   const int row = FindFileItem(m_Folders->FileNames(), *entered);
   if (row < 0) return;
@@ -605,7 +607,7 @@ TAnimationPreview* TfrmMain::ShowAnimationPreview() {
   const auto [first, count] =
       TAnimationPreview::DefaultRange(m_Grid->Selection(), m_State.g_nSelIndex, m_State.g_OpenLibrary->ImageCount());
   if (count <= 0) {
-    m_Questions->Message(QStringLiteral("没有可预览的图片"));
+    m_Questions->Message(QCoreApplication::translate("ombrelia", "没有可预览的图片"));
     return nullptr;
   }
   auto* preview = new TAnimationPreview(m_State, first, count, this);

@@ -1,5 +1,6 @@
 #include "app/NoticeBar.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -41,12 +42,12 @@ void TNoticeBar::Show(const QString& text, const QString& button) {
 
 void TNoticeBar::ShowDamage(const QString& text) {
   m_bDamage = true;
-  Show(text, QStringLiteral("仍要编辑"));
+  Show(text, QCoreApplication::translate("ombrelia", "仍要编辑"));
 }
 
 void TNoticeBar::ShowChangedOnDisk(const QString& text) {
   m_bDamage = false;
-  Show(text, QStringLiteral("重新打开"));
+  Show(text, QCoreApplication::translate("ombrelia", "重新打开"));
 }
 
 void TNoticeBar::Clear() {

@@ -1,5 +1,6 @@
 #include "app/PictureView.h"
 
+#include <QCoreApplication>
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -49,7 +50,7 @@ TPictureView::TPictureView(QWidget* parent) : QWidget(parent) {
   TakeZoomKeysFrom(m_Box);
 
   m_Menu = new QMenu(this);
-  m_Transparent = m_Menu->addAction(QStringLiteral("透明显示"));
+  m_Transparent = m_Menu->addAction(QCoreApplication::translate("ombrelia", "透明显示"));
   m_Transparent->setObjectName(QStringLiteral("PopupMenu_Transparent"));
   m_Transparent->setCheckable(true);
   m_Transparent->setChecked(false);
@@ -57,10 +58,10 @@ TPictureView::TPictureView(QWidget* parent) : QWidget(parent) {
   m_Menu->addSeparator();
   struct TZoomItem { const char* name; QString caption; QKeySequence keys; void (TPictureView::*zoom)(); };
   const TZoomItem zoomItems[] = {
-      {"PopupMenu_ZoomIn", QStringLiteral("放大"), QKeySequence(Qt::Key_Plus), &TPictureView::ZoomIn},
-      {"PopupMenu_ZoomOut", QStringLiteral("缩小"), QKeySequence(Qt::Key_Minus), &TPictureView::ZoomOut},
-      {"PopupMenu_ZoomActual", QStringLiteral("实际大小"), QKeySequence(Qt::Key_0), &TPictureView::ZoomActualSize},
-      {"PopupMenu_ZoomFit", QStringLiteral("适合窗口"), QKeySequence(Qt::Key_F), &TPictureView::ZoomToFit},
+      {"PopupMenu_ZoomIn", QCoreApplication::translate("ombrelia", "放大"), QKeySequence(Qt::Key_Plus), &TPictureView::ZoomIn},
+      {"PopupMenu_ZoomOut", QCoreApplication::translate("ombrelia", "缩小"), QKeySequence(Qt::Key_Minus), &TPictureView::ZoomOut},
+      {"PopupMenu_ZoomActual", QCoreApplication::translate("ombrelia", "实际大小"), QKeySequence(Qt::Key_0), &TPictureView::ZoomActualSize},
+      {"PopupMenu_ZoomFit", QCoreApplication::translate("ombrelia", "适合窗口"), QKeySequence(Qt::Key_F), &TPictureView::ZoomToFit},
   };
   for (const TZoomItem& item : zoomItems) {
     QAction* action = m_Menu->addAction(item.caption);

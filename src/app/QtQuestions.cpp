@@ -1,5 +1,6 @@
 #include "app/QtQuestions.h"
 
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -13,7 +14,7 @@ namespace {
 
 void ShowBox(QWidget* parent, QMessageBox::Icon icon, const QString& text, const QString& caption) {
   QMessageBox box(icon, caption, text, QMessageBox::Ok, parent);
-  box.button(QMessageBox::Ok)->setText(QStringLiteral("确定"));
+  box.button(QMessageBox::Ok)->setText(QCoreApplication::translate("ombrelia", "确定"));
   box.exec();
 }
 
@@ -45,8 +46,8 @@ void TQtQuestions::Error(const QString& text, const QString& caption) {
 
 bool TQtQuestions::Confirm(const QString& text, const QString& caption) {
   QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No, m_Parent);
-  box.button(QMessageBox::Yes)->setText(QStringLiteral("是"));
-  box.button(QMessageBox::No)->setText(QStringLiteral("否"));
+  box.button(QMessageBox::Yes)->setText(QCoreApplication::translate("ombrelia", "是"));
+  box.button(QMessageBox::No)->setText(QCoreApplication::translate("ombrelia", "否"));
   return box.exec() == QMessageBox::Yes;
 }
 
@@ -69,8 +70,8 @@ std::optional<QString> TQtQuestions::InputText(const QString& title, const QStri
   dialog.setWindowTitle(title);
   dialog.setLabelText(prompt);
   dialog.setTextValue(text);
-  dialog.setOkButtonText(QStringLiteral("确定"));
-  dialog.setCancelButtonText(QStringLiteral("取消"));
+  dialog.setOkButtonText(QCoreApplication::translate("ombrelia", "确定"));
+  dialog.setCancelButtonText(QCoreApplication::translate("ombrelia", "取消"));
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   return dialog.textValue();
 }

@@ -6,6 +6,7 @@
 // read back.
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -15,7 +16,7 @@ class QWidget;
 namespace ombrelia::app {
 
 // The caption of the commands' message boxes.
-inline const QString kMessageCaption = QStringLiteral("提示信息");
+inline QString MessageCaption() { return QCoreApplication::translate("ombrelia", "提示信息"); }
 
 struct TFileDialogOptions {
   QString title;                 // empty: the platform's default title
@@ -38,11 +39,11 @@ public:
 
   // A message box with one OK button (question-mark icon, as the editor's
   // command messages have).
-  virtual void Message(const QString& text, const QString& caption = kMessageCaption) = 0;
+  virtual void Message(const QString& text, const QString& caption = MessageCaption()) = 0;
   // A message box for a failure (warning icon, one OK button).
-  virtual void Error(const QString& text, const QString& caption = kMessageCaption) = 0;
+  virtual void Error(const QString& text, const QString& caption = MessageCaption()) = 0;
   // A yes/no question; true for yes.
-  virtual bool Confirm(const QString& text, const QString& caption = kMessageCaption) = 0;
+  virtual bool Confirm(const QString& text, const QString& caption = MessageCaption()) = 0;
 
   // Nothing: the user cancelled.
   virtual std::optional<TFileDialogAnswer> OpenFile(const TFileDialogOptions& options) = 0;

@@ -1,5 +1,7 @@
 #include "app/StatusTexts.h"
 
+#include <QCoreApplication>
+
 #include "core/GameImages.h"
 
 namespace ombrelia::app {
@@ -12,9 +14,9 @@ namespace {
 // storage cannot be told.
 QString StoredFormatText(const QString& format, const TStoredImageFormat& stored) {
   if (stored.bitCount == 0) return QString();
-  QString text = format + QLatin1Char(' ') + QStringLiteral("%1位色").arg(stored.bitCount);
+  QString text = format + QLatin1Char(' ') + QCoreApplication::translate("ombrelia", "%1位色").arg(stored.bitCount);
   if (stored.compressed)
-    text += QStringLiteral(" 压缩:") + (*stored.compressed ? QStringLiteral("TRUE") : QStringLiteral("FALSE"));
+    text += QCoreApplication::translate("ombrelia", " 压缩:") + (*stored.compressed ? QStringLiteral("TRUE") : QStringLiteral("FALSE"));
   return text;
 }
 
@@ -27,7 +29,7 @@ QString LibraryFormatText(const TGameImages& library) {
     case t_Wil:
     case t_Wis: {
       const QString name = library.ImageType() == t_Wil ? QStringLiteral("Wil ") : QStringLiteral("Wis ");
-      const QString kind = library.BitCount() < 16 ? QStringLiteral("位色") : QStringLiteral("位真彩");
+      const QString kind = library.BitCount() < 16 ? QCoreApplication::translate("ombrelia", "位色") : QCoreApplication::translate("ombrelia", "位真彩");
       return name + QString::number(library.BitCount()) + kind;
     }
   }
@@ -42,7 +44,7 @@ std::optional<QString> ImageFormatText(const TGameImages& library, int32_t index
 }
 
 QString ImageDetailsText(int32_t index, int32_t width, int32_t height, int32_t x, int32_t y) {
-  return QStringLiteral("序号:%1 宽:%2 高:%3 偏移坐标:%4,%5")
+  return QCoreApplication::translate("ombrelia", "序号:%1 宽:%2 高:%3 偏移坐标:%4,%5")
       .arg(ThumbnailLabel(index))
       .arg(width)
       .arg(height)

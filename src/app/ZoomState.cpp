@@ -1,5 +1,6 @@
 #include "app/ZoomState.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <cmath>
 
@@ -46,7 +47,7 @@ void TZoomState::SetFit() { m_boFit = true; }
 
 QString TZoomState::Text(const QSize& picture, const QSize& box) const {
   const QString percent = QStringLiteral("%1%").arg(Effective(picture, box));
-  return m_boFit ? QStringLiteral("适合窗口 ") + percent : percent;
+  return m_boFit ? QCoreApplication::translate("ombrelia", "适合窗口 ") + percent : percent;
 }
 
 }  // namespace ombrelia::app

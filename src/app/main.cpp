@@ -9,6 +9,7 @@
 #include "app/Application.h"
 #include "app/CommandLine.h"
 #include "app/EditorState.h"
+#include "app/Language.h"
 #include "app/MainWindow.h"
 #include "app/commands/Commands.h"
 #include "formats/Settings.h"
@@ -53,9 +54,8 @@ int main(int argc, char** argv) {
   }
   TOmbreliaApplication::setApplicationName(QStringLiteral("Ombrelia"));
   InitResources();
-  SetupLookAndLanguage(application);
-
   const QString appDir = ResolveAppDir();
+  SetupLookAndLanguage(application, commandLine.language.value_or(LoadLanguageSetting(appDir)));
   EditorState state(appDir, LoadSettings(ToNativePath(appDir + QLatin1String(kSettingsFileName))));
   TfrmMain window(state);
   window.SetDialogSet(CreateDialogSet(&window));

@@ -35,8 +35,8 @@ private slots:
 void CommandLineTest::helpAndVersionNeedNoDisplay_data() {
   QTest::addColumn<QStringList>("args");
   QTest::addColumn<QString>("expected");
-  QTest::newRow("--help") << QStringList{"--help"} << QStringLiteral("Usage: ombrelia [FILE]");
-  QTest::newRow("-h after a file") << QStringList{"x.wil", "-h"} << QStringLiteral("Usage: ombrelia [FILE]");
+  QTest::newRow("--help") << QStringList{"--help"} << QStringLiteral("Usage: ombrelia [--lang en|zh] [FILE]");
+  QTest::newRow("-h after a file") << QStringList{"x.wil", "-h"} << QStringLiteral("Usage: ombrelia [--lang en|zh] [FILE]");
   QTest::newRow("--version") << QStringList{"--version"} << QStringLiteral("ombrelia 0.");
   QTest::newRow("with a Qt option") << QStringList{"-platform", "xcb", "--version"} << QStringLiteral("ombrelia 0.");
 }

@@ -49,7 +49,7 @@ void ToolbarWidthTest::everyControlIsInView() {
                                     [&](const TToolDef& d) { return d.id == def.id; }) != ExtraToolDefs().end();
     QToolButton* button = w.Actions().Button(def.id);
     QCOMPARE(button->toolButtonStyle() == Qt::ToolButtonTextUnderIcon, extra ? extraCaptions : captions);
-    QVERIFY(button->toolTip().startsWith(def.caption));
+    QVERIFY(button->toolTip().startsWith(def.Caption()));
   }
 }
 

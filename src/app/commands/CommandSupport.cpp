@@ -17,7 +17,7 @@ void LogFailure(const TTransferResult& result) {
 
 void ShowResultMessage(IQuestions& questions, const TTransferResult& result) {
   LogFailure(result);
-  if (!result.message.empty()) questions.Message(FromUtf8(result.message));
+  if (!result.message.empty()) questions.Message(CoreText(result.message));
 }
 
 void ShowFailure(IQuestions& questions, const QString& text, const std::string& cause) {

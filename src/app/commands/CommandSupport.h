@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app/CoreTexts.h"
 #include "app/commands/Commands.h"
 #include "app/commands/DialogSet.h"
 #include "transfers/Transfer.h"

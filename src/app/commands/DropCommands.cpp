@@ -1,6 +1,7 @@
 // Pictures or a folder of pictures dropped on the thumbnail grid: the batch
 // import of a folder, inserted before the image dropped on or appended past
 // the last one, each picture with the offset of its offset file.
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -53,7 +54,7 @@ void CommandDropImport(TCommandContext& c, const QStringList& paths, int32_t ind
   if (paths.size() == 1 && QFileInfo(paths[0]).isDir()) {
     folder = QFileInfo(paths[0]).absoluteFilePath();
     pictures = int32_t(ListPictureFiles(ToNativePath(folder)).size());
-    what = QStringLiteral("文件夹“%1”中的 %2 个图片文件").arg(QDir::toNativeSeparators(folder)).arg(pictures);
+    what = QCoreApplication::translate("ombrelia", "文件夹“%1”中的 %2 个图片文件").arg(QDir::toNativeSeparators(folder)).arg(pictures);
   } else {
     for (const QString& path : paths) {
       if (IsPictureFile(path)) files << path;
@@ -62,19 +63,19 @@ void CommandDropImport(TCommandContext& c, const QStringList& paths, int32_t ind
     QStringList names;
     for (const QString& file : files.mid(0, 3)) names << QFileInfo(file).fileName();
     if (files.size() > 3) names << QStringLiteral("…");
-    what = QStringLiteral(" %1 个图片文件（%2）").arg(pictures).arg(names.join(QStringLiteral("、")));
+    what = QCoreApplication::translate("ombrelia", " %1 个图片文件（%2）").arg(pictures).arg(names.join(QCoreApplication::translate("ombrelia", "、")));
   }
   if (pictures == 0) {
-    c.questions.Message(QStringLiteral("拖入的内容中没有可导入的图片文件（BMP、PNG、TGA）"));
+    c.questions.Message(QCoreApplication::translate("ombrelia", "拖入的内容中没有可导入的图片文件（BMP、PNG、TGA）"));
     return;
   }
   const bool append = index < 0 || index >= library.ImageCount();
-  const QString where = append ? QStringLiteral("添加到尾部") : QStringLiteral("插入到第 %1 号图片之前").arg(index);
-  if (!c.questions.Confirm(QStringLiteral("将%1%2？").arg(what, where))) return;
+  const QString where = append ? QCoreApplication::translate("ombrelia", "添加到尾部") : QCoreApplication::translate("ombrelia", "插入到第 %1 号图片之前").arg(index);
+  if (!c.questions.Confirm(QCoreApplication::translate("ombrelia", "将%1%2？").arg(what, where))) return;
   if (folder.isEmpty()) {
     const auto staged = stage.isValid() ? StagePictures(files, stage) : std::nullopt;
     if (!staged) {
-      c.questions.Error(QStringLiteral("无法准备导入的图片文件（文件名重复或无法复制）"));
+      c.questions.Error(QCoreApplication::translate("ombrelia", "无法准备导入的图片文件（文件名重复或无法复制）"));
       return;
     }
     folder = *staged;
@@ -93,7 +94,7 @@ void CommandDropImport(TCommandContext& c, const QStringList& paths, int32_t ind
   {
     TCommandRun run(c);
     {
-      TEditRecorder record(c, QStringLiteral("批量导入"));
+      TEditRecorder record(c, QCoreApplication::translate("ombrelia", "批量导入"));
       result = BatchImport(library, options, &c.view.MainProgress());
     }
     ShowResultMessage(c.questions, result);

@@ -1,5 +1,7 @@
 #include "app/commands/EditRecorder.h"
 
+#include <QCoreApplication>
+
 #include "app/AppHome.h"
 #include "app/LogFile.h"
 #include "app/commands/CommandSupport.h"
@@ -30,8 +32,8 @@ void TEditRecorder::Finish() {
   if (!files) {
     // Nothing replaced (the edit wrote nothing) needs no word.
     if (!keeper->WhyNoUndo().empty()) {
-      WriteLogMsg(kNoUndoText + QStringLiteral(": ") + FromUtf8(keeper->WhyNoUndo()));
-      m_Context.view.SetStatusText(4, kNoUndoText);
+      WriteLogMsg(NoUndoText() + QStringLiteral(": ") + FromUtf8(keeper->WhyNoUndo()));
+      m_Context.view.SetStatusText(4, NoUndoText());
     }
     return;
   }
@@ -46,7 +48,7 @@ void RecordOffsetEdit(TCommandContext& context, int32_t index, TPoint old) {
   context.state.g_LastEdit.reset();
   if (!context.state.IsOpen()) return;
   auto edit = std::make_unique<TLastEdit>();
-  edit->name = QStringLiteral("坐标");
+  edit->name = QCoreApplication::translate("ombrelia", "坐标");
   edit->library = FromNativePath(context.state.Library()->FileName());
   edit->offset = TLastEdit::TOldOffset{index, old};
   context.state.g_LastEdit = std::move(edit);

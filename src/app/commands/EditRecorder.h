@@ -1,6 +1,7 @@
 // Recording an edit of the open library as the last edit, for "撤销".
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 #include <memory>
 
@@ -11,7 +12,7 @@
 namespace ombrelia::app {
 
 // The text of the status bar's last pane after an edit that cannot be taken back.
-inline const QString kNoUndoText = QStringLiteral("此次修改无法撤销");
+inline QString NoUndoText() { return QCoreApplication::translate("ombrelia", "此次修改无法撤销"); }
 
 // Made just before an edit writes the library: the previous last edit goes
 // (its kept files with it), and every file of the library the edit replaces

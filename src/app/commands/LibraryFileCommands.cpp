@@ -1,5 +1,6 @@
 // "新建" and "数据转换": new empty library files, and whole library files
 // converted into packages or WZL libraries. Neither touches the open library.
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <functional>
@@ -17,22 +18,22 @@ namespace ombrelia::app {
 
 namespace {
 
-const QString kConvertFailed = QStringLiteral("转换失败 ！！！");
+QString ConvertFailedText() { return QCoreApplication::translate("ombrelia", "转换失败 ！！！"); }
 
 TFileDialogOptions CreateFileDialog(TNewLibraryKind kind, const QString& lastName) {
   TFileDialogOptions options;
   switch (kind) {
     case nkWzl:
-      options.title = QStringLiteral("创建Wzl文件");
-      options.filter = QStringLiteral("传奇图片资源文件 (*.Wzl)");
+      options.title = QCoreApplication::translate("ombrelia", "创建Wzl文件");
+      options.filter = QCoreApplication::translate("ombrelia", "传奇图片资源文件 (*.Wzl)");
       break;
     case nkPak:
-      options.title = QStringLiteral("创建Pak文件");
-      options.filter = QStringLiteral("[%1] 资源文件 (*.Pak)").arg(kMakerWebAddress);
+      options.title = QCoreApplication::translate("ombrelia", "创建Pak文件");
+      options.filter = QCoreApplication::translate("ombrelia", "[%1] 资源文件 (*.Pak)").arg(kMakerWebAddress);
       break;
     default:
-      options.title = QStringLiteral("创建Wil文件");
-      options.filter = QStringLiteral("传奇图片资源文件 (*.Wil)");
+      options.title = QCoreApplication::translate("ombrelia", "创建Wil文件");
+      options.filter = QCoreApplication::translate("ombrelia", "传奇图片资源文件 (*.Wil)");
       break;
   }
   options.proposedName = FromUtf8(ProposedLibraryName(lastName.toStdString(), kind));
@@ -74,9 +75,9 @@ void ReportConversion(TCommandContext& c, TfrmConvertDlg& dialog, const TTransfe
   // A conversion that failed names the file and the cause instead of
   // reporting success; a stopped one says where it stopped.
   if (result.cancelled)
-    ShowFailure(c.questions, QStringLiteral("转换已停止"), result.error);
+    ShowFailure(c.questions, QCoreApplication::translate("ombrelia", "转换已停止"), result.error);
   else if (!result.ok && result.message.empty())
-    ShowFailure(c.questions, kConvertFailed, result.error);
+    ShowFailure(c.questions, ConvertFailedText(), result.error);
   else
     ShowResultMessage(c.questions, result);
 }
@@ -129,12 +130,12 @@ void CommandCreateFile(TCommandContext& c) {
   if (!answer || answer->path.isEmpty()) return;
   c.dialogs.sCreateFileName = answer->path;
   const TConfirmOverwrite confirm = [&c](const std::string& question, const std::string& fileName) {
-    return c.questions.Confirm(FromUtf8(question) + QLatin1Char('\n') + FromUtf8(fileName));
+    return c.questions.Confirm(CoreText(question) + QLatin1Char('\n') + FromUtf8(fileName));
   };
   const TTransferResult result = CreateNewLibrary(choice->kind, answer->path.toStdString(), choice->bitCount,
                                                   choice->password.toStdString(), c.state.Settings, confirm);
   if (!result.ok && !result.message.empty())
-    ShowFailure(c.questions, FromUtf8(result.message), result.error);
+    ShowFailure(c.questions, CoreText(result.message), result.error);
   else
     ShowResultMessage(c.questions, result);
 }

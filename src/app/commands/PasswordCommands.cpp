@@ -1,6 +1,8 @@
 // "密码管理" and "密码更改": the package password list in its window, and
 // the open package's password changed with the list kept up to date.
 #include "app/LogFile.h"
+#include <QCoreApplication>
+
 #include "app/commands/CommandSupport.h"
 #include "transfers/PasswordChange.h"
 
@@ -11,11 +13,11 @@ namespace {
 void ChangeOpenPackagePassword(TCommandContext& c, TFrmChangePassword& dialog, const QString& typed, bool backup) {
   TGameImages* library = c.state.Library();
   if (!library) {
-    c.questions.Message(QStringLiteral("请先打开一个Pak补丁！！！"));
+    c.questions.Message(QCoreApplication::translate("ombrelia", "请先打开一个Pak补丁！！！"));
     return;
   }
   if (!library->TakesPassword()) {
-    c.questions.Message(QStringLiteral("必须是Pak补丁才可以改密码！！！"));
+    c.questions.Message(QCoreApplication::translate("ombrelia", "必须是Pak补丁才可以改密码！！！"));
     return;
   }
   const std::string& defaultPassword = c.state.Settings.Secrets.DefaultPassword;
@@ -35,13 +37,13 @@ void ChangeOpenPackagePassword(TCommandContext& c, TFrmChangePassword& dialog, c
   dialog.WorkDone();
   if (!result.ok) {
     // Nothing was changed, neither the package nor its backup nor the list.
-    if (!result.cancelled) ShowFailure(c.questions, QStringLiteral("密码修改失败，密码没有修改 ！！！"), result.error);
+    if (!result.cancelled) ShowFailure(c.questions, QCoreApplication::translate("ombrelia", "密码修改失败，密码没有修改 ！！！"), result.error);
     return;
   }
   // The list is written after every change, also when no entry names the
   // package.
   if (!list.SavePakPasswords()) {
-    ShowFailure(c.questions, QStringLiteral("密码已修改，但密码文件保存失败 ！！！"), list.DefaultFile().string());
+    ShowFailure(c.questions, QCoreApplication::translate("ombrelia", "密码已修改，但密码文件保存失败 ！！！"), list.DefaultFile().string());
     return;
   }
   ShowResultMessage(c.questions, result);

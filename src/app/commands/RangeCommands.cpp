@@ -1,6 +1,8 @@
 // "批量导入", "批量导出" and "删除": commands on a range of images, each with
 // a dialog that stays open with its progress while the work runs.
 #include <algorithm>
+#include <QCoreApplication>
+
 
 #include "app/Job.h"
 #include "app/commands/CommandSupport.h"
@@ -21,11 +23,11 @@ void CommandImportMany(TCommandContext& c) {
     dialog.Open(c.state.g_nSelIndex, library.ImageCount(), library.ImageType() == t_Quilbrent, c.questions,
                 [&](const TBatchImportOptions& options) {
                   {
-                    TEditRecorder record(c, QStringLiteral("批量导入"));
+                    TEditRecorder record(c, QCoreApplication::translate("ombrelia", "批量导入"));
                     result = BatchImport(library, options, &dialog.Progress());
                   }
                   if (!result.ok && !result.message.empty())
-                    ShowFailure(c.questions, FromUtf8(result.message), result.error);
+                    ShowFailure(c.questions, CoreText(result.message), result.error);
                   else
                     ShowResultMessage(c.questions, result);
                 });
@@ -43,12 +45,12 @@ bool Refused(const TTransferResult& r) {
 
 void ReportBatchExport(TCommandContext& c, const TTransferResult& result) {
   if (result.cancelled)
-    ShowFailure(c.questions, QStringLiteral("图片导出已停止"), result.error);
+    ShowFailure(c.questions, QCoreApplication::translate("ombrelia", "图片导出已停止"), result.error);
   else if (Refused(result))
-    ShowFailure(c.questions, FromUtf8(msg::kExportFailed), result.error);
+    ShowFailure(c.questions, CoreText(msg::kExportFailed), result.error);
   else if (result.failed > 0)
     ShowFailure(c.questions,
-                QStringLiteral("%1\n%2 张图片未能写入").arg(FromUtf8(result.message)).arg(result.failed),
+                QCoreApplication::translate("ombrelia", "%1\n%2 张图片未能写入").arg(CoreText(result.message)).arg(result.failed),
                 result.error);
   else
     ShowResultMessage(c.questions, result);
@@ -59,7 +61,7 @@ void ReportBatchExport(TCommandContext& c, const TTransferResult& result) {
 // was refused before it began.
 void StartBatchExport(TCommandContext& c, TfrmOutPutDlg& dialog, const TExportManyChoice& choice) {
   if (choice.folder.isEmpty()) {
-    c.questions.Message(QStringLiteral("需要设置导出的文件目录 ！！！"));
+    c.questions.Message(QCoreApplication::translate("ombrelia", "需要设置导出的文件目录 ！！！"));
     dialog.EditFileDir->setFocus();
     return;
   }
@@ -105,7 +107,7 @@ void CommandDelete(TCommandContext& c) {
     TCommandRun run(c);
     dialog.Open(c.state.g_nSelIndex, [&](const TDeleteChoice& choice) {
       {
-        TEditRecorder record(c, QStringLiteral("删除"));
+        TEditRecorder record(c, QCoreApplication::translate("ombrelia", "删除"));
         result = DeleteImages(library, choice.first, choice.last, choice.mode, c.state.g_nSelIndex, &dialog.Progress());
       }
       // The selected position stays when its image was removed: it shows the
@@ -115,7 +117,7 @@ void CommandDelete(TCommandContext& c) {
       else if (result.selection)
         c.state.g_nSelIndex = *result.selection;
       if (!result.ok && !result.message.empty())
-        ShowFailure(c.questions, FromUtf8(result.message), result.error);
+        ShowFailure(c.questions, CoreText(result.message), result.error);
       else
         ShowResultMessage(c.questions, result);
     });

@@ -1,5 +1,6 @@
 // "导出精灵表…" on the grid's selection: the selected images packed into one
 // PNG with its JSON atlas beside it.
+#include <QCoreApplication>
 #include <QFileInfo>
 
 #include "app/commands/CommandSupport.h"
@@ -13,8 +14,8 @@ void CommandExportSheet(TCommandContext& c, int32_t first, int32_t last) {
   if (first < 0 || last < first || last >= library.ImageCount()) return;
   TCommandRun run(c);
   TFileDialogOptions options;
-  options.title = QStringLiteral("导出精灵表");
-  options.filter = QStringLiteral("PNG 精灵表 (*.png)");
+  options.title = QCoreApplication::translate("ombrelia", "导出精灵表");
+  options.filter = QCoreApplication::translate("ombrelia", "PNG 精灵表 (*.png)");
   options.directory = c.dialogs.sExportFolder;
   options.proposedName =
       QStringLiteral("%1-%2.png").arg(first, 5, 10, QLatin1Char('0')).arg(last, 5, 10, QLatin1Char('0'));
@@ -27,7 +28,7 @@ void CommandExportSheet(TCommandContext& c, int32_t first, int32_t last) {
   c.dialogs.sExportFolder = QFileInfo(path).absolutePath();
   const TTransferResult result = ExportSpriteSheet(library, first, last, ToPath(path), TSheetOptions{});
   if (!result.ok && !result.message.empty())
-    ShowFailure(c.questions, FromUtf8(result.message), result.error);
+    ShowFailure(c.questions, CoreText(result.message), result.error);
   else
     ShowResultMessage(c.questions, result);
 }

@@ -1,6 +1,7 @@
 // "导入", "导出" and "坐标": one picture into the library at the selected
 // image, the selected image into one picture file, and the selected image's
 // drawing offset.
+#include <QCoreApplication>
 #include <QFileInfo>
 
 #include "app/LogFile.h"
@@ -19,7 +20,7 @@ void CommandImport(TCommandContext& c) {
   {
     TCommandRun run(c);
     TFileDialogOptions options;
-    options.filter = QStringLiteral("PNG文件 (*.PNG);;BMP文件 (*.bmp);;TGA文件 (*.TGA)");
+    options.filter = QCoreApplication::translate("ombrelia", "PNG文件 (*.PNG);;BMP文件 (*.bmp);;TGA文件 (*.TGA)");
     options.directory = c.state.g_sCurrentDir;
     if (const auto file = c.questions.OpenFile(options)) {
       // A picture that cannot be read ends the command without a message;
@@ -29,7 +30,7 @@ void CommandImport(TCommandContext& c) {
       if (!picture && !error.empty()) WriteLogMsg(FromUtf8(error));
       if (picture) {
         if (const auto choice = c.dialogs.frmInPutDlg->Ask(library.ImageType() == t_Quilbrent)) {
-          TEditRecorder record(c, QStringLiteral("导入"));
+          TEditRecorder record(c, QCoreApplication::translate("ombrelia", "导入"));
           result = ImportOnePicture(library, *picture, n, choice->mode, choice->x, choice->y, choice->btEncr0);
           shown = n;
         }
@@ -49,8 +50,8 @@ void CommandExport(TCommandContext& c) {
   TCommandRun run(c);
   TDialogSet& dialogs = c.dialogs;
   TFileDialogOptions options;
-  options.title = QStringLiteral("保存为图片文件");
-  options.filter = QStringLiteral("PNG 文件 (*.PNG);;BMP 文件 (*.BMP);;TGA 文件 (*.TGA)");
+  options.title = QCoreApplication::translate("ombrelia", "保存为图片文件");
+  options.filter = QCoreApplication::translate("ombrelia", "PNG 文件 (*.PNG);;BMP 文件 (*.BMP);;TGA 文件 (*.TGA)");
   options.filterIndex = dialogs.nExportFileType;
   options.directory = dialogs.sExportFolder;
   options.proposedName = FromUtf8(ProposedExportName(n, dialogs.nExportFileType));
@@ -65,7 +66,7 @@ void CommandExport(TCommandContext& c) {
   const TImageFormat format = answer->filterIndex >= 0 && answer->filterIndex < 3 ? kFormats[answer->filterIndex] : ifBMP;
   const TTransferResult result = ExportOneImage(library, n, ToPath(dialogs.sExportFolder), format);
   if (!result.ok && !result.message.empty())
-    ShowFailure(c.questions, FromUtf8(result.message), result.error);
+    ShowFailure(c.questions, CoreText(result.message), result.error);
   else
     ShowResultMessage(c.questions, result);
 }

@@ -1,6 +1,8 @@
 // "优化" and "优化所有": the selected image, or every image, trimmed to its
 // visible content.
 #include "app/commands/CommandSupport.h"
+#include <QCoreApplication>
+
 #include "app/commands/EditRecorder.h"
 #include "transfers/TrimImages.h"
 
@@ -12,7 +14,7 @@ void CommandTrim(TCommandContext& c) {
   TTransferResult result;
   {
     TCommandRun run(c);
-    TEditRecorder record(c, QStringLiteral("优化"));
+    TEditRecorder record(c, QCoreApplication::translate("ombrelia", "优化"));
     result = TrimImage(*c.state.Library(), n);
   }
   // The window shows the trimmed image with its new size and offset.
@@ -26,7 +28,7 @@ void CommandTrimAll(TCommandContext& c) {
   TTransferResult result;
   {
     TCommandRun run(c);
-    TEditRecorder record(c, QStringLiteral("优化所有"));
+    TEditRecorder record(c, QCoreApplication::translate("ombrelia", "优化所有"));
     result = TrimAllImages(*c.state.Library(), &c.view.MainProgress());
   }
   // The selected image is shown trimmed; with the selection past the last

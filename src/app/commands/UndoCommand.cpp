@@ -2,13 +2,15 @@
 // that names it. Replaced files are put back together and the library is
 // opened again at the image shown; an offset gets its old value again.
 #include "app/commands/CommandSupport.h"
+#include <QCoreApplication>
+
 #include "transfers/SingleTransfer.h"
 
 namespace ombrelia::app {
 
 void CommandUndo(TCommandContext& c) {
   if (c.state.g_boBusy || !c.state.IsOpen() || !c.state.g_LastEdit) return;
-  if (!c.questions.Confirm(QStringLiteral("撤销上一次修改“%1”？").arg(c.state.g_LastEdit->name))) return;
+  if (!c.questions.Confirm(QCoreApplication::translate("ombrelia", "撤销上一次修改“%1”？").arg(c.state.g_LastEdit->name))) return;
   const std::unique_ptr<TLastEdit> edit = std::move(c.state.g_LastEdit);
   const int32_t col = c.state.g_nSelCol, row = c.state.g_nSelRow;
   if (edit->offset) {
@@ -32,7 +34,7 @@ void CommandUndo(TCommandContext& c) {
       error = e.what();
     }
   }
-  if (!error.empty()) ShowFailure(c.questions, QStringLiteral("撤销失败 ！！！"), error);
+  if (!error.empty()) ShowFailure(c.questions, QCoreApplication::translate("ombrelia", "撤销失败 ！！！"), error);
   c.view.OpenLibraryFile(edit->library);
   if (c.state.IsOpen()) c.view.ShowImage(col, row);
 }

@@ -1,22 +1,23 @@
 #include "app/dialogs/ChangePasswordDialog.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 
 namespace ombrelia::app {
 
-TFrmChangePassword::TFrmChangePassword(QWidget* parent) : TCommandDialog(QStringLiteral("Pak文件密码修改"), parent) {
+TFrmChangePassword::TFrmChangePassword(QWidget* parent) : TCommandDialog(QCoreApplication::translate("ombrelia", "Pak文件密码修改"), parent) {
   EditPassword = new TPasswordEdit(QString(), this);
   EditPassword->setObjectName(QStringLiteral("EditPassword"));
-  CheckBoxBack = new QCheckBox(QStringLiteral("备份原文件"), this);
+  CheckBoxBack = new QCheckBox(QCoreApplication::translate("ombrelia", "备份原文件"), this);
   CheckBoxBack->setObjectName(QStringLiteral("CheckBoxBack"));
   CheckBoxBack->setChecked(true);
-  BitBtnOK = new QPushButton(QStringLiteral("开始修改"), this);
+  BitBtnOK = new QPushButton(QCoreApplication::translate("ombrelia", "开始修改"), this);
   BitBtnOK->setObjectName(QStringLiteral("BitBtnOK"));
 
   auto* passwordRow = new QHBoxLayout;
-  passwordRow->addWidget(new QLabel(QStringLiteral("新密码:"), this));
+  passwordRow->addWidget(new QLabel(QCoreApplication::translate("ombrelia", "新密码:"), this));
   passwordRow->addWidget(EditPassword, 1);
   auto* buttonRow = new QHBoxLayout;
   buttonRow->addWidget(CheckBoxBack);

@@ -90,7 +90,7 @@ void TCommandDialog::accept() {
 bool TCommandDialog::NumbersInRange() {
   for (TNumberEdit* edit : findChildren<TNumberEdit*>()) {
     if (!edit->OutOfRange()) continue;
-    QMessageBox::warning(this, kMessageCaption, edit->RangeMessage());
+    QMessageBox::warning(this, MessageCaption(), edit->RangeMessage());
     edit->setFocus();
     edit->selectAll();
     return false;
@@ -107,8 +107,8 @@ void TCommandDialog::closeEvent(QCloseEvent* event) {
 }
 
 QHBoxLayout* TCommandDialog::NewOkCancelRow(QPushButton*& ok, QPushButton*& close) {
-  ok = new QPushButton(QStringLiteral("确定"), this);
-  close = new QPushButton(QStringLiteral("取消"), this);
+  ok = new QPushButton(QCoreApplication::translate("ombrelia", "确定"), this);
+  close = new QPushButton(QCoreApplication::translate("ombrelia", "取消"), this);
   ok->setDefault(true);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();

@@ -1,5 +1,6 @@
 #include "app/dialogs/ConvertDialog.h"
 
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -9,22 +10,22 @@
 namespace ombrelia::app {
 
 namespace {
-const QString kCaption = QStringLiteral("数据转换");
+QString CaptionText() { return QCoreApplication::translate("ombrelia", "数据转换"); }
 }
 
-TfrmConvertDlg::TfrmConvertDlg(QWidget* parent) : TCommandDialog(kCaption, parent) {
-  RadioGroupMode = new TRadioGroup(QString(), {QStringLiteral("单个文件转换"), QStringLiteral("批量文件转换")}, 2, this);
+TfrmConvertDlg::TfrmConvertDlg(QWidget* parent) : TCommandDialog(CaptionText(), parent) {
+  RadioGroupMode = new TRadioGroup(QString(), {QCoreApplication::translate("ombrelia", "单个文件转换"), QCoreApplication::translate("ombrelia", "批量文件转换")}, 2, this);
   RadioGroupMode->setObjectName(QStringLiteral("RadioGroupMode"));
-  RadioGroup = new TRadioGroup(QStringLiteral("转换类型"),
+  RadioGroup = new TRadioGroup(QCoreApplication::translate("ombrelia", "转换类型"),
                                {QStringLiteral("Wil -> Pak"), QStringLiteral("Wis -> Pak"), QStringLiteral("Wzl -> Pak"),
                                 QStringLiteral("Wil -> Wzl")},
                                3, this);
   RadioGroup->setObjectName(QStringLiteral("RadioGroup"));
   RadioGroup->SetItemIndex(ckWzlToPak);
 
-  RzLabelFile = new QLabel(QStringLiteral("旧文件:"), this);
+  RzLabelFile = new QLabel(QCoreApplication::translate("ombrelia", "旧文件:"), this);
   EditFileDir = new TFolderEdit(QStringLiteral("EditFileDir"), this);
-  RzLabelSave = new QLabel(QStringLiteral("新文件:"), this);
+  RzLabelSave = new QLabel(QCoreApplication::translate("ombrelia", "新文件:"), this);
   EditSaveDir = new TFolderEdit(QStringLiteral("EditSaveDir"), this);
   auto* files = new QGridLayout;
   files->addWidget(RzLabelFile, 0, 0);
@@ -32,20 +33,20 @@ TfrmConvertDlg::TfrmConvertDlg(QWidget* parent) : TCommandDialog(kCaption, paren
   files->addWidget(RzLabelSave, 1, 0);
   files->addWidget(EditSaveDir, 1, 1);
 
-  RadioGroup1 = new TRadioGroup(QStringLiteral("是否压缩"), {QStringLiteral("不压缩"), QStringLiteral("压缩")}, 4, this);
+  RadioGroup1 = new TRadioGroup(QCoreApplication::translate("ombrelia", "是否压缩"), {QCoreApplication::translate("ombrelia", "不压缩"), QCoreApplication::translate("ombrelia", "压缩")}, 4, this);
   RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
-  GroupBox1 = new QGroupBox(QStringLiteral("设置密码"), this);
+  GroupBox1 = new QGroupBox(QCoreApplication::translate("ombrelia", "设置密码"), this);
   EditPassWord = new TPasswordEdit(QStringLiteral("torvelink"), GroupBox1);
   EditPassWord->setObjectName(QStringLiteral("EditPassWord"));
   auto* passwordRow = new QHBoxLayout(GroupBox1);
-  passwordRow->addWidget(new QLabel(QStringLiteral("密码:"), GroupBox1));
+  passwordRow->addWidget(new QLabel(QCoreApplication::translate("ombrelia", "密码:"), GroupBox1));
   passwordRow->addWidget(EditPassWord, 1);
 
-  BitBtnOK = new QPushButton(QStringLiteral("转换"), this);
+  BitBtnOK = new QPushButton(QCoreApplication::translate("ombrelia", "转换"), this);
   LabelFileCount = new QLabel(QStringLiteral("0/0"), this);
   LabelFileCount->setObjectName(QStringLiteral("LabelFileCount"));
   LabelFileCount->setAlignment(Qt::AlignCenter);
-  BitBtnClose = new QPushButton(QStringLiteral("取消"), this);
+  BitBtnClose = new QPushButton(QCoreApplication::translate("ombrelia", "取消"), this);
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(BitBtnOK);
   buttons->addWidget(LabelFileCount, 1);
@@ -82,7 +83,7 @@ void TfrmConvertDlg::Open(IQuestions& questions, const QString& defaultPassword,
   m_Questions = &questions;
   m_sDefaultPassword = defaultPassword;
   m_Run = std::move(run);
-  setWindowTitle(kCaption);
+  setWindowTitle(CaptionText());
   m_ProgressBar->setValue(0);
   exec();
   m_Run = nullptr;
@@ -103,7 +104,7 @@ TConvertChoice TfrmConvertDlg::Choice() const {
 void TfrmConvertDlg::ShowFileProgress(const QString& name, int done, int total) {
   if (m_ProgressBar->maximum() != total) m_ProgressBar->setMaximum(std::max(total, 0));
   m_ProgressBar->setValue(std::min(done, m_ProgressBar->maximum()));
-  setWindowTitle(QStringLiteral("%1 数据转换(%2/%3)").arg(name).arg(done).arg(total));
+  setWindowTitle(QCoreApplication::translate("ombrelia", "%1 数据转换(%2/%3)").arg(name).arg(done).arg(total));
 }
 
 QString TfrmConvertDlg::TargetExtensionText() const {
@@ -122,14 +123,14 @@ void TfrmConvertDlg::RadioGroupClick() {
 void TfrmConvertDlg::EditFileDirButtonClick() {
   if (!m_Questions) return;
   if (RadioGroupMode->ItemIndex() == 1) {
-    if (auto folder = m_Questions->ChooseFolder(QStringLiteral("浏览文件夹"), QString())) EditFileDir->setText(*folder);
+    if (auto folder = m_Questions->ChooseFolder(QCoreApplication::translate("ombrelia", "浏览文件夹"), QString())) EditFileDir->setText(*folder);
     return;
   }
   TFileDialogOptions options;
   switch (RadioGroup->ItemIndex()) {
-    case ckWisToPak: options.filter = QStringLiteral("Wis资源文件 文件 (*.Wis)"); break;
-    case ckWzlToPak: options.filter = QStringLiteral("Wzl资源文件 文件 (*.Wzl)"); break;
-    default: options.filter = QStringLiteral("Wil资源文件 文件 (*.Wil)"); break;
+    case ckWisToPak: options.filter = QCoreApplication::translate("ombrelia", "Wis资源文件 文件 (*.Wis)"); break;
+    case ckWzlToPak: options.filter = QCoreApplication::translate("ombrelia", "Wzl资源文件 文件 (*.Wzl)"); break;
+    default: options.filter = QCoreApplication::translate("ombrelia", "Wil资源文件 文件 (*.Wil)"); break;
   }
   if (auto answer = m_Questions->OpenFile(options)) {
     EditFileDir->setText(answer->path);
@@ -140,15 +141,15 @@ void TfrmConvertDlg::EditFileDirButtonClick() {
 void TfrmConvertDlg::EditSaveDirButtonClick() {
   if (!m_Questions) return;
   if (RadioGroupMode->ItemIndex() == 1) {
-    if (auto folder = m_Questions->ChooseFolder(QStringLiteral("浏览文件夹"), QString())) EditSaveDir->setText(*folder);
+    if (auto folder = m_Questions->ChooseFolder(QCoreApplication::translate("ombrelia", "浏览文件夹"), QString())) EditSaveDir->setText(*folder);
     return;
   }
   TFileDialogOptions options;
-  options.title = QStringLiteral("创建Data文件");
+  options.title = QCoreApplication::translate("ombrelia", "创建Data文件");
   options.defaultSuffix = QStringLiteral("Data");
   options.filter = IsPackageKind(TConvertKind(RadioGroup->ItemIndex()))
-                       ? QStringLiteral("[%1] 资源文件 文件 (*.Pak)").arg(kMakerWebAddress)
-                       : QStringLiteral("Wzl资源文件 文件 (*.Wzl)");
+                       ? QCoreApplication::translate("ombrelia", "[%1] 资源文件 文件 (*.Pak)").arg(kMakerWebAddress)
+                       : QCoreApplication::translate("ombrelia", "Wzl资源文件 文件 (*.Wzl)");
   options.proposedName = EditFileDir->text();
   if (auto answer = m_Questions->SaveFile(options))
     EditSaveDir->setText(WithExtension(answer->path, TargetExtensionText()));

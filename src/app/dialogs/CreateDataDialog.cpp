@@ -1,5 +1,6 @@
 #include "app/dialogs/CreateDataDialog.h"
 
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <algorithm>
@@ -8,8 +9,8 @@
 
 namespace ombrelia::app {
 
-TFrmCreateData::TFrmCreateData(QWidget* parent) : TCommandDialog(QStringLiteral("新建"), parent) {
-  RadioGroup = new TRadioGroup(QStringLiteral("类型"),
+TFrmCreateData::TFrmCreateData(QWidget* parent) : TCommandDialog(QCoreApplication::translate("ombrelia", "新建"), parent) {
+  RadioGroup = new TRadioGroup(QCoreApplication::translate("ombrelia", "类型"),
                                {QStringLiteral("Wil"), QStringLiteral("Wis"), QStringLiteral("Wzl"), QStringLiteral("Pak")},
                                4, this);
   RadioGroup->setObjectName(QStringLiteral("RadioGroup"));
@@ -21,15 +22,15 @@ TFrmCreateData::TFrmCreateData(QWidget* parent) : TCommandDialog(QStringLiteral(
   auto* kindGrid = static_cast<QGridLayout*>(RadioGroup->layout());
   kindGrid->addWidget(RadioGroupBitCount, 1, 0, 1, 4);
 
-  GroupBox1 = new QGroupBox(QStringLiteral("设置密码"), this);
+  GroupBox1 = new QGroupBox(QCoreApplication::translate("ombrelia", "设置密码"), this);
   EditPassWord = new TPasswordEdit(QStringLiteral("torvelink"), GroupBox1);
   EditPassWord->setObjectName(QStringLiteral("EditPassWord"));
   auto* passwordRow = new QHBoxLayout(GroupBox1);
-  passwordRow->addWidget(new QLabel(QStringLiteral("密码:"), GroupBox1));
+  passwordRow->addWidget(new QLabel(QCoreApplication::translate("ombrelia", "密码:"), GroupBox1));
   passwordRow->addWidget(EditPassWord, 1);
 
-  BitBtnOK = new QPushButton(QStringLiteral("确定"), this);
-  BitBtnClose = new QPushButton(QStringLiteral("取消"), this);
+  BitBtnOK = new QPushButton(QCoreApplication::translate("ombrelia", "确定"), this);
+  BitBtnClose = new QPushButton(QCoreApplication::translate("ombrelia", "取消"), this);
   BitBtnOK->setDefault(true);
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(BitBtnOK);

@@ -11,17 +11,17 @@
 
 namespace ombrelia::app {
 
-TfrmDelDlg::TfrmDelDlg(QWidget* parent) : TCommandDialog(QStringLiteral("删除图片"), parent) {
-  auto* numbers = new QGroupBox(QStringLiteral("图片编号"), this);
+TfrmDelDlg::TfrmDelDlg(QWidget* parent) : TCommandDialog(QCoreApplication::translate("ombrelia", "删除图片"), parent) {
+  auto* numbers = new QGroupBox(QCoreApplication::translate("ombrelia", "图片编号"), this);
   EditX = NewNumberEdit(QStringLiteral("EditX"), numbers);
   EditY = NewNumberEdit(QStringLiteral("EditY"), numbers);
   auto* grid = new QGridLayout(numbers);
-  grid->addWidget(new QLabel(QStringLiteral("起始编号:"), numbers), 0, 0);
+  grid->addWidget(new QLabel(QCoreApplication::translate("ombrelia", "起始编号:"), numbers), 0, 0);
   grid->addWidget(EditX, 0, 1);
-  grid->addWidget(new QLabel(QStringLiteral("结束编号:"), numbers), 1, 0);
+  grid->addWidget(new QLabel(QCoreApplication::translate("ombrelia", "结束编号:"), numbers), 1, 0);
   grid->addWidget(EditY, 1, 1);
 
-  RadioGroup = new TRadioGroup(QStringLiteral("删除方式"), {QStringLiteral("彻底删除"), QStringLiteral("空图片代替")}, 2, this);
+  RadioGroup = new TRadioGroup(QCoreApplication::translate("ombrelia", "删除方式"), {QCoreApplication::translate("ombrelia", "彻底删除"), QCoreApplication::translate("ombrelia", "空图片代替")}, 2, this);
   RadioGroup->setObjectName(QStringLiteral("RadioGroup"));
 
   auto* buttons = NewOkCancelRow(BitBtnOK, BitBtnClose);

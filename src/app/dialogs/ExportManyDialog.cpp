@@ -1,5 +1,6 @@
 #include "app/dialogs/ExportManyDialog.h"
 
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -9,35 +10,35 @@
 
 namespace ombrelia::app {
 
-TfrmOutPutDlg::TfrmOutPutDlg(QWidget* parent) : TCommandDialog(QStringLiteral("批量导出图片"), parent) {
-  RzLabel = new QLabel(QStringLiteral("图片所在文件夹:"), this);
+TfrmOutPutDlg::TfrmOutPutDlg(QWidget* parent) : TCommandDialog(QCoreApplication::translate("ombrelia", "批量导出图片"), parent) {
+  RzLabel = new QLabel(QCoreApplication::translate("ombrelia", "图片所在文件夹:"), this);
   EditFileDir = new TFolderEdit(QStringLiteral("EditFileDir"), this);
 
-  auto* numbers = new QGroupBox(QStringLiteral("图片编号"), this);
+  auto* numbers = new QGroupBox(QCoreApplication::translate("ombrelia", "图片编号"), this);
   EditX = NewNumberEdit(QStringLiteral("EditX"), numbers);
   EditY = NewNumberEdit(QStringLiteral("EditY"), numbers);
-  Button1 = new QPushButton(QStringLiteral("只计算结束编号"), numbers);
-  Button2 = new QPushButton(QStringLiteral("根据起始计算结束编号"), numbers);
+  Button1 = new QPushButton(QCoreApplication::translate("ombrelia", "只计算结束编号"), numbers);
+  Button2 = new QPushButton(QCoreApplication::translate("ombrelia", "根据起始计算结束编号"), numbers);
   auto* grid = new QGridLayout(numbers);
-  grid->addWidget(new QLabel(QStringLiteral("起始编号:"), numbers), 0, 0);
+  grid->addWidget(new QLabel(QCoreApplication::translate("ombrelia", "起始编号:"), numbers), 0, 0);
   grid->addWidget(EditX, 0, 1);
   grid->addWidget(Button2, 0, 2);
-  grid->addWidget(new QLabel(QStringLiteral("结束编号:"), numbers), 1, 0);
+  grid->addWidget(new QLabel(QCoreApplication::translate("ombrelia", "结束编号:"), numbers), 1, 0);
   grid->addWidget(EditY, 1, 1);
   grid->addWidget(Button1, 1, 2);
 
   RadioGroupImageFormat = new TRadioGroup(
-      QStringLiteral("导出文件格式"),
-      {QStringLiteral("PNG"), QStringLiteral("BMP"), QStringLiteral("TGA"), QStringLiteral("自动")}, 4, this);
+      QCoreApplication::translate("ombrelia", "导出文件格式"),
+      {QStringLiteral("PNG"), QStringLiteral("BMP"), QStringLiteral("TGA"), QCoreApplication::translate("ombrelia", "自动")}, 4, this);
   RadioGroupImageFormat->setObjectName(QStringLiteral("RadioGroupImageFormat"));
-  RadioGroupImageFormat->setToolTip(QStringLiteral("自动模式会根据存储的文件格式导出相应的文件格式"));
+  RadioGroupImageFormat->setToolTip(QCoreApplication::translate("ombrelia", "自动模式会根据存储的文件格式导出相应的文件格式"));
   RadioGroupImageFormat->SetItemIndex(ifAuto);
 
-  Label1 = new QLabel(QStringLiteral("大批量导出文件时，\n尽量把其他程序全部关闭\n开始导出时，\n不要在操作电脑，等待导出完成"), this);
+  Label1 = new QLabel(QCoreApplication::translate("ombrelia", "大批量导出文件时，\n尽量把其他程序全部关闭\n开始导出时，\n不要在操作电脑，等待导出完成"), this);
   Label1->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
 
-  BitBtnOK2 = new QPushButton(QStringLiteral("高速导出"), this);
-  BitBtnClose = new QPushButton(QStringLiteral("取消"), this);
+  BitBtnOK2 = new QPushButton(QCoreApplication::translate("ombrelia", "高速导出"), this);
+  BitBtnClose = new QPushButton(QCoreApplication::translate("ombrelia", "取消"), this);
   BitBtnOK2->setDefault(true);
   auto* buttons = new QVBoxLayout;
   buttons->addWidget(BitBtnOK2);
@@ -99,7 +100,7 @@ void TfrmOutPutDlg::Button2Click() {
 
 void TfrmOutPutDlg::EditFileDirButtonClick() {
   if (!m_Questions) return;
-  if (auto folder = m_Questions->ChooseFolder(QStringLiteral("浏览文件夹"), EditFileDir->text()))
+  if (auto folder = m_Questions->ChooseFolder(QCoreApplication::translate("ombrelia", "浏览文件夹"), EditFileDir->text()))
     EditFileDir->setText(*folder);
 }
 

@@ -1,5 +1,6 @@
 #include "app/dialogs/FolderEdit.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 
 namespace ombrelia::app {
@@ -10,7 +11,7 @@ TFolderEdit::TFolderEdit(const QString& name, QWidget* parent)
   m_Edit->setObjectName(name + QStringLiteral("Text"));
   m_Button->setObjectName(name + QStringLiteral("Button"));
   m_Button->setText(QStringLiteral("..."));
-  m_Button->setToolTip(QStringLiteral("浏览"));
+  m_Button->setToolTip(QCoreApplication::translate("ombrelia", "浏览"));
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(2);

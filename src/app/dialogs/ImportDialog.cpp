@@ -1,5 +1,6 @@
 #include "app/dialogs/ImportDialog.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -8,14 +9,14 @@
 
 namespace ombrelia::app {
 
-TfrmInPutDlg::TfrmInPutDlg(QWidget* parent) : TCommandDialog(QStringLiteral("图片导入"), parent) {
+TfrmInPutDlg::TfrmInPutDlg(QWidget* parent) : TCommandDialog(QCoreApplication::translate("ombrelia", "图片导入"), parent) {
   auto* offsets = NewOffsetGroup(this, EditX, EditY);
 
-  RadioGroup = new TRadioGroup(QStringLiteral("导入方式"),
-                               {QStringLiteral("覆盖图片"), QStringLiteral("插入图片"), QStringLiteral("尾部添加")}, 3, this);
+  RadioGroup = new TRadioGroup(QCoreApplication::translate("ombrelia", "导入方式"),
+                               {QCoreApplication::translate("ombrelia", "覆盖图片"), QCoreApplication::translate("ombrelia", "插入图片"), QCoreApplication::translate("ombrelia", "尾部添加")}, 3, this);
   RadioGroup->setObjectName(QStringLiteral("RadioGroup"));
   RadioGroup->SetItemIndex(imAppend);
-  RadioGroup1 = new TRadioGroup(QStringLiteral("是否压缩"), {QStringLiteral("不压缩"), QStringLiteral("压缩")}, 4, this);
+  RadioGroup1 = new TRadioGroup(QCoreApplication::translate("ombrelia", "是否压缩"), {QCoreApplication::translate("ombrelia", "不压缩"), QCoreApplication::translate("ombrelia", "压缩")}, 4, this);
   RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
 
   auto* buttons = NewOkCancelRow(BitBtnOK, BitBtnClose);

@@ -1,5 +1,6 @@
 #include "app/dialogs/ImportManyDialog.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -11,38 +12,38 @@
 namespace ombrelia::app {
 
 namespace {
-const QString kCaption = QStringLiteral("批量导入图片");
-const QString kPictureFolder = QStringLiteral("图片所在文件夹:");
-const QString kFirstNumber = QStringLiteral("起始编号:");
-const QString kLastNumber = QStringLiteral("结束编号:");
-const QString kCount = QStringLiteral("添加张数:");
-const QString kSheetFile = QStringLiteral("精灵表文件:");
+QString CaptionText() { return QCoreApplication::translate("ombrelia", "批量导入图片"); }
+QString PictureFolderText() { return QCoreApplication::translate("ombrelia", "图片所在文件夹:"); }
+QString FirstNumberText() { return QCoreApplication::translate("ombrelia", "起始编号:"); }
+QString LastNumberText() { return QCoreApplication::translate("ombrelia", "结束编号:"); }
+QString CountText() { return QCoreApplication::translate("ombrelia", "添加张数:"); }
+QString SheetFileText() { return QCoreApplication::translate("ombrelia", "精灵表文件:"); }
 }  // namespace
 
-TfrmInPutManyDlg::TfrmInPutManyDlg(QWidget* parent) : TCommandDialog(kCaption, parent) {
-  RadioGroup1 = new TRadioGroup(QStringLiteral("导入内容"),
-                                {QStringLiteral("图片和坐标"), QStringLiteral("图片"), QStringLiteral("坐标"),
-                                 QStringLiteral("空图片")},
+TfrmInPutManyDlg::TfrmInPutManyDlg(QWidget* parent) : TCommandDialog(CaptionText(), parent) {
+  RadioGroup1 = new TRadioGroup(QCoreApplication::translate("ombrelia", "导入内容"),
+                                {QCoreApplication::translate("ombrelia", "图片和坐标"), QCoreApplication::translate("ombrelia", "图片"), QCoreApplication::translate("ombrelia", "坐标"),
+                                 QCoreApplication::translate("ombrelia", "空图片")},
                                 4, this);
   RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
 
   auto* sourceRow = new QHBoxLayout;
-  SourceFolder = new QRadioButton(QStringLiteral("图片文件夹"), this);
+  SourceFolder = new QRadioButton(QCoreApplication::translate("ombrelia", "图片文件夹"), this);
   SourceFolder->setObjectName(QStringLiteral("SourceFolder"));
-  SourceSheet = new QRadioButton(QStringLiteral("精灵表 (JSON)"), this);
+  SourceSheet = new QRadioButton(QCoreApplication::translate("ombrelia", "精灵表 (JSON)"), this);
   SourceSheet->setObjectName(QStringLiteral("SourceSheet"));
   SourceFolder->setChecked(true);
-  sourceRow->addWidget(new QLabel(QStringLiteral("来源:"), this));
+  sourceRow->addWidget(new QLabel(QCoreApplication::translate("ombrelia", "来源:"), this));
   sourceRow->addWidget(SourceFolder);
   sourceRow->addWidget(SourceSheet);
   sourceRow->addStretch(1);
 
-  RzLabel = new QLabel(kPictureFolder, this);
+  RzLabel = new QLabel(PictureFolderText(), this);
   EditFileDir = new TFolderEdit(QStringLiteral("EditFileDir"), this);
 
-  GroupBox2 = new QGroupBox(QStringLiteral("图片索引号"), this);
-  RzLabel1 = new QLabel(kFirstNumber, GroupBox2);
-  RzLabel2 = new QLabel(kLastNumber, GroupBox2);
+  GroupBox2 = new QGroupBox(QCoreApplication::translate("ombrelia", "图片索引号"), this);
+  RzLabel1 = new QLabel(FirstNumberText(), GroupBox2);
+  RzLabel2 = new QLabel(LastNumberText(), GroupBox2);
   EditX = NewNumberEdit(QStringLiteral("EditX"), GroupBox2);
   EditY = NewNumberEdit(QStringLiteral("EditY"), GroupBox2);
   auto* numbers = new QHBoxLayout(GroupBox2);
@@ -51,14 +52,14 @@ TfrmInPutManyDlg::TfrmInPutManyDlg(QWidget* parent) : TCommandDialog(kCaption, p
   numbers->addWidget(RzLabel2);
   numbers->addWidget(EditY, 1);
 
-  RadioGroup3 = new TRadioGroup(QStringLiteral("导入方式"),
-                                {QStringLiteral("从尾部添加"), QStringLiteral("按编号插入"), QStringLiteral("按编号覆盖")},
+  RadioGroup3 = new TRadioGroup(QCoreApplication::translate("ombrelia", "导入方式"),
+                                {QCoreApplication::translate("ombrelia", "从尾部添加"), QCoreApplication::translate("ombrelia", "按编号插入"), QCoreApplication::translate("ombrelia", "按编号覆盖")},
                                 3, this);
   RadioGroup3->setObjectName(QStringLiteral("RadioGroup3"));
 
-  GroupBox4 = new QGroupBox(QStringLiteral("坐标获得方式"), this);
-  RadioButton1 = new QRadioButton(QStringLiteral("同名坐标文件"), GroupBox4);
-  RadioButton2 = new QRadioButton(QStringLiteral("相同坐标"), GroupBox4);
+  GroupBox4 = new QGroupBox(QCoreApplication::translate("ombrelia", "坐标获得方式"), this);
+  RadioButton1 = new QRadioButton(QCoreApplication::translate("ombrelia", "同名坐标文件"), GroupBox4);
+  RadioButton2 = new QRadioButton(QCoreApplication::translate("ombrelia", "相同坐标"), GroupBox4);
   RadioButton1->setChecked(true);
   EditXY = new QLineEdit(QStringLiteral("0,0"), GroupBox4);
   EditXY->setObjectName(QStringLiteral("EditXY"));
@@ -67,7 +68,7 @@ TfrmInPutManyDlg::TfrmInPutManyDlg(QWidget* parent) : TCommandDialog(kCaption, p
   offsets->addWidget(RadioButton2);
   offsets->addWidget(EditXY, 1);
 
-  RadioGroup2 = new TRadioGroup(QStringLiteral("是否压缩"), {QStringLiteral("不压缩"), QStringLiteral("压缩")}, 4, this);
+  RadioGroup2 = new TRadioGroup(QCoreApplication::translate("ombrelia", "是否压缩"), {QCoreApplication::translate("ombrelia", "不压缩"), QCoreApplication::translate("ombrelia", "压缩")}, 4, this);
   RadioGroup2->setObjectName(QStringLiteral("RadioGroup2"));
 
   auto* buttons = NewOkCancelRow(BitBtnOK, BitBtnClose);
@@ -97,7 +98,7 @@ TfrmInPutManyDlg::TfrmInPutManyDlg(QWidget* parent) : TCommandDialog(kCaption, p
   connect(BitBtnOK, &QPushButton::clicked, this, &TfrmInPutManyDlg::BitBtnOKClick);
   connect(BitBtnClose, &QPushButton::clicked, this, &QDialog::reject);
   Progress().OnStep = [this](int64_t done, int64_t total) {
-    setWindowTitle(QStringLiteral("批量导入图片(%1/%2)").arg(done).arg(total));
+    setWindowTitle(QCoreApplication::translate("ombrelia", "批量导入图片(%1/%2)").arg(done).arg(total));
   };
   RadioGroup1Click();
 }
@@ -109,7 +110,7 @@ void TfrmInPutManyDlg::Open(int32_t nIndex, int32_t imageCount, bool isPackage, 
   m_ProgressBar->setValue(0);
   EditX->setValue(nIndex);
   EditY->setValue(imageCount - 1);
-  RadioGroup2->SetItems({QStringLiteral("不压缩"), QStringLiteral("压缩")});
+  RadioGroup2->SetItems({QCoreApplication::translate("ombrelia", "不压缩"), QCoreApplication::translate("ombrelia", "压缩")});
   RadioGroup2->setVisible(isPackage);
   SetClientSize(345, isPackage ? 378 : 344);
   exec();
@@ -144,9 +145,9 @@ void TfrmInPutManyDlg::RadioGroup1Click() {
   SourceFolder->setEnabled(pictures);
   SourceSheet->setEnabled(pictures);
   // With a sheet the offsets of the files are the pivots of its frames.
-  RadioButton1->setText(FromSheet() ? QStringLiteral("精灵表中心点") : QStringLiteral("同名坐标文件"));
-  RzLabel1->setText(kFirstNumber);
-  RzLabel2->setText(kLastNumber);
+  RadioButton1->setText(FromSheet() ? QCoreApplication::translate("ombrelia", "精灵表中心点") : QCoreApplication::translate("ombrelia", "同名坐标文件"));
+  RzLabel1->setText(FirstNumberText());
+  RzLabel2->setText(LastNumberText());
   if (content == bcBlank) {
     EditFileDir->setEnabled(false);
     GroupBox2->setEnabled(true);
@@ -155,21 +156,21 @@ void TfrmInPutManyDlg::RadioGroup1Click() {
     GroupBox4->setEnabled(false);
     switch (RadioGroup3->ItemIndex()) {
       case bmAppend:
-        RzLabel1->setText(kCount);
+        RzLabel1->setText(CountText());
         EditX->setEnabled(true);
         EditY->setEnabled(false);
         break;
       case bmInsert:
         EditX->setEnabled(true);
         EditY->setEnabled(true);
-        RzLabel2->setText(kCount);
+        RzLabel2->setText(CountText());
         break;
       default:
         EditX->setEnabled(true);
         EditY->setEnabled(true);
         break;
     }
-    RzLabel->setText(kPictureFolder);
+    RzLabel->setText(PictureFolderText());
     return;
   }
   // The mode part of the pictures and the offsets.
@@ -191,25 +192,25 @@ void TfrmInPutManyDlg::RadioGroup1Click() {
     GroupBox4->setEnabled(true);
     RadioGroup3->SetItemIndex(bmOverwrite);
     RadioGroup3->setEnabled(false);
-    RzLabel->setText(QStringLiteral("坐标所在文件夹:"));
+    RzLabel->setText(QCoreApplication::translate("ombrelia", "坐标所在文件夹:"));
     return;
   }
   RadioGroup3->setEnabled(true);
   GroupBox4->setEnabled(content == bcPicturesAndOffsets);
-  RzLabel->setText(FromSheet() ? kSheetFile : kPictureFolder);
+  RzLabel->setText(FromSheet() ? SheetFileText() : PictureFolderText());
 }
 
 void TfrmInPutManyDlg::EditFileDirButtonClick() {
   if (!m_Questions) return;
   if (FromSheet()) {
     TFileDialogOptions options;
-    options.title = QStringLiteral("打开精灵表");
-    options.filter = QStringLiteral("精灵表 (*.json)");
+    options.title = QCoreApplication::translate("ombrelia", "打开精灵表");
+    options.filter = QCoreApplication::translate("ombrelia", "精灵表 (*.json)");
     options.directory = QFileInfo(EditFileDir->text()).absolutePath();
     if (auto answer = m_Questions->OpenFile(options)) EditFileDir->setText(answer->path);
     return;
   }
-  if (auto folder = m_Questions->ChooseFolder(QStringLiteral("浏览文件夹"), EditFileDir->text()))
+  if (auto folder = m_Questions->ChooseFolder(QCoreApplication::translate("ombrelia", "浏览文件夹"), EditFileDir->text()))
     EditFileDir->setText(*folder);
 }
 

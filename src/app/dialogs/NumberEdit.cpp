@@ -1,5 +1,6 @@
 #include "app/dialogs/NumberEdit.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QRegularExpression>
 
@@ -29,7 +30,7 @@ bool TNumberEdit::OutOfRange() const {
 }
 
 QString TNumberEdit::RangeMessage() const {
-  return QStringLiteral("%1 超出范围 %2 到 %3").arg(cleanText().trimmed()).arg(minimum()).arg(maximum());
+  return QCoreApplication::translate("ombrelia", "%1 超出范围 %2 到 %3").arg(cleanText().trimmed()).arg(minimum()).arg(maximum());
 }
 
 QValidator::State TNumberEdit::validate(QString& input, int& pos) const {

@@ -1,6 +1,7 @@
 // The numeric edits of the command dialogs: whole numbers typed or stepped.
 #pragma once
 
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -45,7 +46,7 @@ inline QSpinBox* NewOffsetEdit(const QString& name, QWidget* parent) {
 
 // The "坐标" group: the fields EditX and EditY side by side, labelled X: and Y:.
 inline QGroupBox* NewOffsetGroup(QWidget* parent, QSpinBox*& editX, QSpinBox*& editY) {
-  auto* offsets = new QGroupBox(QStringLiteral("坐标"), parent);
+  auto* offsets = new QGroupBox(QCoreApplication::translate("ombrelia", "坐标"), parent);
   editX = NewOffsetEdit(QStringLiteral("EditX"), offsets);
   editY = NewOffsetEdit(QStringLiteral("EditY"), offsets);
   auto* offsetRow = new QHBoxLayout(offsets);

@@ -1,5 +1,6 @@
 #include "app/dialogs/OffsetDialog.h"
 
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -9,7 +10,7 @@
 
 namespace ombrelia::app {
 
-TfrmXYDlg::TfrmXYDlg(QWidget* parent) : TCommandDialog(QStringLiteral("偏移坐标"), parent) {
+TfrmXYDlg::TfrmXYDlg(QWidget* parent) : TCommandDialog(QCoreApplication::translate("ombrelia", "偏移坐标"), parent) {
   auto* offsets = NewOffsetGroup(this, EditX, EditY);
 
   auto* buttons = NewOkCancelRow(BitBtnOK, BitBtnClose);

@@ -1,5 +1,6 @@
 #include "app/dialogs/PasswordEdit.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 
 namespace ombrelia::app {
@@ -7,9 +8,9 @@ namespace ombrelia::app {
 TPasswordEdit::TPasswordEdit(const QString& text, QWidget* parent)
     : QWidget(parent), m_Edit(new QLineEdit(text, this)), m_Show(new QToolButton(this)) {
   m_Edit->setEchoMode(QLineEdit::Password);
-  m_Show->setText(QStringLiteral("显示"));
+  m_Show->setText(QCoreApplication::translate("ombrelia", "显示"));
   m_Show->setCheckable(true);
-  m_Show->setToolTip(QStringLiteral("显示或隐藏密码"));
+  m_Show->setToolTip(QCoreApplication::translate("ombrelia", "显示或隐藏密码"));
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(2);

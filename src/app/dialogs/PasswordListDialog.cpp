@@ -1,5 +1,6 @@
 #include "app/dialogs/PasswordListDialog.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -33,12 +34,12 @@ public:
 
 TFrmPassword::TFrmPassword(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
-  setWindowTitle(QStringLiteral("Pak补丁密码管理"));
+  setWindowTitle(QCoreApplication::translate("ombrelia", "Pak补丁密码管理"));
   setModal(true);
 
   StringGridPak = new QTableWidget(0, 3, this);
   StringGridPak->setObjectName(QStringLiteral("StringGridPak"));
-  StringGridPak->setHorizontalHeaderLabels({QStringLiteral("序号"), QStringLiteral("文件"), QStringLiteral("密码")});
+  StringGridPak->setHorizontalHeaderLabels({QCoreApplication::translate("ombrelia", "序号"), QCoreApplication::translate("ombrelia", "文件"), QCoreApplication::translate("ombrelia", "密码")});
   StringGridPak->verticalHeader()->hide();
   StringGridPak->verticalHeader()->setDefaultSectionSize(20);
   StringGridPak->setColumnWidth(kNumberColumn, 58);
@@ -47,18 +48,18 @@ TFrmPassword::TFrmPassword(QWidget* parent)
   StringGridPak->setSelectionMode(QAbstractItemView::ContiguousSelection);
   StringGridPak->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                                  QAbstractItemView::AnyKeyPressed);
-  StringGridPak->setToolTip(QStringLiteral("每一个Pak文件需要设置正确的读取密码，否则登录器无法正常读取该Pak文件\n"
+  StringGridPak->setToolTip(QCoreApplication::translate("ombrelia", "每一个Pak文件需要设置正确的读取密码，否则登录器无法正常读取该Pak文件\n"
                                            "修改密码后点击保存，自动获取密码状态"));
   m_PasswordDelegate = new TPasswordColumnDelegate(StringGridPak);
   StringGridPak->setItemDelegateForColumn(kPasswordColumn, m_PasswordDelegate);
 
-  ButtonPasswordAdd = new QPushButton(QStringLiteral("增加"), this);
-  ButtonPasswordClear = new QPushButton(QStringLiteral("清空"), this);
-  ButtonPasswordLoadFile = new QPushButton(QStringLiteral("导入"), this);
-  ButtonPasswordOK = new QPushButton(QStringLiteral("保存"), this);
-  CheckBoxShowPasswords = new QCheckBox(QStringLiteral("显示密码"), this);
+  ButtonPasswordAdd = new QPushButton(QCoreApplication::translate("ombrelia", "增加"), this);
+  ButtonPasswordClear = new QPushButton(QCoreApplication::translate("ombrelia", "清空"), this);
+  ButtonPasswordLoadFile = new QPushButton(QCoreApplication::translate("ombrelia", "导入"), this);
+  ButtonPasswordOK = new QPushButton(QCoreApplication::translate("ombrelia", "保存"), this);
+  CheckBoxShowPasswords = new QCheckBox(QCoreApplication::translate("ombrelia", "显示密码"), this);
   auto* advice = new QLabel(
-      QStringLiteral("可以直接把登录器配置器目录下的“登录器参数\\账号\\我的登录器\\登录器补丁读取规则”里的“Pak.txt”\n"
+      QCoreApplication::translate("ombrelia", "可以直接把登录器配置器目录下的“登录器参数\\账号\\我的登录器\\登录器补丁读取规则”里的“Pak.txt”\n"
                      "放到WIL编辑器目录里就可以读取"),
       this);
   advice->setStyleSheet(QStringLiteral("color: red;"));
@@ -120,7 +121,7 @@ void TFrmPassword::RefStringGrid() {
 void TFrmPassword::ButtonPasswordAddClick() {
   if (!m_Questions) return;
   TFileDialogOptions options;
-  options.filter = QStringLiteral("Pak文件 (*.Pak)");
+  options.filter = QCoreApplication::translate("ombrelia", "Pak文件 (*.Pak)");
   const auto answer = m_Questions->OpenFile(options);
   if (!answer) return;
   const int row = StringGridPak->rowCount();
@@ -138,13 +139,13 @@ void TFrmPassword::ButtonPasswordClearClick() {
 void TFrmPassword::ButtonPasswordLoadFileClick() {
   if (!m_List || !m_Questions) return;
   TFileDialogOptions options;
-  options.filter = QStringLiteral("文本文件 (*.txt)");
+  options.filter = QCoreApplication::translate("ombrelia", "文本文件 (*.txt)");
   const auto answer = m_Questions->OpenFile(options);
   if (!answer) return;
   try {
     m_List->LoadPakPasswords(answer->path.toStdString());
   } catch (const std::exception& e) {
-    m_Questions->Error(QStringLiteral("密码文件读取失败 ！！！\n%1").arg(QString::fromStdString(e.what())));
+    m_Questions->Error(QCoreApplication::translate("ombrelia", "密码文件读取失败 ！！！\n%1").arg(QString::fromStdString(e.what())));
   }
   RefStringGrid();
 }
@@ -168,7 +169,7 @@ void TFrmPassword::ButtonPasswordOKClick() {
   RefStringGrid();
   if (!m_List->SavePakPasswords()) {
     if (m_Questions)
-      m_Questions->Error(QStringLiteral("密码文件保存失败 ！！！\n%1")
+      m_Questions->Error(QCoreApplication::translate("ombrelia", "密码文件保存失败 ！！！\n%1")
                              .arg(QString::fromStdString(m_List->DefaultFile().string())));
     return;
   }

@@ -31,9 +31,9 @@ public:
   // The options of the last file dialog (filter, proposed name ...).
   TFileDialogOptions lastFileDialog;
 
-  void Message(const QString& text, const QString& caption = kMessageCaption) override;
-  void Error(const QString& text, const QString& caption = kMessageCaption) override;
-  bool Confirm(const QString& text, const QString& caption = kMessageCaption) override;
+  void Message(const QString& text, const QString& caption = MessageCaption()) override;
+  void Error(const QString& text, const QString& caption = MessageCaption()) override;
+  bool Confirm(const QString& text, const QString& caption = MessageCaption()) override;
   std::optional<TFileDialogAnswer> OpenFile(const TFileDialogOptions& options) override;
   std::optional<TFileDialogAnswer> SaveFile(const TFileDialogOptions& options) override;
   std::optional<QString> ChooseFolder(const QString& title, const QString& directory) override;
