@@ -376,30 +376,6 @@ Open the file again?</translation>
         <translation>Message</translation>
     </message>
     <message>
-        <source>8位色</source>
-        <translation>8-bit colour</translation>
-    </message>
-    <message>
-        <source>16位色</source>
-        <translation>16-bit colour</translation>
-    </message>
-    <message>
-        <source>24位色</source>
-        <translation>24-bit colour</translation>
-    </message>
-    <message>
-        <source>32位色</source>
-        <translation>32-bit colour</translation>
-    </message>
-    <message>
-        <source>压缩:</source>
-        <translation>Compressed:</translation>
-    </message>
-    <message>
-        <source>Pak(1) %1位色</source>
-        <translation>Pak(1) %1-bit colour</translation>
-    </message>
-    <message>
         <source>位色</source>
         <translation>-bit colour</translation>
     </message>
@@ -882,6 +858,14 @@ into the editor’s folder to be read here</translation>
 %1</source>
         <translation>The password list could not be saved.
 %1</translation>
+    </message>
+    <message>
+        <source>%1位色</source>
+        <translation>%1-bit colour</translation>
+    </message>
+    <message>
+        <source> 压缩:</source>
+        <translation> Compressed:</translation>
     </message>
 </context>
 </TS>
