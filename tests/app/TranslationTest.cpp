@@ -119,6 +119,7 @@ class TranslationTest : public QObject {
 private slots:
   void cleanup() { InstallLanguage(*qApp, TLanguage::Chinese); }
   void everyWindowIsInEnglish();
+  void questionsAndMessagesAreInEnglish();
   void chineseIsTheDefault();
   void textsOfTheLayersAreTranslated();
   void translationFileIsComplete();
@@ -136,6 +137,22 @@ void TranslationTest::everyWindowIsInEnglish() {
     if (text.contains(kChinese)) chinese << where + QStringLiteral(": ") + text;
   QVERIFY2(chinese.isEmpty(), qPrintable(chinese.join(QLatin1Char('\n'))));
   QCOMPARE(e.f.window->Actions().Button(TToolId::OpenFile)->text(), QStringLiteral("Open"));
+}
+
+// The message boxes, confirmations and file dialogs of commands go through
+// the questions interface; each text they were given is English.
+void TranslationTest::questionsAndMessagesAreInEnglish() {
+  QVERIFY(InstallLanguage(*qApp, TLanguage::English));
+  EditorWithPreview e;
+  e.preview->close();
+  QStringList filters;
+  for (TToolId id : {TToolId::ChangeImageSize, TToolId::Undo, TToolId::SaveBMP, TToolId::OpenFile}) {
+    e.f.window->Actions().Trigger(id);
+    filters << e.f.questions.lastFileDialog.title + QLatin1Char(' ') + e.f.questions.lastFileDialog.filter;
+  }
+  QCOMPARE(e.f.questions.asked.size(), 3);  // trim's result and two file dialogs (nothing to undo)
+  for (const QString& text : e.f.questions.asked + filters) QVERIFY2(!text.contains(kChinese), qPrintable(text));
+  QVERIFY(!MessageCaption().contains(kChinese));
 }
 
 void TranslationTest::chineseIsTheDefault() {
