@@ -867,5 +867,9 @@ into the editor’s folder to be read here</translation>
         <source> 压缩:</source>
         <translation> Compressed:</translation>
     </message>
+    <message>
+        <source>图片导出已停止</source>
+        <translation>The export was stopped</translation>
+    </message>
 </context>
 </TS>
