@@ -871,5 +871,9 @@ into the editor’s folder to be read here</translation>
         <source>图片导出已停止</source>
         <translation>The export was stopped</translation>
     </message>
+    <message>
+        <source>转换已停止</source>
+        <translation>The conversion was stopped</translation>
+    </message>
 </context>
 </TS>
