@@ -17,7 +17,7 @@
     </message>
     <message>
         <source>密码更改</source>
-        <translation>Password</translation>
+        <translation>Set password</translation>
     </message>
     <message>
         <source>导入</source>
