@@ -46,7 +46,6 @@ void TfrmDelDlg::Open(int32_t nIndex, TRun run) {
   m_ProgressBar->setValue(0);
   EditX->setValue(nIndex);
   EditY->setValue(nIndex);
-  QCoreApplication::processEvents();
   exec();
   m_Run = nullptr;
 }
