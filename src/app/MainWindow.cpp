@@ -164,8 +164,17 @@ void TfrmMain::BuildLayout() {
   m_MainSplitter->addWidget(m_RightSplitter);
   // The folder pane gives the toolbar the room it needs at the window's first
   // size: the sixteen buttons at their widths and the ones after them as icons.
-  const int folderWidth = std::min(198, 1173 - m_MainSplitter->handleWidth() - m_Actions->WidthNeeded(true) - kNumberFieldSpace);
-  m_MainSplitter->setSizes({folderWidth, 1173 - folderWidth});
+  // Where the captions are longer (English), the window starts wider rather
+  // than squeezing the folder names.
+  constexpr int kLeastFolderWidth = 140;
+  int folderWidth = std::min(198, 1173 - m_MainSplitter->handleWidth() - m_Actions->WidthNeeded(true) - kNumberFieldSpace);
+  if (folderWidth < kLeastFolderWidth) {
+    resize(width() + kLeastFolderWidth - folderWidth, height());
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+      move(screen->availableGeometry().center() - rect().center());
+    folderWidth = kLeastFolderWidth;
+  }
+  m_MainSplitter->setSizes({folderWidth, width() - folderWidth});
   m_MainSplitter->setStretchFactor(1, 1);
   m_Folders->Splitter()->setSizes({289, 711 - 19 - 289});
   setCentralWidget(m_MainSplitter);
