@@ -90,12 +90,12 @@ set -eu
 OMBRELIA_HOME='%1' '%2' > '%3/editor.log' 2>&1 &
 editor=$!
 window=$(xdotool search --sync --name '资源编辑器' | head -1)
-sleep 2.5
+sleep 4
 xdotool mousemove --window "$window" %4 %5 click --repeat 2 --delay 80 1
-sleep 2
+sleep 3
 import -window "$window" '%3/opened.png'
 xdotool mousemove --window "$window" %6 %7 click 1
-sleep 1
+sleep 1.5
 import -window "$window" '%3/picked.png'
 kill $editor
 )").arg(home, QStringLiteral(OMBRELIA_EDITOR_PATH), shots)
