@@ -6,7 +6,6 @@
 #include <functional>
 #include <memory>
 
-#include "app/Job.h"
 #include "app/LogFile.h"
 #include "app/commands/CommandSupport.h"
 #include "app/dialogs/FileNames.h"
@@ -100,22 +99,18 @@ void StartConversion(TCommandContext& c, TfrmConvertDlg& dialog, const TConvertC
   };
   const std::string source = choice.source.toStdString(), target = choice.target.toStdString();
   const bool folderMode = choice.folderMode;
-  auto* job = new TJob(
+  if (!folderMode) dialog.LabelFileCount->setText(QStringLiteral("0/1"));
+  dialog.RunJob(
       [=, &dialog](IProgress& progress) {
         TConvertRelay relay(progress, &dialog, fileStarted);
         return folderMode ? ConvertFolder(source, target, options, &relay)
                           : ConvertLibraryFile(source, target, options, &relay);
       },
-      &dialog);
-  dialog.StartWork([job] { job->Cancel(); });
-  if (!folderMode) dialog.LabelFileCount->setText(QStringLiteral("0/1"));
-  job->Start([&dialog, shown](int64_t done, int64_t total) { dialog.ShowFileProgress(*shown, int(done), int(total)); },
-             [&c, &dialog, job, folderMode](const TTransferResult& result) {
-               job->deleteLater();
-               if (!folderMode && result.ok) dialog.LabelFileCount->setText(QStringLiteral("1/1"));
-               dialog.WorkDone();
-               ReportConversion(c, dialog, result);
-             });
+      [&dialog, shown](int64_t done, int64_t total) { dialog.ShowFileProgress(*shown, int(done), int(total)); },
+      [&c, &dialog, folderMode](const TTransferResult& result) {
+        if (!folderMode && result.ok) dialog.LabelFileCount->setText(QStringLiteral("1/1"));
+        ReportConversion(c, dialog, result);
+      });
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 #include <QCoreApplication>
 
 
-#include "app/Job.h"
 #include "app/commands/CommandSupport.h"
 #include "app/commands/EditRecorder.h"
 #include "transfers/BatchExport.h"
@@ -67,24 +66,20 @@ void StartBatchExport(TCommandContext& c, TfrmOutPutDlg& dialog, const TExportMa
   }
   TGameImages& library = *c.state.Library();
   const std::filesystem::path folder = ToPath(choice.folder);
-  auto* job = new TJob(
-      [&library, folder, choice](IProgress& progress) {
-        return ExportImages(library, folder, choice.format, choice.first, choice.last, &progress);
-      },
-      &dialog);
-  dialog.StartWork([job] { job->Cancel(); });
   QProgressBar* bar = dialog.ProgressBar();
   bar->setRange(0, int(choice.last - choice.first + 1));
   bar->setValue(0);
-  job->Start([bar](int64_t done, int64_t) { bar->setValue(int(done)); },
-             [&c, &dialog, job](const TTransferResult& result) {
-               job->deleteLater();
-               dialog.WorkDone();
-               ReportBatchExport(c, result);
-               // A refused export leaves the dialog open for another choice,
-               // unless the user already asked to leave.
-               if (!Refused(result) || dialog.CancelPressed()) dialog.accept();
-             });
+  dialog.RunJob(
+      [&library, folder, choice](IProgress& progress) {
+        return ExportImages(library, folder, choice.format, choice.first, choice.last, &progress);
+      },
+      [bar](int64_t done, int64_t) { bar->setValue(int(done)); },
+      [&c, &dialog](const TTransferResult& result) {
+        ReportBatchExport(c, result);
+        // A refused export leaves the dialog open for another choice,
+        // unless the user already asked to leave.
+        if (!Refused(result) || dialog.CancelPressed()) dialog.accept();
+      });
 }
 
 }  // namespace

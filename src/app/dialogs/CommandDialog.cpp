@@ -60,6 +60,16 @@ void TCommandDialog::SetClientSize(int width, int height) {
   setFixedSize(std::max(width, needed.width()), std::max(height, needed.height()));
 }
 
+void TCommandDialog::RunJob(TJob::TWork work, TJob::TOnProgress onProgress, TJob::TOnFinished onFinished) {
+  auto* job = new TJob(std::move(work), this);
+  StartWork([job] { job->Cancel(); });
+  job->Start(std::move(onProgress), [this, job, finished = std::move(onFinished)](const TTransferResult& result) {
+    job->deleteLater();
+    WorkDone();
+    if (finished) finished(result);
+  });
+}
+
 void TCommandDialog::StartWork(std::function<void()> cancel) {
   m_Cancel = std::move(cancel);
   m_boCancelPressed = false;

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "app/Job.h"
 #include "core/Progress.h"
 
 namespace ombrelia::app {
@@ -42,10 +43,11 @@ public:
   explicit TCommandDialog(const QString& caption, QWidget* parent = nullptr);
 
   bool Working() const { return m_boWorking; }
-  // Work that runs as a job has started: the dialog works, and its cancel
-  // button (SetCancelButton), Esc or reject ask the work once to stop
-  // through cancel, instead of closing.
-  void StartWork(std::function<void()> cancel);
+  // Runs work as a job of this dialog: the dialog works while it runs, and
+  // its cancel button (SetCancelButton), Esc or reject ask the job once to
+  // stop instead of closing; once it has ended the dialog is idle again and
+  // onFinished gets the result.
+  void RunJob(TJob::TWork work, TJob::TOnProgress onProgress, TJob::TOnFinished onFinished);
   // The work has ended: its controls come back (and closing is allowed)
   // before its result is shown over the dialog, which stays open.
   void WorkDone();
@@ -93,6 +95,10 @@ protected:
   QProgressBar* m_ProgressBar;
 
 private:
+  // The job has started: the dialog works, and cancel is what its cancel
+  // button, Esc or reject call (once) instead of closing.
+  void StartWork(std::function<void()> cancel);
+
   bool m_boWorking = false;
   bool m_boCancelPressed = false;
   std::function<void()> m_Cancel;

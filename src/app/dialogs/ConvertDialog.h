@@ -2,7 +2,7 @@
 // folder, into a package or a WZL library. The dialog holds the mode, the
 // kind, the source and target fields with their browse buttons, the
 // compression choice and the package password; pressing "转换" hands the
-// choice to the command, which starts the conversion as a job (StartWork);
+// choice to the command, which starts the conversion as the dialog's job (RunJob);
 // the dialog shows the file counter, the file and image in its caption and
 // the progress, refuses to close, and "取消" (or Esc) stops the conversion.
 // The dialog stays open afterwards and keeps its fields.

@@ -1,7 +1,7 @@
 // "批量导出图片": the target folder, the range of image numbers (with two
 // helpers that step the last number in blocks of 360) and the picture
 // format. Pressing "高速导出" hands the choice to the command, which starts
-// the export as a job (StartWork) and returns; the dialog then shows its
+// the export as the dialog's job (RunJob) and returns; the dialog then shows its
 // progress and refuses to close, and "取消" (or Esc) asks the export to stop.
 // When the export has ended the dialog closes, or stays open and idle when
 // nothing could be started (a range outside the library, a folder that
