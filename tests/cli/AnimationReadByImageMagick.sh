@@ -8,17 +8,7 @@
 #
 # usage: AnimationReadByImageMagick.sh OMBRELIA_CLI CORPORA_DIR
 set -euo pipefail
-cli=$1
-corpora=$2
-if ! command -v identify >/dev/null; then
-  echo "identify (ImageMagick) is missing: scripts/deps installs it" >&2
-  exit 1
-fi
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export OMBRELIA_HOME="$work/home"
-mkdir -p "$OMBRELIA_HOME"
+source "$(dirname "${BASH_SOURCE[0]}")/ImageMagickSetup.sh"
 
 # Five frames of 32 x 32, each at an offset of its own from the standing point.
 frames="$work/frames"

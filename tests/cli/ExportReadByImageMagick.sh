@@ -8,18 +8,7 @@
 #
 # usage: ExportReadByImageMagick.sh OMBRELIA_CLI CORPORA_DIR
 set -euo pipefail
-cli=$1
-corpora=$2
-if ! command -v identify >/dev/null; then
-  echo "identify (ImageMagick) is missing: scripts/deps installs it" >&2
-  exit 1
-fi
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-# Settings and the password list of a program folder of its own.
-export OMBRELIA_HOME="$work/home"
-mkdir -p "$OMBRELIA_HOME"
+source "$(dirname "${BASH_SOURCE[0]}")/ImageMagickSetup.sh"
 
 # Pictures to import, from the public conformance sets: 1, 4 and 8 bits with
 # a palette, 16, 24 and 32 bits, a single pixel, and red, green, blue and
