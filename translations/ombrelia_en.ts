@@ -875,5 +875,13 @@ into the editor’s folder to be read here</translation>
         <source>转换已停止</source>
         <translation>The conversion was stopped</translation>
     </message>
+    <message>
+        <source>操作尚未完成。停止它并退出吗？</source>
+        <translation>The operation has not finished. Stop it and quit?</translation>
+    </message>
+    <message>
+        <source>操作已停止，文件没有修改</source>
+        <translation>Stopped; the file was not changed.</translation>
+    </message>
 </context>
 </TS>

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "app/Job.h"
 #include "app/LastEdit.h"
 #include "core/GameImages.h"
 #include "core/Progress.h"
@@ -34,6 +35,7 @@ struct EditorState {
   std::unique_ptr<TGameImages> g_OpenLibrary;  // the open library, or none
   std::unique_ptr<TLastEdit> g_LastEdit;       // what "撤销" takes back, or none
   bool g_boBusy = false;                       // a command runs: every other command returns at once
+  bool g_boChanging = false;                   // a job writes the open library: nothing else reads it meanwhile
   bool g_boEditsHeld = false;                  // the open library is damaged: no edit until the user allows it
   QString g_sCurrentDir;                       // the folder last chosen in the folder tree
 
@@ -82,9 +84,12 @@ public:
   virtual void UpdateActions() = 0;
   // The parent of the command's dialogs.
   virtual QWidget* DialogParent() = 0;
-  // The main window's progress bar (under the picture view), for commands
-  // that have no dialog of their own to show progress in (trim all).
-  virtual IProgress& MainProgress() = 0;
+  // Runs work as a job of the window, for commands without a dialog of
+  // their own to show it in (trim all, a drop): the progress bar under the
+  // picture with its cancel button (and Esc) while it runs; onFinished on
+  // the window's thread once it has ended. The command ends with the job:
+  // the window takes its buttons and the file list back after onFinished.
+  virtual void RunJob(TJob::TWork work, TJob::TOnFinished onFinished) = 0;
 };
 
 }  // namespace ombrelia::app

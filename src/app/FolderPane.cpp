@@ -15,7 +15,6 @@
 #include <filesystem>
 
 #include "app/AppHome.h"
-#include "app/Responsive.h"
 
 namespace ombrelia::app {
 
@@ -134,18 +133,43 @@ bool TFolderPane::IsLibraryName(const QString& name) {
 void TFolderPane::ListLibraryFiles(const QString& dir) {
   const int listing = ++m_nListing;
   m_List->clear();
+  m_sFileToSelect.clear();
   std::error_code ec;
-  std::filesystem::directory_iterator it(ToNativePath(dir), ec), end;
-  for (; !ec && it != end; it.increment(ec)) {
-    // The window stays alive in a large folder; a folder chosen meanwhile
-    // ends this listing, and so does the end of the program.
-    KeepResponsive();
-    if (listing != m_nListing || QCoreApplication::closingDown()) return;
+  m_Rest = std::make_shared<std::filesystem::directory_iterator>(ToNativePath(dir), ec);
+  if (ec) {
+    m_Rest.reset();
+    return;
+  }
+  ListMore(listing);
+}
+
+void TFolderPane::ListMore(int listing) {
+  // A folder chosen meanwhile has its own listing.
+  if (listing != m_nListing || !m_Rest) return;
+  // Entries per part: a folder of the usual size is listed at once; one of
+  // a hundred thousand files (or on a slow drive) leaves the window its
+  // events between parts.
+  constexpr int kEntriesPerPart = 2048;
+  std::filesystem::directory_iterator& it = *m_Rest;
+  std::error_code ec;
+  for (int n = 0; n < kEntriesPerPart && it != std::filesystem::directory_iterator(); ++n, it.increment(ec)) {
+    if (ec) break;
     std::error_code typeError;
     if (it->is_directory(typeError)) continue;
     const QString name = FromNativePath(it->path().filename().string());
-    if (IsLibraryName(name)) m_List->addItem(name);
+    if (!IsLibraryName(name)) continue;
+    m_List->addItem(name);
+    if (!m_sFileToSelect.isEmpty() && name.compare(m_sFileToSelect, Qt::CaseInsensitive) == 0) {
+      m_List->setCurrentRow(m_List->count() - 1);
+      m_sFileToSelect.clear();
+    }
   }
+  if (ec || it == std::filesystem::directory_iterator()) {
+    m_Rest.reset();
+    m_sFileToSelect.clear();
+    return;
+  }
+  QTimer::singleShot(0, this, [this, listing] { ListMore(listing); });
 }
 
 QStringList TFolderPane::FileNames() const {
@@ -165,6 +189,7 @@ bool TFolderPane::SelectFileNamed(const QString& name) {
       return true;
     }
   }
+  if (Listing()) m_sFileToSelect = name;
   return false;
 }
 

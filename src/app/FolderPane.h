@@ -6,6 +6,8 @@
 #pragma once
 
 #include <QStringList>
+#include <filesystem>
+#include <memory>
 #include <QWidget>
 
 class QFileSystemModel;
@@ -29,12 +31,16 @@ public:
   // The folder selected in the tree; empty when none or not a file-system folder.
   QString SelectedFolder() const;
 
-  // ListLibraryFiles: empties the list and lists dir's library files.
+  // ListLibraryFiles: empties the list and lists dir's library files. A
+  // large folder is listed in parts between the window's events (a folder
+  // chosen meanwhile ends the listing); Listing() is true until the last.
   void ListLibraryFiles(const QString& dir);
+  bool Listing() const { return m_Rest != nullptr; }
   QStringList FileNames() const;
   int CurrentFile() const;
   void SetCurrentFile(int row);
-  // Selects, without opening it, the first item equal to name ignoring case.
+  // Selects, without opening it, the first item equal to name ignoring case;
+  // while the folder is still being listed, the item once it is listed.
   bool SelectFileNamed(const QString& name);
 
   QTreeView* Tree() const { return m_Tree; }
@@ -56,12 +62,16 @@ protected:
 private:
   // Shows a folder of the tree: its row in the middle, its name from the left.
   void ScrollToFolder(const QModelIndex& index);
+  // Lists the next part of the folder; schedules the part after it.
+  void ListMore(int listing);
 
   QSplitter* m_Splitter = nullptr;
   QTreeView* m_Tree = nullptr;
   QFileSystemModel* m_Model = nullptr;
   QListWidget* m_List = nullptr;
   int m_nListing = 0;  // counts listings, so that a newer one ends an older one
+  std::shared_ptr<std::filesystem::directory_iterator> m_Rest;  // where the listing goes on; none when done
+  QString m_sFileToSelect;  // SelectFileNamed's name not yet listed
   QString m_sPendingFolder;  // selected and kept in view until the user takes over the tree
 };
 

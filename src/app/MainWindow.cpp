@@ -11,6 +11,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -123,6 +124,8 @@ TfrmMain::TfrmMain(EditorState& state, IQuestions* questions, QWidget* parent)
 }
 
 TfrmMain::~TfrmMain() {
+  // A job of the window stops (and is waited for) while the library is there.
+  delete m_WindowJob.data();
   // An animation preview may still be reading a frame on its thread: it ends
   // (and waits for the read) while the library is there.
   qDeleteAll(findChildren<TAnimationPreview*>());
@@ -202,6 +205,11 @@ void TfrmMain::BuildLayout() {
     if (!m_State.g_boBusy) ShowImage(m_State.g_nSelCol, m_State.g_nSelRow);
   };
   connect(m_Picture, &TPictureView::transparencyToggled, this, showAgain);
+  // Esc stops the window's job, as its "取消" button does.
+  m_CancelKey = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+  m_CancelKey->setEnabled(false);
+  connect(m_CancelKey, &QShortcut::activated, this, &TfrmMain::CancelJob);
+  connect(m_Picture, &TPictureView::cancelRequested, this, &TfrmMain::CancelJob);
   connect(m_Picture, &TPictureView::boxResized, this, showAgain);
 
   // The zoom of the picture: its keys also while the grid has the focus, and
@@ -224,6 +232,7 @@ void TfrmMain::BuildLayout() {
   auto* exportSheet = new QAction(QCoreApplication::translate("ombrelia", "导出精灵表…"), m_Grid);
   exportSheet->setObjectName(QStringLiteral("GridExportSheet"));
   connect(exportSheet, &QAction::triggered, this, [this] {
+    if (m_State.g_boBusy) return;  // a job may be changing the library
     const auto [first, last] = m_Grid->SelectedImages();
     auto c = Context();
     CommandExportSheet(c, first, last);
@@ -306,11 +315,40 @@ void TfrmMain::RunTool(TToolId id) {
     case TToolId::Preview: ShowAnimationPreview(); break;
     case TToolId::Undo: { auto c = Context(); CommandUndo(c); break; }
   }
-  if (command) {
-    m_Guard->AfterCommand();
-    UpdateLogSecrets();  // the password list may have changed
-    EndCommand();
-  }
+  // A command that runs as a job of the window ends with the job.
+  if (command && !m_WindowJob) FinishCommand();
+}
+
+void TfrmMain::FinishCommand() {
+  m_Guard->AfterCommand();
+  UpdateLogSecrets();  // the password list may have changed
+  EndCommand();
+}
+
+void TfrmMain::RunJob(TJob::TWork work, TJob::TOnFinished onFinished) {
+  if (m_WindowJob) return;  // the busy flag keeps a second command out
+  auto* job = new TJob(std::move(work), this);
+  m_WindowJob = job;
+  m_Folders->FileList()->setEnabled(false);
+  m_Picture->BeginProgress(0, true);
+  m_CancelKey->setEnabled(true);
+  job->Start([this](int64_t done, int64_t total) { m_Picture->ShowProgress(done, total); },
+             [this, job, finished = std::move(onFinished)](const TTransferResult& result) {
+               job->deleteLater();
+               m_WindowJob = nullptr;
+               m_CancelKey->setEnabled(false);
+               m_Picture->EndProgress();
+               if (finished) finished(result);
+               FinishCommand();
+               if (m_boCloseAfterJob) close();
+             });
+}
+
+void TfrmMain::CancelJob() {
+  if (!m_WindowJob || m_WindowJob->CancelRequested()) return;
+  // Asked once; the work ends after the image it is at.
+  m_WindowJob->Cancel();
+  m_Picture->CancelButton()->setEnabled(false);
 }
 
 // However a command ended (done, refused, cancelled, failed), the window is
@@ -341,8 +379,6 @@ void TfrmMain::ToolButtonOpenFileClick() {
 }
 
 void TfrmMain::UpdateActions() { m_Actions->UpdateActions(); }
-
-IProgress& TfrmMain::MainProgress() { return m_Picture->Progress(); }
 
 void TfrmMain::SetStatusText(int pane, const QString& text) {
   if (pane < 0 || pane >= int(m_Panes.size())) return;
@@ -638,8 +674,7 @@ void TfrmMain::FilesDropped(const QStringList& paths, int32_t index) {
   if (m_State.g_boEditsHeld || !m_Guard->BeforeEdit()) return;
   auto c = Context();
   CommandDropImport(c, paths, index);
-  m_Guard->AfterCommand();
-  EndCommand();
+  if (!m_WindowJob) FinishCommand();
 }
 
 void TfrmMain::dragEnterEvent(QDragEnterEvent* event) {
@@ -659,9 +694,17 @@ void TfrmMain::dropEvent(QDropEvent* event) {
 }
 
 void TfrmMain::closeEvent(QCloseEvent* event) {
-  // FormCloseQuery: never while a command runs.
+  // FormCloseQuery: never while a command runs. A job of the window may be
+  // stopped first: the window closes once it has ended.
   if (m_State.g_boBusy) {
     event->ignore();
+    if (!m_WindowJob || m_boCloseAfterJob) return;
+    if (!m_Questions->Confirm(QCoreApplication::translate("ombrelia", "操作尚未完成。停止它并退出吗？"))) return;
+    m_boCloseAfterJob = true;
+    if (m_WindowJob)
+      CancelJob();
+    else
+      QTimer::singleShot(0, this, &QWidget::close);  // it ended while the question was open
     return;
   }
   m_Layout->Save();

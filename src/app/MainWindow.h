@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QTimer>
 #include <array>
 #include <functional>
@@ -19,6 +20,7 @@
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QShortcut;
 class QSplitter;
 
 namespace ombrelia::app {
@@ -62,7 +64,11 @@ public:
   QString StatusText(int pane) const override;
   void UpdateActions() override;
   QWidget* DialogParent() override { return this; }
-  IProgress& MainProgress() override;
+  void RunJob(TJob::TWork work, TJob::TOnFinished onFinished) override;
+  // Whether a job of the window runs (RunJob), and asking it to stop (its
+  // "取消" button and Esc do).
+  bool JobRunning() const { return m_WindowJob != nullptr; }
+  void CancelJob();
 
   void CloseLibrary();
   // The deferred start-up (TimerStartTimer); runs once.
@@ -113,6 +119,9 @@ private:
   void BuildLayout();
   QWidget* BuildToolbar();
   void RunTool(TToolId id);
+  // After a command, or after its job: the changed-on-disk check, the
+  // password list's secrets for the log, and EndCommand.
+  void FinishCommand();
   void EndCommand();
   void ToolButtonOpenFileClick();
   void ToolButtonHomePageClick();
@@ -150,6 +159,9 @@ private:
   QTimer m_TimerStart;
   bool m_boStarted = false;
   bool m_boOpening = false;  // OpenLibraryFile runs: the read events drive the progress bar
+  QPointer<TJob> m_WindowJob;     // the job RunJob started, until it has ended
+  QShortcut* m_CancelKey = nullptr;  // Esc while the window's job runs
+  bool m_boCloseAfterJob = false;  // the user closed the window during the job and chose to stop it
   QString m_sStartFile;
 };
 

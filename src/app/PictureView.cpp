@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -17,7 +18,6 @@
 
 #include "app/ImageConvert.h"
 #include "app/PictureCanvas.h"
-#include "app/Responsive.h"
 #include "core/Dib.h"
 
 namespace ombrelia::app {
@@ -46,6 +46,11 @@ TPictureView::TPictureView(QWidget* parent) : QWidget(parent) {
   m_Progress->setFixedHeight(17);
   m_Progress->setTextVisible(false);
   m_Progress->hide();
+  m_Cancel = new QPushButton(QCoreApplication::translate("ombrelia", "取消"), m_Box);
+  m_Cancel->setObjectName(QStringLiteral("ProgressCancel"));
+  m_Cancel->setFocusPolicy(Qt::NoFocus);
+  m_Cancel->hide();
+  connect(m_Cancel, &QPushButton::clicked, this, &TPictureView::cancelRequested);
   m_Box->installEventFilter(this);
   TakeZoomKeysFrom(m_Box);
 
@@ -128,9 +133,7 @@ bool TPictureView::eventFilter(QObject* watched, QEvent* event) {
       ZoomKey(*static_cast<QKeyEvent*>(event))) {
     return true;
   }
-  if (watched == m_Box && event->type() == QEvent::Resize) {
-    m_Progress->setGeometry(0, m_Box->height() - m_Progress->height(), m_Box->width(), m_Progress->height());
-  }
+  if (watched == m_Box && event->type() == QEvent::Resize) PlaceProgress();
   if (watched == m_Box->viewport()) {
     if (event->type() == QEvent::Resize) {
       emit boxResized();
@@ -210,20 +213,43 @@ bool TPictureView::ZoomKey(const QKeyEvent& key) {
   }
 }
 
-void TPictureView::BeginProgress(int64_t total) {
+void TPictureView::PlaceProgress() {
+  const int height = std::max(m_Progress->height(), m_Cancel->isVisible() ? m_Cancel->sizeHint().height() : 0);
+  const int top = m_Box->height() - height;
+  int width = m_Box->width();
+  if (m_Cancel->isVisible()) {
+    const int buttonWidth = m_Cancel->sizeHint().width();
+    width -= buttonWidth;
+    m_Cancel->setGeometry(width, top, buttonWidth, height);
+  }
+  m_Progress->setGeometry(0, top + height - m_Progress->height(), std::max(0, width), m_Progress->height());
+}
+
+void TPictureView::BeginProgress(int64_t total, bool cancellable) {
   m_Progress->setRange(0, int(std::clamp<int64_t>(total, 0, INT32_MAX)));
   m_Progress->setValue(0);
+  m_Cancel->setEnabled(true);
+  m_Cancel->setVisible(cancellable);
+  PlaceProgress();
   m_Progress->show();
   m_Progress->raise();
-  KeepResponsive(true);
+  m_Cancel->raise();
 }
 
 void TPictureView::StepProgress(int64_t done) {
   m_Progress->setValue(int(std::clamp<int64_t>(done, 0, m_Progress->maximum())));
-  KeepResponsive();
 }
 
-void TPictureView::EndProgress() { m_Progress->hide(); }
+void TPictureView::ShowProgress(int64_t done, int64_t total) {
+  const int maximum = int(std::clamp<int64_t>(total, 0, INT32_MAX));
+  if (m_Progress->maximum() != maximum) m_Progress->setRange(0, maximum);
+  StepProgress(done);
+}
+
+void TPictureView::EndProgress() {
+  m_Progress->hide();
+  m_Cancel->hide();
+}
 
 int64_t TPictureView::ProgressValue() const { return m_Progress->value(); }
 

@@ -18,13 +18,13 @@
 #include <functional>
 
 #include "app/ZoomState.h"
-#include "core/Progress.h"
 
 class QAction;
 class QKeyEvent;
 class QLabel;
 class QMenu;
 class QProgressBar;
+class QPushButton;
 class QScrollArea;
 
 namespace ombrelia {
@@ -74,14 +74,15 @@ public:
   bool ZoomKey(const QKeyEvent& key);
   QAction* TransparentAction() const { return m_Transparent; }
 
-  // The progress bar under the picture.
+  // The progress bar under the picture; with cancellable, a "取消" button at
+  // its right end (emits cancelRequested).
   QProgressBar* ProgressBar() const { return m_Progress; }
-  void BeginProgress(int64_t total);
+  QPushButton* CancelButton() const { return m_Cancel; }
+  void BeginProgress(int64_t total, bool cancellable = false);
   void StepProgress(int64_t done);
+  void ShowProgress(int64_t done, int64_t total);
   void EndProgress();
   int64_t ProgressValue() const;
-  // The bar as the progress delegate of a long operation.
-  IProgress& Progress() { return m_ProgressDelegate; }
 
 signals:
   // The check mark of "透明显示" changed; the window shows the image again.
@@ -90,23 +91,16 @@ signals:
   void boxResized();
   // The zoom in use changed (the window shows ZoomText in the status bar).
   void zoomChanged();
+  // The progress's "取消" button was pressed.
+  void cancelRequested();
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-  class TBarProgress : public IProgress {
-  public:
-    explicit TBarProgress(TPictureView& view) : m_View(view) {}
-    void Begin(int64_t total) override { m_View.BeginProgress(total); }
-    void Step(int64_t done, int64_t) override { m_View.StepProgress(done); }
-    void End() override { m_View.EndProgress(); }
-
-  private:
-    TPictureView& m_View;
-  };
-
   void Place();
+  // The bar along the box's bottom edge, short of the button when it shows.
+  void PlaceProgress();
   void ApplyZoom(const std::function<void()>& change);
 
   QScrollArea* m_Box = nullptr;
@@ -116,10 +110,10 @@ private:
   int m_nPlacedPercent = 100;  // the percentage of the last placing
   QList<QObject*> m_ZoomKeySources;
   QProgressBar* m_Progress = nullptr;
+  QPushButton* m_Cancel = nullptr;
   QMenu* m_Menu = nullptr;
   QAction* m_Transparent = nullptr;
   QImage m_Picture;
-  TBarProgress m_ProgressDelegate{*this};
 };
 
 }  // namespace ombrelia::app

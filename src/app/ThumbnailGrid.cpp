@@ -91,6 +91,8 @@ const QImage* TThumbnailGrid::Thumbnail(int32_t index) {
 }
 
 void TThumbnailGrid::DrawCell(QPainter& painter, int col, int row, const QRect& rect) {
+  // While a command runs (its job may be changing the library) the cells
+  // stay empty until the next repaint.
   if (!m_State.IsOpen() || m_State.g_boBusy) return;
   const int64_t n = int64_t(row) * kColumns + col;
   if (n < 0 || n >= m_State.g_OpenLibrary->ImageCount()) return;
@@ -185,7 +187,8 @@ void TThumbnailGrid::mousePressEvent(QMouseEvent* event) {
   const bool shift = event->modifiers() & Qt::ShiftModifier;
   // On the selected range the press becomes a click when released, or a drag
   // out when the mouse moves on.
-  m_boPressOnSelection = !shift && m_MakeDragData && m_Selection.contains(cell) && SelectedImages().first >= 0;
+  m_boPressOnSelection =
+      !shift && m_MakeDragData && !m_State.g_boBusy && m_Selection.contains(cell) && SelectedImages().first >= 0;
   m_PressPos = event->position().toPoint();
   if (!m_boPressOnSelection) MoveCurrent(cell.x(), cell.y(), shift);
 }
@@ -220,8 +223,9 @@ std::pair<int32_t, int32_t> TThumbnailGrid::SelectedImages() const {
 }
 
 void TThumbnailGrid::StartDragOut() {
+  if (m_State.g_boBusy) return;
   const auto [first, last] = SelectedImages();
-  if (first < 0 || m_State.g_boBusy) return;
+  if (first < 0) return;
   QMimeData* data = m_MakeDragData(first, last);
   if (!data) return;
   auto* drag = new QDrag(this);

@@ -32,6 +32,7 @@ void RunChange(CommandHarness& h, const QString& password, bool backup, QString*
     d.EditPassword->setText(password);
     d.CheckBoxBack->setChecked(backup);
     Click(d.BitBtnOK);
+    WaitForWork(d);
     if (shownAfter) *shownAfter = d.EditPassword->text();
     d.close();
   });
@@ -75,6 +76,7 @@ void ChangePasswordDialogTest::changeWithBackupUpdatesTheListedEntry() {
     d.EditPassword->setText(QStringLiteral("新密码1"));
     d.CheckBoxBack->setChecked(true);
     Click(d.BitBtnOK);
+    WaitForWork(d);
     d.close();
   });
   CommandChangePassword(h.context);

@@ -53,7 +53,11 @@ void DropOnCell(TThumbnailGrid& grid, const QStringList& paths, int col, int row
   QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(grid.viewport(), &drop);
   QVERIFY(drop.isAccepted());
-  QCoreApplication::processEvents();  // the import runs after the drop
+  QCoreApplication::processEvents();  // the import starts after the drop
+  // and runs as a job of the window.
+  auto* window = qobject_cast<TfrmMain*>(grid.window());
+  QVERIFY(window);
+  QTRY_VERIFY_WITH_TIMEOUT(!window->JobRunning(), 20000);
 }
 
 // Three pictures "a".."c" of widths 4, 5 and 6 with offset files giving x = 100 + i.

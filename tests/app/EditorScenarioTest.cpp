@@ -82,6 +82,7 @@ void EditorScenarioTest::importTrimExportAndDeleteFromTheToolbar() {
   w.ShowImage(4, 0);
   const QSize untrimmed = w.Picture().Picture().size();
   Click(w.Actions().Button(TToolId::ChangeImageSizeAll));
+  QTRY_VERIFY(!w.JobRunning());
   QVERIFY2(f.questions.LastMessage().startsWith(QStringLiteral("优化成功(")), qPrintable(f.questions.LastMessage()));
   for (int i = 0; i < 5; ++i) {
     QVERIFY(f.state.Library()->GetBitmap(3 + i)->Width() < 8 + 4 * i + 6);

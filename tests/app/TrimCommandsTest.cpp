@@ -69,6 +69,9 @@ void TrimCommandsTest::trimAllCountsTheChangedImages() {
   const std::string wil = WriteTestLibrary(h.work, "lib", t_Wil, 8, Images(120, 7));
   h.Open(wil);
   CommandTrimAll(h.context);
+  QVERIFY(h.state.g_boBusy && h.state.g_boChanging);  // until the job has ended
+  QVERIFY(h.view.Settle());
+  QVERIFY(!h.state.g_boBusy && !h.state.g_boChanging);
   QCOMPARE(h.questions.messages, QStringList{QStringLiteral("优化成功(7)！！！")});
   QCOMPARE(h.view.refreshes, std::vector<int32_t>{120});
   QVERIFY(h.view.StatusText(2).startsWith(QStringLiteral("序号:00120")));
@@ -79,6 +82,7 @@ void TrimCommandsTest::trimAllCountsTheChangedImages() {
   // Nothing left to trim: the command says so.
   h.questions.messages.clear();
   CommandTrimAll(h.context);
+  QVERIFY(h.view.Settle());
   QCOMPARE(h.questions.messages, QStringList{QStringLiteral("优化失败 ！！！")});
 }
 

@@ -70,6 +70,7 @@ const QList<TCommandEnd>& CommandEnds() {
            d.EditPassword->setText(QStringLiteral("new"));
            d.CheckBoxBack->setChecked(false);
            Click(d.BitBtnOK);
+           WaitForWork(d);
            QTest::keyClick(&d, Qt::Key_Escape);
          });
        }},
@@ -158,7 +159,7 @@ void WindowAfterCommandsTest::everyCommandLeavesTheWindowAsItFoundIt() {
 
   end.arrange(f);
   f.window->Actions().Trigger(end.tool);
-  QTRY_VERIFY(!QApplication::activeModalWidget());
+  QTRY_VERIFY(!QApplication::activeModalWidget() && !f.window->JobRunning());
   QCOMPARE(LookOf(f), before);
 
   // The file list opens what is double-clicked in it.

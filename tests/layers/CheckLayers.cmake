@@ -11,6 +11,8 @@
 # libraries, hold the settings and the password list, and name the picture
 # formats; never the other front end. The editor does not call the
 # operating system through core/platform/ either (Qt does that for it).
+# No file of the editor runs Qt's event loop itself (processEvents, a
+# QEventLoop of its own): long work runs as a job.
 # Every call to the operating system lies in core/platform/: no other file of
 # src/ (the front ends included) includes a system header or the header of a
 # library core/platform/ wraps (iconv, libcrypto).
@@ -101,6 +103,18 @@ foreach(file IN LISTS all_sources)
       string(APPEND violations "  ${where}: ${line} (a system header outside core/platform/)\n")
     endif()
   endforeach()
+endforeach()
+
+# The editor runs long work as jobs on a thread of their own and returns to
+# Qt's event loop: no file of it spins the loop itself, which would let a
+# click or a close arrive in the middle of a command.
+file(GLOB_RECURSE app_sources ${SOURCE_DIR}/app/*.h ${SOURCE_DIR}/app/*.cpp)
+foreach(file IN LISTS app_sources)
+  file(STRINGS ${file} spins REGEX "processEvents|QEventLoop")
+  if(spins)
+    file(RELATIVE_PATH where ${SOURCE_DIR} ${file})
+    string(APPEND violations "  ${where}: runs the event loop itself (processEvents, QEventLoop)\n")
+  endif()
 endforeach()
 
 if(violations)

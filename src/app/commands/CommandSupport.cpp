@@ -1,6 +1,10 @@
 #include "app/commands/CommandSupport.h"
 
+#include <QCoreApplication>
+#include <memory>
+
 #include "app/LogFile.h"
+#include "app/commands/EditRecorder.h"
 
 namespace ombrelia::app {
 
@@ -23,6 +27,43 @@ void ShowResultMessage(IQuestions& questions, const TTransferResult& result) {
 void ShowFailure(IQuestions& questions, const QString& text, const std::string& cause) {
   if (!cause.empty()) WriteLogMsg(FromUtf8(cause));
   questions.Error(cause.empty() ? text : text + QLatin1Char('\n') + FromUtf8(cause));
+}
+
+TJobHost DialogJobs(TCommandDialog& dialog) {
+  return [&dialog](TJob::TWork work, TJob::TOnFinished onFinished) {
+    dialog.RunJob(std::move(work), nullptr, std::move(onFinished));
+  };
+}
+
+TJobHost WindowJobs(IEditorView& view) {
+  return [&view](TJob::TWork work, TJob::TOnFinished onFinished) { view.RunJob(std::move(work), std::move(onFinished)); };
+}
+
+void RunEditJob(const TCommandContext& c, const QString& name, const TJobHost& host, TJob::TWork work,
+                TJob::TOnFinished onFinished) {
+  // Kept before the job starts: the files as they are before the edit.
+  auto record = std::make_shared<TEditRecorder>(c, name);
+  c.state.g_boChanging = true;
+  host(std::move(work), [state = &c.state, record, finished = std::move(onFinished)](const TTransferResult& result) {
+    state->g_boChanging = false;
+    record->Finish();
+    if (finished) finished(result);
+  });
+}
+
+bool ReportStopped(IQuestions& questions, const TTransferResult& result) {
+  if (!result.cancelled) return false;
+  LogFailure(result);
+  questions.Message(QCoreApplication::translate("ombrelia", "操作已停止，文件没有修改"));
+  return true;
+}
+
+void ReportEdit(IQuestions& questions, const TTransferResult& result) {
+  if (ReportStopped(questions, result)) return;
+  if (!result.ok && !result.message.empty())
+    ShowFailure(questions, CoreText(result.message), result.error);
+  else
+    ShowResultMessage(questions, result);
 }
 
 void ReopenIfUnsaved(TCommandContext& context, const TTransferResult& result) {

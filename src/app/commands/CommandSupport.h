@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "app/CoreTexts.h"
@@ -18,7 +19,7 @@ namespace ombrelia::app {
 // buttons; clears it and lets the window enable them again on every way out.
 class TCommandRun {
 public:
-  explicit TCommandRun(TCommandContext& context) : m_Context(context), m_Busy(context.state) {
+  explicit TCommandRun(const TCommandContext& context) : m_Context(context), m_Busy(context.state) {
     m_Context.view.UpdateActions();
   }
   ~TCommandRun();
@@ -26,9 +27,28 @@ public:
   TCommandRun& operator=(const TCommandRun&) = delete;
 
 private:
-  TCommandContext& m_Context;
+  TCommandContext m_Context;
   TBusyGuard m_Busy;
 };
+
+// Where a job runs and shows its progress: a command dialog's RunJob or the
+// window's (IEditorView::RunJob).
+using TJobHost = std::function<void(TJob::TWork, TJob::TOnFinished)>;
+TJobHost DialogJobs(TCommandDialog& dialog);
+TJobHost WindowJobs(IEditorView& view);
+
+// Runs an edit of the open library as a job of host: the files the edit
+// replaces are kept for "撤销" under name, nothing else reads the library
+// while the job changes it, and once the job has ended the edit is recorded
+// and onFinished gets the result. The caller holds the busy flag until then.
+void RunEditJob(const TCommandContext& c, const QString& name, const TJobHost& host, TJob::TWork work,
+                TJob::TOnFinished onFinished);
+
+// A command the user stopped: says that nothing was changed and returns
+// true; false for any other result.
+bool ReportStopped(IQuestions& questions, const TTransferResult& result);
+// The result of an edit: stopped, failed (with its cause) or its message.
+void ReportEdit(IQuestions& questions, const TTransferResult& result);
 
 inline QString FromUtf8(const std::string& text) { return QString::fromStdString(text); }
 inline std::filesystem::path ToPath(const QString& text) { return std::filesystem::path(text.toStdString()); }

@@ -50,7 +50,7 @@ void CommandDropImport(TCommandContext& c, const QStringList& paths, int32_t ind
   QString folder, what;
   int32_t pictures = 0;
   QStringList files;
-  QTemporaryDir stage;
+  auto stage = std::make_shared<QTemporaryDir>();
   if (paths.size() == 1 && QFileInfo(paths[0]).isDir()) {
     folder = QFileInfo(paths[0]).absoluteFilePath();
     pictures = int32_t(ListPictureFiles(ToNativePath(folder)).size());
@@ -73,7 +73,7 @@ void CommandDropImport(TCommandContext& c, const QStringList& paths, int32_t ind
   const QString where = append ? QCoreApplication::translate("ombrelia", "添加到尾部") : QCoreApplication::translate("ombrelia", "插入到第 %1 号图片之前").arg(index);
   if (!c.questions.Confirm(QCoreApplication::translate("ombrelia", "将%1%2？").arg(what, where))) return;
   if (folder.isEmpty()) {
-    const auto staged = stage.isValid() ? StagePictures(files, stage) : std::nullopt;
+    const auto staged = stage->isValid() ? StagePictures(files, *stage) : std::nullopt;
     if (!staged) {
       c.questions.Error(QCoreApplication::translate("ombrelia", "无法准备导入的图片文件（文件名重复或无法复制）"));
       return;
@@ -90,17 +90,18 @@ void CommandDropImport(TCommandContext& c, const QStringList& paths, int32_t ind
   // Packages take the compression last chosen in "批量导入图片".
   options.btEncr0 = library.ImageType() == t_Quilbrent ? c.dialogs.frmInPutManyDlg->Choice().btEncr0 : 0;
 
-  TTransferResult result;
-  {
-    TCommandRun run(c);
-    {
-      TEditRecorder record(c, QCoreApplication::translate("ombrelia", "批量导入"));
-      result = BatchImport(library, options, &c.view.MainProgress());
-    }
-    ShowResultMessage(c.questions, result);
-  }
-  c.view.RefreshView(c.state.g_nSelIndex);
-  ReopenIfUnsaved(c, result);
+  // Busy until the job has ended; the window shows its progress. The
+  // pictures staged for the import go with the job.
+  auto run = std::make_shared<TCommandRun>(c);
+  RunEditJob(
+      c, QCoreApplication::translate("ombrelia", "批量导入"), WindowJobs(c.view),
+      [&library, options](IProgress& progress) { return BatchImport(library, options, &progress); },
+      [c, run, stage](const TTransferResult& result) mutable {
+        run.reset();
+        if (!ReportStopped(c.questions, result)) ShowResultMessage(c.questions, result);
+        c.view.RefreshView(c.state.g_nSelIndex);
+        ReopenIfUnsaved(c, result);
+      });
 }
 
 }  // namespace ombrelia::app

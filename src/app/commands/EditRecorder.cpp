@@ -8,7 +8,7 @@
 
 namespace ombrelia::app {
 
-TEditRecorder::TEditRecorder(TCommandContext& context, const QString& name)
+TEditRecorder::TEditRecorder(const TCommandContext& context, const QString& name)
     : m_Context(context), m_sName(name) {
   // The previous edit's kept files go before the new ones take their names.
   m_Context.state.g_LastEdit.reset();

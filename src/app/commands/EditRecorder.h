@@ -21,7 +21,7 @@ inline QString NoUndoText() { return QCoreApplication::translate("ombrelia", "æ­
 // has no undo, and the status bar says so.
 class TEditRecorder {
 public:
-  TEditRecorder(TCommandContext& context, const QString& name);
+  TEditRecorder(const TCommandContext& context, const QString& name);
   ~TEditRecorder();
   TEditRecorder(const TEditRecorder&) = delete;
   TEditRecorder& operator=(const TEditRecorder&) = delete;
@@ -29,7 +29,7 @@ public:
   void Finish();
 
 private:
-  TCommandContext& m_Context;
+  TCommandContext m_Context;
   QString m_sName;
   QString m_sLibrary;
   std::unique_ptr<TEditKeeper> m_Keeper;

@@ -29,24 +29,35 @@ void ChangeOpenPackagePassword(TCommandContext& c, TFrmChangePassword& dialog, c
   change.newPassword = password.toStdString();
   change.backup = backup;
   change.defaultPassword = defaultPassword;
-  TPakPasswordList& list = c.state.g_PakPasswordList;
-  const TPasswordChangeResult result = ChangePackagePassword(*library, change, &list, &dialog.Progress());
-  // The package is written anew: files kept from an earlier edit would put
-  // the old password back with them (the change keeps its own backup).
-  if (result.ok) c.state.g_LastEdit.reset();
-  dialog.WorkDone();
-  if (!result.ok) {
-    // Nothing was changed, neither the package nor its backup nor the list.
-    if (!result.cancelled) ShowFailure(c.questions, QCoreApplication::translate("ombrelia", "密码修改失败，密码没有修改 ！！！"), result.error);
-    return;
-  }
-  // The list is written after every change, also when no entry names the
-  // package.
-  if (!list.SavePakPasswords()) {
-    ShowFailure(c.questions, QCoreApplication::translate("ombrelia", "密码已修改，但密码文件保存失败 ！！！"), list.DefaultFile().string());
-    return;
-  }
-  ShowResultMessage(c.questions, result);
+  TPakPasswordList* list = &c.state.g_PakPasswordList;
+  // Nothing else reads the package while the job writes it anew.
+  c.state.g_boChanging = true;
+  dialog.RunJob(
+      [library, change, list](IProgress& progress) -> TTransferResult {
+        return ChangePackagePassword(*library, change, list, &progress);
+      },
+      nullptr,
+      [c, list](const TTransferResult& result) {
+        c.state.g_boChanging = false;
+        // The package is written anew: files kept from an earlier edit would
+        // put the old password back with them (the change keeps its own backup).
+        if (result.ok) c.state.g_LastEdit.reset();
+        // Stopped or failed: nothing was changed, neither the package nor its
+        // backup nor the list.
+        if (ReportStopped(c.questions, result)) return;
+        if (!result.ok) {
+          ShowFailure(c.questions, QCoreApplication::translate("ombrelia", "密码修改失败，密码没有修改 ！！！"), result.error);
+          return;
+        }
+        // The list is written after every change, also when no entry names
+        // the package.
+        if (!list->SavePakPasswords()) {
+          ShowFailure(c.questions, QCoreApplication::translate("ombrelia", "密码已修改，但密码文件保存失败 ！！！"),
+                      list->DefaultFile().string());
+          return;
+        }
+        ShowResultMessage(c.questions, result);
+      });
 }
 
 }  // namespace

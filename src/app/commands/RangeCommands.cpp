@@ -1,5 +1,5 @@
 // "批量导入", "批量导出" and "删除": commands on a range of images, each with
-// a dialog that stays open with its progress while the work runs.
+// a dialog that stays open with its progress while the work runs as its job.
 #include <algorithm>
 #include <QCoreApplication>
 
@@ -21,14 +21,14 @@ void CommandImportMany(TCommandContext& c) {
     TCommandRun run(c);
     dialog.Open(c.state.g_nSelIndex, library.ImageCount(), library.ImageType() == t_Quilbrent, c.questions,
                 [&](const TBatchImportOptions& options) {
-                  {
-                    TEditRecorder record(c, QCoreApplication::translate("ombrelia", "批量导入"));
-                    result = BatchImport(library, options, &dialog.Progress());
-                  }
-                  if (!result.ok && !result.message.empty())
-                    ShowFailure(c.questions, CoreText(result.message), result.error);
-                  else
-                    ShowResultMessage(c.questions, result);
+                  RunEditJob(
+                      c, QCoreApplication::translate("ombrelia", "批量导入"), DialogJobs(dialog),
+                      [&library, options](IProgress& progress) { return BatchImport(library, options, &progress); },
+                      [&](const TTransferResult& r) {
+                        result = r;
+                        ReportEdit(c.questions, result);
+                        dialog.accept();
+                      });
                 });
   }
   c.view.RefreshView(c.state.g_nSelIndex);
@@ -101,20 +101,24 @@ void CommandDelete(TCommandContext& c) {
   {
     TCommandRun run(c);
     dialog.Open(c.state.g_nSelIndex, [&](const TDeleteChoice& choice) {
-      {
-        TEditRecorder record(c, QCoreApplication::translate("ombrelia", "删除"));
-        result = DeleteImages(library, choice.first, choice.last, choice.mode, c.state.g_nSelIndex, &dialog.Progress());
-      }
-      // The selected position stays when its image was removed: it shows the
-      // image that moved there, or the last one; none once the library is empty.
-      if (result.selection && *result.selection < 0)
-        c.state.g_nSelIndex = std::min(c.state.g_nSelIndex, library.ImageCount() - 1);
-      else if (result.selection)
-        c.state.g_nSelIndex = *result.selection;
-      if (!result.ok && !result.message.empty())
-        ShowFailure(c.questions, CoreText(result.message), result.error);
-      else
-        ShowResultMessage(c.questions, result);
+      const int32_t selected = c.state.g_nSelIndex;
+      RunEditJob(
+          c, QCoreApplication::translate("ombrelia", "删除"), DialogJobs(dialog),
+          [&library, choice, selected](IProgress& progress) {
+            return DeleteImages(library, choice.first, choice.last, choice.mode, selected, &progress);
+          },
+          [&](const TTransferResult& r) {
+            result = r;
+            // The selected position stays when its image was removed: it shows
+            // the image that moved there, or the last one; none once the
+            // library is empty.
+            if (result.selection && *result.selection < 0)
+              c.state.g_nSelIndex = std::min(c.state.g_nSelIndex, library.ImageCount() - 1);
+            else if (result.selection)
+              c.state.g_nSelIndex = *result.selection;
+            ReportEdit(c.questions, result);
+            dialog.accept();
+          });
     });
   }
   c.view.RefreshView(c.state.g_nSelIndex);

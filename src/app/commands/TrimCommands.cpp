@@ -2,6 +2,7 @@
 // visible content.
 #include "app/commands/CommandSupport.h"
 #include <QCoreApplication>
+#include <memory>
 
 #include "app/commands/EditRecorder.h"
 #include "transfers/TrimImages.h"
@@ -25,17 +26,20 @@ void CommandTrim(TCommandContext& c) {
 
 void CommandTrimAll(TCommandContext& c) {
   if (c.state.g_boBusy || !c.state.IsOpen()) return;
-  TTransferResult result;
-  {
-    TCommandRun run(c);
-    TEditRecorder record(c, QCoreApplication::translate("ombrelia", "优化所有"));
-    result = TrimAllImages(*c.state.Library(), &c.view.MainProgress());
-  }
-  // The selected image is shown trimmed; with the selection past the last
-  // image, pane 3 shows the number of images gone through.
-  c.view.RefreshView(result.shown);
-  ShowResultMessage(c.questions, result);
-  ReopenIfUnsaved(c, result);
+  // Busy until the job has ended; the window shows its progress.
+  auto run = std::make_shared<TCommandRun>(c);
+  TGameImages* library = c.state.Library();
+  RunEditJob(
+      c, QCoreApplication::translate("ombrelia", "优化所有"), WindowJobs(c.view),
+      [library](IProgress& progress) { return TrimAllImages(*library, &progress); },
+      [c, run](const TTransferResult& result) mutable {
+        run.reset();
+        // The selected image is shown trimmed; with the selection past the
+        // last image, pane 3 shows the number of images gone through.
+        c.view.RefreshView(result.shown);
+        if (!ReportStopped(c.questions, result)) ShowResultMessage(c.questions, result);
+        ReopenIfUnsaved(c, result);
+      });
 }
 
 }  // namespace ombrelia::app

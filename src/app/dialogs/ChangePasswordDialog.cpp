@@ -44,7 +44,6 @@ void TFrmChangePassword::Open(TRun run) {
 
 void TFrmChangePassword::BitBtnOKClick() {
   if (Working() || !m_Run) return;
-  TWorkingScope working(*this);
   m_Run(EditPassword->text(), CheckBoxBack->isChecked());
 }
 

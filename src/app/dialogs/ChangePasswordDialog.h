@@ -1,7 +1,8 @@
 // "Pak文件密码修改": the new password of the open package and whether the
 // package is copied to a ".bak" file first. Pressing "开始修改" hands both
-// to the command, which changes the password with the dialog's progress bar
-// while the button is disabled and the dialog refuses to close.
+// to the command, which changes the password as a job of the dialog: its
+// progress bar moves, the button is disabled, Esc stops the change and the
+// dialog refuses to close meanwhile.
 #pragma once
 
 #include <QCheckBox>

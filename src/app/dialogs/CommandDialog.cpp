@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <algorithm>
 #include <QLayout>
 #include <QMessageBox>
 
@@ -10,35 +11,9 @@
 
 namespace ombrelia::app {
 
-void TProgressBarDelegate::Begin(int64_t total) {
-  if (!m_Bar) return;
-  m_Bar->setRange(0, int(total > 0 ? std::min<int64_t>(total, INT32_MAX) : 0));
-  m_Bar->setValue(0);
-  QCoreApplication::processEvents();
-}
-
-void TProgressBarDelegate::Step(int64_t done, int64_t total) {
-  if (m_Bar) {
-    if (total > 0 && m_Bar->maximum() != total) m_Bar->setMaximum(int(std::min<int64_t>(total, INT32_MAX)));
-    m_Bar->setValue(int(std::min<int64_t>(done, m_Bar->maximum())));
-  }
-  if (OnStep) OnStep(done, total);
-  QCoreApplication::processEvents();
-}
-
-void TProgressBarDelegate::End() {
-  if (m_Bar && m_Bar->maximum() > 0) m_Bar->setValue(m_Bar->maximum());
-}
-
-void TProgressBarDelegate::Advance() {
-  if (m_Bar && m_Bar->value() < m_Bar->maximum()) m_Bar->setValue(m_Bar->value() + 1);
-  QCoreApplication::processEvents();
-}
-
 TCommandDialog::TCommandDialog(const QString& caption, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
-      m_ProgressBar(new QProgressBar(this)),
-      m_Progress(m_ProgressBar) {
+      m_ProgressBar(new QProgressBar(this)) {
   setWindowTitle(caption);
   setModal(true);
   m_ProgressBar->setRange(0, 100);
@@ -63,11 +38,19 @@ void TCommandDialog::SetClientSize(int width, int height) {
 void TCommandDialog::RunJob(TJob::TWork work, TJob::TOnProgress onProgress, TJob::TOnFinished onFinished) {
   auto* job = new TJob(std::move(work), this);
   StartWork([job] { job->Cancel(); });
+  if (!onProgress) onProgress = [this](int64_t done, int64_t total) { ShowProgress(done, total); };
   job->Start(std::move(onProgress), [this, job, finished = std::move(onFinished)](const TTransferResult& result) {
     job->deleteLater();
     WorkDone();
     if (finished) finished(result);
   });
+}
+
+void TCommandDialog::ShowProgress(int64_t done, int64_t total) {
+  const int maximum = int(std::clamp<int64_t>(total, 0, INT32_MAX));
+  if (m_ProgressBar->maximum() != maximum) m_ProgressBar->setRange(0, maximum);
+  m_ProgressBar->setValue(int(std::clamp<int64_t>(done, 0, maximum)));
+  if (m_ProgressShown) m_ProgressShown(done, total);
 }
 
 void TCommandDialog::StartWork(std::function<void()> cancel) {

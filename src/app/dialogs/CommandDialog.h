@@ -15,28 +15,8 @@
 #include <functional>
 
 #include "app/Job.h"
-#include "core/Progress.h"
 
 namespace ombrelia::app {
-
-// Advances a progress bar and lets the window handle pending events after
-// every step, so that it repaints and stays responsive while a command runs
-// on the main thread.
-class TProgressBarDelegate : public IProgress {
-public:
-  explicit TProgressBarDelegate(QProgressBar* bar) : m_Bar(bar) {}
-  void Begin(int64_t total) override;
-  void Step(int64_t done, int64_t total) override;
-  void End() override;
-  // One step more (the package's read events carry no count).
-  void Advance();
-  // Called after every step with the steps done and their total (a dialog
-  // that shows the count in its caption).
-  std::function<void(int64_t done, int64_t total)> OnStep;
-
-private:
-  QPointer<QProgressBar> m_Bar;
-};
 
 class TCommandDialog : public QDialog {
 public:
@@ -46,15 +26,18 @@ public:
   // Runs work as a job of this dialog: the dialog works while it runs, and
   // its cancel button (SetCancelButton), Esc or reject ask the job once to
   // stop instead of closing; once it has ended the dialog is idle again and
-  // onFinished gets the result.
+  // onFinished gets the result. Without onProgress the progress bar shows
+  // the job's count (ShowProgress).
   void RunJob(TJob::TWork work, TJob::TOnProgress onProgress, TJob::TOnFinished onFinished);
+  // The progress bar at done of total; then the dialog's own display of the
+  // count (SetProgressShown), if it has one.
+  void ShowProgress(int64_t done, int64_t total);
   // The work has ended: its controls come back (and closing is allowed)
   // before its result is shown over the dialog, which stays open.
   void WorkDone();
   // Whether the user asked the current or last work to stop.
   bool CancelPressed() const { return m_boCancelPressed; }
   QProgressBar* ProgressBar() const { return m_ProgressBar; }
-  TProgressBarDelegate& Progress() { return m_Progress; }
 
   void reject() override;
   // Confirming refuses a number field that holds a number outside its range.
@@ -63,18 +46,6 @@ public:
   // a message says which number is refused, the focus goes to its field and
   // the result is false.
   bool NumbersInRange();
-
-  // Working for a scope: set on construction, cleared on every way out.
-  class TWorkingScope {
-  public:
-    explicit TWorkingScope(TCommandDialog& dialog) : m_Dialog(dialog) { m_Dialog.SetWorking(true); }
-    ~TWorkingScope() { m_Dialog.SetWorking(false); }
-    TWorkingScope(const TWorkingScope&) = delete;
-    TWorkingScope& operator=(const TWorkingScope&) = delete;
-
-  private:
-    TCommandDialog& m_Dialog;
-  };
 
 protected:
   // Controls disabled while the dialog works.
@@ -91,6 +62,8 @@ protected:
   // dialog's foot; sets ok and close to them.
   QHBoxLayout* NewOkCancelRow(QPushButton*& ok, QPushButton*& close);
   void closeEvent(QCloseEvent* event) override;
+  // What the dialog shows of a job's count besides its bar (a caption).
+  void SetProgressShown(std::function<void(int64_t done, int64_t total)> shown) { m_ProgressShown = std::move(shown); }
 
   QProgressBar* m_ProgressBar;
 
@@ -104,7 +77,7 @@ private:
   std::function<void()> m_Cancel;
   QPointer<QPushButton> m_CancelButton;
   QList<QPointer<QWidget>> m_WorkControls;
-  TProgressBarDelegate m_Progress;
+  std::function<void(int64_t done, int64_t total)> m_ProgressShown;
 };
 
 }  // namespace ombrelia::app

@@ -34,7 +34,7 @@ TfrmDelDlg::TfrmDelDlg(QWidget* parent) : TCommandDialog(QCoreApplication::trans
   column->addWidget(m_ProgressBar);
 
   AddWorkControl(BitBtnOK);
-  AddWorkControl(BitBtnClose);
+  SetCancelButton(BitBtnClose);
   connect(BitBtnOK, &QPushButton::clicked, this, &TfrmDelDlg::BitBtnOKClick);
   connect(BitBtnClose, &QPushButton::clicked, this, &QDialog::reject);
   SetClientSize(280, 210);
@@ -53,11 +53,7 @@ void TfrmDelDlg::Open(int32_t nIndex, TRun run) {
 void TfrmDelDlg::BitBtnOKClick() {
   if (Working() || !m_Run) return;
   if (!NumbersInRange()) return;
-  {
-    TWorkingScope working(*this);
-    m_Run({EditX->value(), EditY->value(), TDeleteMode(RadioGroup->ItemIndex())});
-  }
-  accept();
+  m_Run({EditX->value(), EditY->value(), TDeleteMode(RadioGroup->ItemIndex())});
 }
 
 }  // namespace ombrelia::app

@@ -1,6 +1,7 @@
 // "删除图片": the range of images to remove or blank. Pressing "确定" hands
-// the choice to the command, which deletes with the dialog's progress bar
-// while the dialog refuses to close; then the dialog closes.
+// the choice to the command, which deletes as a job of the dialog (its
+// progress bar moves, "取消" or Esc stops it, the dialog refuses to close
+// meanwhile); then the dialog closes.
 #pragma once
 
 #include <QPushButton>

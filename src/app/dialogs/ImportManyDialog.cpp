@@ -90,16 +90,16 @@ TfrmInPutManyDlg::TfrmInPutManyDlg(QWidget* parent) : TCommandDialog(CaptionText
   column->addWidget(m_ProgressBar);
 
   AddWorkControl(BitBtnOK);
-  AddWorkControl(BitBtnClose);
+  SetCancelButton(BitBtnClose);
   connect(RadioGroup1, &TRadioGroup::ItemClicked, this, &TfrmInPutManyDlg::RadioGroup1Click);
   connect(RadioGroup3, &TRadioGroup::ItemClicked, this, &TfrmInPutManyDlg::RadioGroup1Click);
   connect(SourceSheet, &QRadioButton::toggled, this, &TfrmInPutManyDlg::RadioGroup1Click);
   connect(EditFileDir->Button(), &QToolButton::clicked, this, &TfrmInPutManyDlg::EditFileDirButtonClick);
   connect(BitBtnOK, &QPushButton::clicked, this, &TfrmInPutManyDlg::BitBtnOKClick);
   connect(BitBtnClose, &QPushButton::clicked, this, &QDialog::reject);
-  Progress().OnStep = [this](int64_t done, int64_t total) {
+  SetProgressShown([this](int64_t done, int64_t total) {
     setWindowTitle(QCoreApplication::translate("ombrelia", "批量导入图片(%1/%2)").arg(done).arg(total));
-  };
+  });
   RadioGroup1Click();
 }
 
@@ -217,11 +217,7 @@ void TfrmInPutManyDlg::EditFileDirButtonClick() {
 void TfrmInPutManyDlg::BitBtnOKClick() {
   if (Working() || !m_Run) return;
   if (!NumbersInRange()) return;
-  {
-    TWorkingScope working(*this);
-    m_Run(Choice());
-  }
-  accept();
+  m_Run(Choice());
 }
 
 }  // namespace ombrelia::app

@@ -3,8 +3,9 @@
 // the frames, with the offsets of their pivots), where to (append, insert at a
 // number, overwrite from a number), the offset source and, for a package,
 // compression. Pressing "确定" hands the choice to the command, which imports
-// with the dialog's progress bar and the count in the caption while the
-// dialog refuses to close; then the dialog closes. Every field keeps its
+// as a job of the dialog, with its progress bar and the count in the caption
+// ("取消" or Esc stops it; the dialog refuses to close meanwhile); then the
+// dialog closes. Every field keeps its
 // value from one use to the next.
 #pragma once
 

@@ -1,5 +1,6 @@
 #include "app/support/CommandHarness.h"
 
+#include <QDeadlineTimer>
 #include <QMessageBox>
 #include <QTest>
 
@@ -37,6 +38,12 @@ std::string WritePicture(const std::filesystem::path& path, int width, int heigh
 }
 
 void Click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+
+bool WaitForWork(TCommandDialog& dialog, int timeoutMs) {
+  QDeadlineTimer deadline(timeoutMs);
+  while (dialog.Working() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  return !dialog.Working();
+}
 
 void AnswerMessageBox(QString* text) {
   WhenShown<QMessageBox>([text](QMessageBox& box) {

@@ -45,6 +45,10 @@ std::string WritePicture(const std::filesystem::path& path, int width, int heigh
 // Presses a button with the mouse.
 void Click(QAbstractButton* button);
 
+// Runs the event loop until the dialog's job has ended (its result shown);
+// false after the time-out.
+bool WaitForWork(TCommandDialog& dialog, int timeoutMs = 20000);
+
 // Presses OK of the next message box a dialog shows (a refused field),
 // keeping its text in text when given.
 void AnswerMessageBox(QString* text);

@@ -1,5 +1,8 @@
 #include "app/support/FakeEditorView.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+
 #include "support/TestLibraries.h"
 
 namespace ombrelia::app::test {
@@ -23,6 +26,27 @@ void FakeEditorView::ShowImage(int32_t col, int32_t row) {
 void FakeEditorView::OpenLibraryFile(const QString& fileName) {
   openedFiles << fileName;
   m_State.g_OpenLibrary = ombrelia::test::OpenTestLibrary(fileName.toStdString());
+}
+
+void FakeEditorView::RunJob(TJob::TWork work, TJob::TOnFinished onFinished) {
+  auto* job = new TJob(std::move(work), &m_Parent);
+  m_Job = job;
+  job->Start(
+      [this](int64_t done, int64_t total) {
+        progress.lastDone = done;
+        progress.total = total;
+      },
+      [this, job, finished = std::move(onFinished)](const TTransferResult& result) {
+        job->deleteLater();
+        m_Job = nullptr;
+        if (finished) finished(result);
+      });
+}
+
+bool FakeEditorView::Settle(int timeoutMs) {
+  QDeadlineTimer deadline(timeoutMs);
+  while (m_Job && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  return !m_Job;
 }
 
 }  // namespace ombrelia::app::test

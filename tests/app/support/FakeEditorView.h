@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QPointer>
 #include <QWidget>
 #include <array>
 #include <vector>
@@ -13,16 +14,9 @@
 
 namespace ombrelia::app::test {
 
-class CountingProgress : public IProgress {
-public:
+// The last count a job of the view showed.
+struct CountingProgress {
   int64_t total = -1, lastDone = 0;
-  int begins = 0, ends = 0;
-  void Begin(int64_t t) override {
-    ++begins;
-    total = t;
-  }
-  void Step(int64_t done, int64_t) override { lastDone = done; }
-  void End() override { ++ends; }
 };
 
 class FakeEditorView : public IEditorView {
@@ -42,11 +36,17 @@ public:
   QString StatusText(int pane) const override { return statusTexts.at(size_t(pane)); }
   void UpdateActions() override { busyAtUpdate.push_back(m_State.g_boBusy); }
   QWidget* DialogParent() override { return &m_Parent; }
-  IProgress& MainProgress() override { return progress; }
+  // A real job; its progress is counted. Settle() waits for its end.
+  void RunJob(TJob::TWork work, TJob::TOnFinished onFinished) override;
+  bool JobRunning() const { return m_Job != nullptr; }
+  // Waits (running the event loop) until the job has ended and its
+  // onFinished has run; false after the time-out.
+  bool Settle(int timeoutMs = 20000);
 
 private:
   EditorState& m_State;
   QWidget m_Parent;
+  QPointer<TJob> m_Job;
 };
 
 }  // namespace ombrelia::app::test
