@@ -7,38 +7,41 @@
 #include <QEvent>
 #include <QToolButton>
 #include <algorithm>
+#include <stdexcept>
 
 #include "app/EditorState.h"
+#include "app/commands/Commands.h"
 
 namespace ombrelia::app {
 
 const std::vector<TToolDef>& ToolDefs() {
-  //                                 name                             caption            icon                      width open idle writes
+  // id, name, caption, icon, width, then: needs an open library, needs no command
+  // running, writes images, changes the library, command
   static const std::vector<TToolDef> defs = {
-      {TToolId::OpenFile, "ToolButtonOpenFile", QT_TRANSLATE_NOOP("ombrelia", "打开"), ":/icons/open.svg", 64, false, true, false},
-      {TToolId::CreateFile, "ToolButtonCreateFile", QT_TRANSLATE_NOOP("ombrelia", "新建"), ":/icons/new.svg", 50, false, true, false},
-      {TToolId::PassWord, "ToolButtonPassWord", QT_TRANSLATE_NOOP("ombrelia", "密码管理"), ":/icons/passwords.svg", 56, false, true, false},
-      {TToolId::ChangePassWord, "ToolButtonChangePassWord", QT_TRANSLATE_NOOP("ombrelia", "密码更改"), ":/icons/change-password.svg", 56, true, true, false},
-      {TToolId::Add, "ToolButtonAdd", QT_TRANSLATE_NOOP("ombrelia", "导入"), ":/icons/import.svg", 50, true, true, true},
-      {TToolId::SaveBMP, "ToolButtonSaveBMP", QT_TRANSLATE_NOOP("ombrelia", "导出"), ":/icons/export.svg", 50, true, true, false},
-      {TToolId::AddMany, "ToolButtonAddMany", QT_TRANSLATE_NOOP("ombrelia", "批量导入"), ":/icons/import-many.svg", 56, true, true, true},
-      {TToolId::SaveManyBMP, "ToolButtonSaveManyBMP", QT_TRANSLATE_NOOP("ombrelia", "批量导出"), ":/icons/export-many.svg", 56, true, true, false},
-      {TToolId::XY, "ToolButtonXY", QT_TRANSLATE_NOOP("ombrelia", "坐标"), ":/icons/offset.svg", 50, true, true, false},
-      {TToolId::Del, "ToolButtonDel", QT_TRANSLATE_NOOP("ombrelia", "删除"), ":/icons/delete.svg", 50, true, true, true},
-      {TToolId::ConvertData, "ToolButtonConvertData", QT_TRANSLATE_NOOP("ombrelia", "数据转换"), ":/icons/convert.svg", 56, false, true, false},
-      {TToolId::CloseFile, "RzToolButtonCloseFile", QT_TRANSLATE_NOOP("ombrelia", "关闭文件"), ":/icons/close-file.svg", 56, true, true, false},
-      {TToolId::HomePage, "ToolButtonHomePage", QT_TRANSLATE_NOOP("ombrelia", "官方网站"), ":/icons/home-page.svg", 56, false, false, false},
-      {TToolId::ChangeImageSize, "RzToolButtonChangeImageSize", QT_TRANSLATE_NOOP("ombrelia", "优化"), ":/icons/trim.svg", 50, true, true, false},
-      {TToolId::ChangeImageSizeAll, "RzToolButtonChangeImageSizeAll", QT_TRANSLATE_NOOP("ombrelia", "优化所有"), ":/icons/trim-all.svg", 56, true, true, false},
-      {TToolId::Close, "ToolButtonClose", QT_TRANSLATE_NOOP("ombrelia", "退出"), ":/icons/exit.svg", 50, false, false, false},
+      {TToolId::OpenFile, "ToolButtonOpenFile", QT_TRANSLATE_NOOP("ombrelia", "打开"), ":/icons/open.svg", 64, false, true, false, false, &CommandOpenFile},
+      {TToolId::CreateFile, "ToolButtonCreateFile", QT_TRANSLATE_NOOP("ombrelia", "新建"), ":/icons/new.svg", 50, false, true, false, false, &CommandCreateFile},
+      {TToolId::PassWord, "ToolButtonPassWord", QT_TRANSLATE_NOOP("ombrelia", "密码管理"), ":/icons/passwords.svg", 56, false, true, false, false, &CommandPasswordList},
+      {TToolId::ChangePassWord, "ToolButtonChangePassWord", QT_TRANSLATE_NOOP("ombrelia", "密码更改"), ":/icons/change-password.svg", 56, true, true, false, true, &CommandChangePassword},
+      {TToolId::Add, "ToolButtonAdd", QT_TRANSLATE_NOOP("ombrelia", "导入"), ":/icons/import.svg", 50, true, true, true, true, &CommandImport},
+      {TToolId::SaveBMP, "ToolButtonSaveBMP", QT_TRANSLATE_NOOP("ombrelia", "导出"), ":/icons/export.svg", 50, true, true, false, false, &CommandExport},
+      {TToolId::AddMany, "ToolButtonAddMany", QT_TRANSLATE_NOOP("ombrelia", "批量导入"), ":/icons/import-many.svg", 56, true, true, true, true, &CommandImportMany},
+      {TToolId::SaveManyBMP, "ToolButtonSaveManyBMP", QT_TRANSLATE_NOOP("ombrelia", "批量导出"), ":/icons/export-many.svg", 56, true, true, false, false, &CommandExportMany},
+      {TToolId::XY, "ToolButtonXY", QT_TRANSLATE_NOOP("ombrelia", "坐标"), ":/icons/offset.svg", 50, true, true, false, true, &CommandOffset},
+      {TToolId::Del, "ToolButtonDel", QT_TRANSLATE_NOOP("ombrelia", "删除"), ":/icons/delete.svg", 50, true, true, true, true, &CommandDelete},
+      {TToolId::ConvertData, "ToolButtonConvertData", QT_TRANSLATE_NOOP("ombrelia", "数据转换"), ":/icons/convert.svg", 56, false, true, false, false, &CommandConvert},
+      {TToolId::CloseFile, "RzToolButtonCloseFile", QT_TRANSLATE_NOOP("ombrelia", "关闭文件"), ":/icons/close-file.svg", 56, true, true, false, false, &CommandCloseFile},
+      {TToolId::HomePage, "ToolButtonHomePage", QT_TRANSLATE_NOOP("ombrelia", "官方网站"), ":/icons/home-page.svg", 56, false, false, false, false, &CommandHomePage},
+      {TToolId::ChangeImageSize, "RzToolButtonChangeImageSize", QT_TRANSLATE_NOOP("ombrelia", "优化"), ":/icons/trim.svg", 50, true, true, false, true, &CommandTrim},
+      {TToolId::ChangeImageSizeAll, "RzToolButtonChangeImageSizeAll", QT_TRANSLATE_NOOP("ombrelia", "优化所有"), ":/icons/trim-all.svg", 56, true, true, false, true, &CommandTrimAll},
+      {TToolId::Close, "ToolButtonClose", QT_TRANSLATE_NOOP("ombrelia", "退出"), ":/icons/exit.svg", 50, false, false, false, false, &CommandQuit},
   };
   return defs;
 }
 
 const std::vector<TToolDef>& ExtraToolDefs() {
   static const std::vector<TToolDef> defs = {
-      {TToolId::Preview, "ToolButtonPreview", QT_TRANSLATE_NOOP("ombrelia", "动画预览"), ":/icons/preview.svg", 56, true, true, false},
-      {TToolId::Undo, "ToolButtonUndo", QT_TRANSLATE_NOOP("ombrelia", "撤销"), ":/icons/undo.svg", 50, true, true, false},
+      {TToolId::Preview, "ToolButtonPreview", QT_TRANSLATE_NOOP("ombrelia", "动画预览"), ":/icons/preview.svg", 56, true, true, false, false, &CommandPreview},
+      {TToolId::Undo, "ToolButtonUndo", QT_TRANSLATE_NOOP("ombrelia", "撤销"), ":/icons/undo.svg", 50, true, true, false, true, &CommandUndo},
   };
   return defs;
 }
@@ -49,26 +52,25 @@ std::vector<TToolDef> AllToolDefs() {
   return defs;
 }
 
-bool ChangesLibrary(TToolId id) {
-  switch (id) {
-    case TToolId::ChangePassWord: case TToolId::Add: case TToolId::AddMany: case TToolId::XY: case TToolId::Del:
-    case TToolId::ChangeImageSize: case TToolId::ChangeImageSizeAll: case TToolId::Undo:
-      return true;
-    default:
-      return false;
-  }
+bool ChangesLibrary(TToolId id) { return ToolDef(id).changesLibrary; }
+
+const TToolDef& ToolDef(TToolId id) {
+  for (const auto* defs : {&ToolDefs(), &ExtraToolDefs()})
+    for (const TToolDef& def : *defs)
+      if (def.id == id) return def;
+  throw std::invalid_argument("no such toolbar button");
 }
 
 bool ToolEnabled(const TToolDef& def, const EditorState& state) {
   if (def.needsIdle && state.g_boBusy) return false;
-  if (state.g_boEditsHeld && ChangesLibrary(def.id)) return false;
+  if (state.g_boEditsHeld && def.changesLibrary) return false;
   if (def.needsOpen && !state.IsOpen()) return false;
   if (def.writesImages && state.IsOpen() && state.g_OpenLibrary->ImageType() == t_Wis) return false;
   if (def.id == TToolId::Undo && !state.g_LastEdit) return false;
   return true;
 }
 
-TActions::TActions(QToolBar& toolbar, EditorState& state, QMenu* recentMenu, std::function<void(TToolId)> run)
+TActions::TActions(QToolBar& toolbar, EditorState& state, QMenu* recentMenu, std::function<void(const TToolDef&)> run)
     : m_State(state), m_Run(std::move(run)) {
   for (const TToolDef& def : ToolDefs()) AddButton(toolbar, def, recentMenu);
   UpdateActions();
@@ -183,12 +185,9 @@ QToolButton* TActions::Button(TToolId id) const {
 }
 
 void TActions::Trigger(TToolId id) {
-  for (const TToolDef& def : AllToolDefs()) {
-    if (def.id != id) continue;
-    if (!ToolEnabled(def, m_State)) return;
-    if (m_Run) m_Run(id);
-    return;
-  }
+  const TToolDef& def = ToolDef(id);
+  if (!ToolEnabled(def, m_State)) return;
+  if (m_Run) m_Run(def);
 }
 
 }  // namespace ombrelia::app

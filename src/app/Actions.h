@@ -1,7 +1,8 @@
 // The toolbar as a table: each button's name, caption, icon, width, the
-// preconditions tested before its handler runs, and the handler. One
+// preconditions tested before its command runs, and the command. One
 // function, UpdateActions, recomputes every button's enabled state from the
-// editor state; handlers never enable or disable buttons themselves.
+// editor state; commands never enable or disable buttons themselves. A new
+// toolbar command is its function in commands/ and its row here.
 #pragma once
 
 #include <QCoreApplication>
@@ -16,6 +17,8 @@ class QMenu;
 namespace ombrelia::app {
 
 struct EditorState;
+struct TCommandContext;
+using TCommand = void (*)(TCommandContext& context);
 
 enum class TToolId {
   OpenFile, CreateFile, PassWord, ChangePassWord, Add, SaveBMP, AddMany, SaveManyBMP, XY, Del,
@@ -33,6 +36,8 @@ struct TToolDef {
   bool needsOpen;          // a library must be open
   bool needsIdle;          // no command may be running
   bool writesImages;       // disabled for a library that cannot take new images (WIS)
+  bool changesLibrary;     // an import, a delete, an offset, a trim, a password change, the undo
+  TCommand run;            // what the button does, once the preconditions hold
 
   QString Caption() const { return QCoreApplication::translate("ombrelia", caption); }
 };
@@ -40,6 +45,8 @@ struct TToolDef {
 // Whether the button's command changes the open library (an import, a
 // delete, an offset, a trim, a password change, the undo).
 bool ChangesLibrary(TToolId id);
+// The row of a button.
+const TToolDef& ToolDef(TToolId id);
 
 // The sixteen buttons in their order, left to right.
 const std::vector<TToolDef>& ToolDefs();
@@ -55,9 +62,10 @@ bool ToolEnabled(const TToolDef& def, const EditorState& state);
 
 class TActions {
 public:
-  // Builds the buttons into the toolbar, each calling run(id) when clicked
-  // and its preconditions hold. recentMenu becomes the open button's drop-down.
-  TActions(QToolBar& toolbar, EditorState& state, QMenu* recentMenu, std::function<void(TToolId)> run);
+  // Builds the buttons into the toolbar, each calling run with its row when
+  // clicked and its preconditions hold (the dispatcher runs the row's
+  // command). recentMenu becomes the open button's drop-down.
+  TActions(QToolBar& toolbar, EditorState& state, QMenu* recentMenu, std::function<void(const TToolDef&)> run);
   // Builds the buttons of ExtraToolDefs at the toolbar's end.
   void AddExtraButtons(QToolBar& toolbar);
 
@@ -90,7 +98,7 @@ private:
   int FullWidth(size_t button) const;
 
   EditorState& m_State;
-  std::function<void(TToolId)> m_Run;
+  std::function<void(const TToolDef&)> m_Run;
   std::vector<QToolButton*> m_Buttons;
 };
 

@@ -76,6 +76,13 @@ public:
   virtual void ShowImage(int32_t col, int32_t row) = 0;
   // Closes the open library and opens fileName.
   virtual void OpenLibraryFile(const QString& fileName) = 0;
+  // The window's own commands: the open dialog then the opening, closing the
+  // library, the home page, the animation preview, closing the window.
+  virtual void ChooseAndOpenLibrary() = 0;
+  virtual void CloseLibrary() = 0;
+  virtual void OpenHomePage() = 0;
+  virtual void PreviewAnimation() = 0;
+  virtual void CloseWindow() = 0;
   // One of the five status panes (0 to 4).
   virtual void SetStatusText(int pane, const QString& text) = 0;
   virtual QString StatusText(int pane) const = 0;

@@ -259,7 +259,7 @@ QWidget* TfrmMain::BuildToolbar() {
   m_RecentMenu = new QMenu(this);
   m_RecentMenu->setObjectName(QStringLiteral("PopupMenuDown"));
   m_RecentMenu->setToolTipsVisible(true);
-  m_Actions = std::make_unique<TActions>(*toolbar, m_State, m_RecentMenu, [this](TToolId id) { RunTool(id); });
+  m_Actions = std::make_unique<TActions>(*toolbar, m_State, m_RecentMenu, [this](const TToolDef& def) { RunTool(def); });
 
   auto* spacer = new QWidget(toolbar);
   spacer->setObjectName(QStringLiteral("RzSpacer1"));
@@ -290,33 +290,13 @@ QWidget* TfrmMain::BuildToolbar() {
 
 TCommandContext TfrmMain::Context() { return TCommandContext{m_State, *m_Questions, *this, *m_Dialogs}; }
 
-void TfrmMain::RunTool(TToolId id) {
-  const bool command = id != TToolId::OpenFile && id != TToolId::CloseFile && id != TToolId::HomePage &&
-                       id != TToolId::Close && id != TToolId::Preview;
-  if (command && !m_Dialogs) return;  // the dialogs are made right after the window
-  if (ChangesLibrary(id) && !m_Guard->BeforeEdit()) return;
-  switch (id) {
-    case TToolId::OpenFile: ToolButtonOpenFileClick(); break;
-    case TToolId::CreateFile: { auto c = Context(); CommandCreateFile(c); break; }
-    case TToolId::PassWord: { auto c = Context(); CommandPasswordList(c); break; }
-    case TToolId::ChangePassWord: { auto c = Context(); CommandChangePassword(c); break; }
-    case TToolId::Add: { auto c = Context(); CommandImport(c); break; }
-    case TToolId::SaveBMP: { auto c = Context(); CommandExport(c); break; }
-    case TToolId::AddMany: { auto c = Context(); CommandImportMany(c); break; }
-    case TToolId::SaveManyBMP: { auto c = Context(); CommandExportMany(c); break; }
-    case TToolId::XY: { auto c = Context(); CommandOffset(c); break; }
-    case TToolId::Del: { auto c = Context(); CommandDelete(c); break; }
-    case TToolId::ConvertData: { auto c = Context(); CommandConvert(c); break; }
-    case TToolId::CloseFile: CloseLibrary(); break;
-    case TToolId::HomePage: ToolButtonHomePageClick(); break;
-    case TToolId::ChangeImageSize: { auto c = Context(); CommandTrim(c); break; }
-    case TToolId::ChangeImageSizeAll: { auto c = Context(); CommandTrimAll(c); break; }
-    case TToolId::Close: close(); break;
-    case TToolId::Preview: ShowAnimationPreview(); break;
-    case TToolId::Undo: { auto c = Context(); CommandUndo(c); break; }
-  }
+void TfrmMain::RunTool(const TToolDef& def) {
+  if (!m_Dialogs) return;  // the dialogs are made right after the window
+  if (def.changesLibrary && !m_Guard->BeforeEdit()) return;
+  auto c = Context();
+  def.run(c);
   // A command that runs as a job of the window ends with the job.
-  if (command && !m_WindowJob) FinishCommand();
+  if (!m_WindowJob) FinishCommand();
 }
 
 void TfrmMain::FinishCommand() {
@@ -361,14 +341,14 @@ void TfrmMain::EndCommand() {
   m_Grid->viewport()->update();
 }
 
-void TfrmMain::ToolButtonHomePageClick() {
+void TfrmMain::OpenHomePage() {
   const QString address = QLatin1String(kHomePageAddress);
   // Without a browser to start the click would do nothing at all.
   if (m_OpenUrl && !m_OpenUrl(address))
     m_Questions->Error(QCoreApplication::translate("ombrelia", "无法启动网页浏览器，请手动打开网址：\n%1").arg(address));
 }
 
-void TfrmMain::ToolButtonOpenFileClick() {
+void TfrmMain::ChooseAndOpenLibrary() {
   if (m_State.g_boBusy) return;
   TFileDialogOptions options;
   options.filter = QCoreApplication::translate("ombrelia", "游戏资源(*.Wil,*.Wis,*.Wzl,*.Pak,*.Data) (*.Wil *.Wis *.Wzl *.Pak *.Data *.wil *.wis *.wzl *.pak *.data "

@@ -70,7 +70,11 @@ public:
   bool JobRunning() const { return m_WindowJob != nullptr; }
   void CancelJob();
 
-  void CloseLibrary();
+  void CloseLibrary() override;
+  void ChooseAndOpenLibrary() override;
+  void OpenHomePage() override;
+  void PreviewAnimation() override { ShowAnimationPreview(); }
+  void CloseWindow() override { close(); }
   // The deferred start-up (TimerStartTimer); runs once.
   void TimerStartTimer();
   bool StartedUp() const { return m_boStarted; }
@@ -118,13 +122,13 @@ protected:
 private:
   void BuildLayout();
   QWidget* BuildToolbar();
-  void RunTool(TToolId id);
+  // The dispatcher of the toolbar's commands: the check before an edit, the
+  // command, then (at once, or when its job has ended) FinishCommand.
+  void RunTool(const TToolDef& def);
   // After a command, or after its job: the changed-on-disk check, the
   // password list's secrets for the log, and EndCommand.
   void FinishCommand();
   void EndCommand();
-  void ToolButtonOpenFileClick();
-  void ToolButtonHomePageClick();
   void ClearOpenLibrary();
   // Tells the user (and the log) that fileName could not be opened.
   void ReportOpenFailure(const QString& fileName, const QString& cause);

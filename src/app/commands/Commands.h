@@ -35,6 +35,7 @@ struct TCommandContext {
   TDialogSet& dialogs;
 };
 
+void CommandOpenFile(TCommandContext& context);        // 打开
 void CommandCreateFile(TCommandContext& context);      // 新建
 void CommandPasswordList(TCommandContext& context);    // 密码管理
 void CommandChangePassword(TCommandContext& context);  // 密码更改
@@ -48,6 +49,10 @@ void CommandConvert(TCommandContext& context);         // 数据转换
 void CommandTrim(TCommandContext& context);            // 优化
 void CommandTrimAll(TCommandContext& context);         // 优化所有
 void CommandUndo(TCommandContext& context);            // 撤销
+void CommandCloseFile(TCommandContext& context);       // 关闭文件
+void CommandHomePage(TCommandContext& context);        // 官方网站
+void CommandPreview(TCommandContext& context);         // 动画预览
+void CommandQuit(TCommandContext& context);            // 退出
 // 导出精灵表: the images first to last as a sprite sheet with its atlas.
 void CommandExportSheet(TCommandContext& context, int32_t first, int32_t last);
 // Picture files or one folder dropped on the grid's cell index: imported

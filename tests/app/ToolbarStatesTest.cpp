@@ -1,0 +1,83 @@
+// Every toolbar button is enabled exactly when its command may run: one
+// table of situations (nothing open, a library open, a WIS, a command
+// running, a damaged library's edits held, an edit to take back), each with
+// the buttons a user can press in it, written out by hand.
+#include <QToolButton>
+#include <QtTest>
+
+#include "app/support/EditorFixture.h"
+#include "support/TestLibraries.h"
+
+using namespace ombrelia;
+using namespace ombrelia::app;
+using namespace ombrelia::app::test;
+using ombrelia::test::SampleImages;
+using ombrelia::test::WriteTestLibrary;
+
+namespace {
+
+using enum TToolId;
+
+enum TSituation { sNothingOpen, sWilOpen, sWisOpen, sCommandRunning, sEditsHeld, sEditToTakeBack };
+
+// The buttons that are never enabled in the situation; every other is.
+QList<TToolId> DisabledIn(TSituation situation) {
+  switch (situation) {
+    case sNothingOpen:
+      return {ChangePassWord, Add, SaveBMP, AddMany, SaveManyBMP, XY, Del, CloseFile, ChangeImageSize,
+              ChangeImageSizeAll, Preview, Undo};
+    case sWilOpen: return {Undo};
+    case sWisOpen: return {Add, AddMany, Del, Undo};
+    case sCommandRunning:
+      return {OpenFile, CreateFile, PassWord, ChangePassWord, Add, SaveBMP, AddMany, SaveManyBMP, XY, Del,
+              ConvertData, CloseFile, ChangeImageSize, ChangeImageSizeAll, Preview, Undo};
+    case sEditsHeld: return {ChangePassWord, Add, AddMany, XY, Del, ChangeImageSize, ChangeImageSizeAll, Undo};
+    case sEditToTakeBack: return {};
+  }
+  return {};
+}
+
+}  // namespace
+
+class ToolbarStatesTest : public QObject {
+  Q_OBJECT
+private slots:
+  void everyButtonIsEnabledExactlyWhenItsCommandMayRun_data();
+  void everyButtonIsEnabledExactlyWhenItsCommandMayRun();
+};
+
+void ToolbarStatesTest::everyButtonIsEnabledExactlyWhenItsCommandMayRun_data() {
+  QTest::addColumn<int>("situation");
+  QTest::newRow("nothing open") << int(sNothingOpen);
+  QTest::newRow("a WIL open") << int(sWilOpen);
+  QTest::newRow("a WIS open (takes no new images)") << int(sWisOpen);
+  QTest::newRow("a command running") << int(sCommandRunning);
+  QTest::newRow("a damaged library's edits held") << int(sEditsHeld);
+  QTest::newRow("an edit to take back") << int(sEditToTakeBack);
+}
+
+void ToolbarStatesTest::everyButtonIsEnabledExactlyWhenItsCommandMayRun() {
+  QFETCH(int, situation);
+  EditorFixture f;
+  TfrmMain& w = *f.window;
+  if (situation != sNothingOpen) {
+    const TImageType type = situation == sWisOpen ? t_Wis : t_Wil;
+    w.OpenLibraryFile(QString::fromStdString(WriteTestLibrary(f.libraries, "lib", type, 8, SampleImages(3, 8))));
+    QVERIFY(f.state.IsOpen());
+  }
+  f.state.g_boBusy = situation == sCommandRunning;
+  f.state.g_boEditsHeld = situation == sEditsHeld;
+  if (situation == sEditToTakeBack) f.state.g_LastEdit = std::make_unique<TLastEdit>();
+  w.UpdateActions();
+
+  const QList<TToolId> disabled = DisabledIn(TSituation(situation));
+  for (const TToolDef& def : AllToolDefs()) {
+    const bool expected = !disabled.contains(def.id);
+    QVERIFY2(w.Actions().Button(def.id)->isEnabled() == expected, def.objectName);
+    QCOMPARE(ToolEnabled(def, f.state), expected);
+  }
+  f.state.g_boBusy = false;
+}
+
+QTEST_MAIN(ToolbarStatesTest)
+#include "ToolbarStatesTest.moc"
