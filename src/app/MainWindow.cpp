@@ -437,6 +437,9 @@ void TfrmMain::OpenLibraryFile(const QString& fileName) {
   m_State.g_OpenLibrary = std::move(library);
   TGameImages& open = *m_State.g_OpenLibrary;
   SetStatusText(3, LibraryFormatText(open));
+  // A note of the library before (changed on disk, an edit without undo)
+  // gives way to the zoom again.
+  SetStatusText(4, m_Picture->ZoomText());
   m_Grid->SetRowCount(TThumbnailGrid::RowsFor(open.ImageCount()));
   m_Grid->Refresh();
   m_Picture->update();

@@ -480,6 +480,7 @@ void MainWindowTest::watcherTellsOfOtherProgramsChangesOnly() {
   f.window->Notice().Button().click();
   QCOMPARE(f.state.Library()->ImageCount(), 5);
   QVERIFY(f.window->Notice().isHidden());
+  QCOMPARE(f.window->StatusText(4), QStringLiteral("100%"));  // the note went with the reopening
 }
 
 void MainWindowTest::missingFileKeepsTheOpenLibrary() {
