@@ -99,4 +99,26 @@ public:
   virtual void RunJob(TJob::TWork work, TJob::TOnFinished onFinished) = 0;
 };
 
+// The busy flag for a scope with the window's buttons following it: set and
+// the buttons greyed on construction, cleared and the buttons enabled again
+// on every way out. The one bracket of a command (TCommandRun) and of the
+// window's own routines (opening).
+class TBusyScope {
+public:
+  TBusyScope(EditorState& state, IEditorView& view) : m_State(state), m_View(view) {
+    m_State.g_boBusy = true;
+    m_View.UpdateActions();
+  }
+  ~TBusyScope() {
+    m_State.g_boBusy = false;
+    m_View.UpdateActions();
+  }
+  TBusyScope(const TBusyScope&) = delete;
+  TBusyScope& operator=(const TBusyScope&) = delete;
+
+private:
+  EditorState& m_State;
+  IEditorView& m_View;
+};
+
 }  // namespace ombrelia::app

@@ -71,23 +71,6 @@ private:
   IQuestions& m_Questions;
 };
 
-// Clears the busy flag a TBusyGuard set and brings the toolbar up to date,
-// on every way out of a routine.
-class TBusyScope {
-public:
-  TBusyScope(EditorState& state, IEditorView& view) : m_Guard(std::make_unique<TBusyGuard>(state)), m_View(view) {
-    m_View.UpdateActions();
-  }
-  ~TBusyScope() {
-    m_Guard.reset();
-    m_View.UpdateActions();
-  }
-
-private:
-  std::unique_ptr<TBusyGuard> m_Guard;
-  IEditorView& m_View;
-};
-
 }  // namespace
 
 QString MainCaption() {

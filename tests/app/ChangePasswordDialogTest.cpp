@@ -57,8 +57,6 @@ private slots:
 
 void ChangePasswordDialogTest::onlyAPackageHasAPassword() {
   CommandHarness h;
-  CommandChangePassword(h.context);  // no library: the toolbar shows nothing
-  QVERIFY(h.questions.asked.isEmpty());
   h.Open(WriteTestLibrary(h.work, "lib", t_Wil, 8, SampleImages(2, 8)));
   RunChange(h, QStringLiteral("x"), true);
   QCOMPARE(h.questions.messages, QStringList{QStringLiteral("必须是Pak补丁才可以改密码！！！")});

@@ -2,6 +2,8 @@
 // table of situations (nothing open, a library open, a WIS, a command
 // running, a damaged library's edits held, an edit to take back), each with
 // the buttons a user can press in it, written out by hand.
+#include <QApplication>
+#include <QTimer>
 #include <QToolButton>
 #include <QtTest>
 
@@ -76,6 +78,26 @@ void ToolbarStatesTest::everyButtonIsEnabledExactlyWhenItsCommandMayRun() {
     QVERIFY2(w.Actions().Button(def.id)->isEnabled() == expected, def.objectName);
     QCOMPARE(ToolEnabled(def, f.state), expected);
   }
+
+  // A button whose command may not run does nothing when triggered (its key,
+  // a click that reached it): no dialog, no question, no change.
+  bool dialogShown = false;
+  QTimer closer;
+  closer.setInterval(20);
+  connect(&closer, &QTimer::timeout, [&] {
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+      dialogShown = true;
+      modal->close();
+    }
+  });
+  closer.start();
+  const QString shown = f.window->StatusText(0);
+  for (const TToolId id : disabled) w.Actions().Trigger(id);
+  QCoreApplication::processEvents();
+  QVERIFY(!dialogShown);
+  QVERIFY(f.questions.asked.isEmpty());
+  QCOMPARE(f.window->StatusText(0), shown);
+  QCOMPARE(f.state.IsOpen(), situation != sNothingOpen);
   f.state.g_boBusy = false;
 }
 

@@ -8,13 +8,6 @@
 
 namespace ombrelia::app {
 
-TCommandRun::~TCommandRun() {
-  // The busy flag is cleared by m_Busy after this body; clear it first so
-  // that the window enables its buttons from the state after the command.
-  m_Context.state.g_boBusy = false;
-  m_Context.view.UpdateActions();
-}
-
 void LogFailure(const TTransferResult& result) {
   if (!result.error.empty()) WriteLogMsg(FromUtf8(result.error));
 }

@@ -17,18 +17,9 @@ namespace ombrelia::app {
 
 // Sets the busy flag for the whole command and lets the window grey its
 // buttons; clears it and lets the window enable them again on every way out.
-class TCommandRun {
+class TCommandRun : public TBusyScope {
 public:
-  explicit TCommandRun(const TCommandContext& context) : m_Context(context), m_Busy(context.state) {
-    m_Context.view.UpdateActions();
-  }
-  ~TCommandRun();
-  TCommandRun(const TCommandRun&) = delete;
-  TCommandRun& operator=(const TCommandRun&) = delete;
-
-private:
-  TCommandContext m_Context;
-  TBusyGuard m_Busy;
+  explicit TCommandRun(const TCommandContext& context) : TBusyScope(context.state, context.view) {}
 };
 
 // Where a job runs and shows its progress: a command dialog's RunJob or the

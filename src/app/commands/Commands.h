@@ -1,9 +1,10 @@
-// The commands behind the toolbar. The main window's action table tests each
-// button's preconditions (not busy, a library open) and then calls one of
-// these; a command sets the busy flag for its whole run (TBusyGuard, then
-// view.UpdateActions()), shows its dialog, runs what the user chose through
-// the transfer layer with a progress delegate, shows the result through the
-// questions interface and refreshes the window through the view.
+// The commands behind the toolbar. Each is called by the window's dispatcher
+// only when the preconditions of its row of the toolbar's table hold (no
+// command running; a library open, an edit to take back, where the row says
+// so): the commands do not test them again. A command sets the busy flag for
+// its whole run (TCommandRun), shows its dialog, runs what the user chose
+// through the transfer layer (as a job where it is long), shows the result
+// through the questions interface and refreshes the window through the view.
 #pragma once
 
 #include <QStringList>

@@ -116,7 +116,6 @@ void StartConversion(TCommandContext& c, TfrmConvertDlg& dialog, const TConvertC
 }  // namespace
 
 void CommandCreateFile(TCommandContext& c) {
-  if (c.state.g_boBusy) return;
   TCommandRun run(c);
   const auto choice = c.dialogs.FrmCreateData->Ask();
   if (!choice) return;
@@ -136,7 +135,6 @@ void CommandCreateFile(TCommandContext& c) {
 }
 
 void CommandConvert(TCommandContext& c) {
-  if (c.state.g_boBusy) return;
   TCommandRun run(c);
   TfrmConvertDlg& dialog = *c.dialogs.frmConvertDlg;
   dialog.Open(c.questions, FromUtf8(c.state.Settings.Secrets.DefaultPassword),

@@ -63,14 +63,12 @@ void ChangeOpenPackagePassword(TCommandContext& c, TFrmChangePassword& dialog, c
 }  // namespace
 
 void CommandPasswordList(TCommandContext& c) {
-  if (c.state.g_boBusy) return;
   TCommandRun run(c);
   c.dialogs.FrmPassword->Open(c.state.g_PakPasswordList, c.questions,
                               FromUtf8(c.state.Settings.Secrets.DefaultPassword));
 }
 
 void CommandChangePassword(TCommandContext& c) {
-  if (c.state.g_boBusy || !c.state.IsOpen()) return;
   TCommandRun run(c);
   TFrmChangePassword& dialog = *c.dialogs.FrmChangePassword;
   dialog.Open([&](const QString& password, bool backup) { ChangeOpenPackagePassword(c, dialog, password, backup); });

@@ -13,7 +13,6 @@
 namespace ombrelia::app {
 
 void CommandImportMany(TCommandContext& c) {
-  if (c.state.g_boBusy || !c.state.IsOpen()) return;
   TGameImages& library = *c.state.Library();
   TfrmInPutManyDlg& dialog = *c.dialogs.frmInPutManyDlg;
   TTransferResult result;
@@ -85,7 +84,6 @@ void StartBatchExport(TCommandContext& c, TfrmOutPutDlg& dialog, const TExportMa
 }  // namespace
 
 void CommandExportMany(TCommandContext& c) {
-  if (c.state.g_boBusy || !c.state.IsOpen()) return;
   TfrmOutPutDlg& dialog = *c.dialogs.frmOutPutDlg;
   TCommandRun run(c);
   // The dialog does not close while the job works, so the job ends within Open.
@@ -94,7 +92,6 @@ void CommandExportMany(TCommandContext& c) {
 }
 
 void CommandDelete(TCommandContext& c) {
-  if (c.state.g_boBusy || !c.state.IsOpen()) return;
   TGameImages& library = *c.state.Library();
   TfrmDelDlg& dialog = *c.dialogs.frmDelDlg;
   TTransferResult result;

@@ -12,7 +12,6 @@
 namespace ombrelia::app {
 
 void CommandImport(TCommandContext& c) {
-  if (c.state.g_boBusy || !c.state.IsOpen()) return;
   TGameImages& library = *c.state.Library();
   const int32_t n = c.state.g_nSelIndex;
   int32_t shown = -1;
@@ -43,7 +42,6 @@ void CommandImport(TCommandContext& c) {
 }
 
 void CommandExport(TCommandContext& c) {
-  if (c.state.g_boBusy || !c.state.IsOpen()) return;
   TGameImages& library = *c.state.Library();
   const int32_t n = c.state.g_nSelIndex;
   if (n < 0 || n >= library.ImageCount()) return;
@@ -72,7 +70,6 @@ void CommandExport(TCommandContext& c) {
 }
 
 void CommandOffset(TCommandContext& c) {
-  if (c.state.g_boBusy || !c.state.IsOpen()) return;
   TGameImages& library = *c.state.Library();
   const int32_t n = c.state.g_nSelIndex;
   TTransferResult result;

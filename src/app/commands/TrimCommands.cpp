@@ -10,7 +10,6 @@
 namespace ombrelia::app {
 
 void CommandTrim(TCommandContext& c) {
-  if (c.state.g_boBusy || !c.state.IsOpen()) return;
   const int32_t n = c.state.g_nSelIndex;
   TTransferResult result;
   {
@@ -25,7 +24,6 @@ void CommandTrim(TCommandContext& c) {
 }
 
 void CommandTrimAll(TCommandContext& c) {
-  if (c.state.g_boBusy || !c.state.IsOpen()) return;
   // Busy until the job has ended; the window shows its progress.
   auto run = std::make_shared<TCommandRun>(c);
   TGameImages* library = c.state.Library();

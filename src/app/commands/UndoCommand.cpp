@@ -9,7 +9,6 @@
 namespace ombrelia::app {
 
 void CommandUndo(TCommandContext& c) {
-  if (c.state.g_boBusy || !c.state.IsOpen() || !c.state.g_LastEdit) return;
   if (!c.questions.Confirm(QCoreApplication::translate("ombrelia", "撤销上一次修改“%1”？").arg(c.state.g_LastEdit->name))) return;
   const std::unique_ptr<TLastEdit> edit = std::move(c.state.g_LastEdit);
   const int32_t col = c.state.g_nSelCol, row = c.state.g_nSelRow;
