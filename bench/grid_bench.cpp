@@ -107,9 +107,9 @@ int main(int argc, char** argv) {
   ProvideLibrary(wil, wix, plan);
 
   EditorState state(QString::fromStdString(o.folder.string()) + "/");
-  state.g_OpenLibrary = std::make_unique<TWil>(wil.string());
-  state.g_OpenLibrary->Initialize();
-  TGameImages& library = *state.g_OpenLibrary;
+  state.SetLibrary(std::make_unique<TWil>(wil.string()));
+  state.Library()->Initialize();
+  TGameImages& library = *state.Library();
   if (!library.Initialized()) Die("cannot open " + wil.string());
   const int count = library.ImageCount();
   std::printf("library: %d images of 16 bits, %.1f MB\n", count, double(FileSize(wil)) / 1e6);
@@ -172,7 +172,7 @@ int main(int argc, char** argv) {
   std::printf("cpu: viewport %.2f ms, scroll %.3f ms per viewport\n", viewport.Cpu() * 1000 / kPlaces,
               scroll.Cpu() * 1000 / (lastTop + 1));
 
-  state.g_OpenLibrary.reset();
+  state.SetLibrary(nullptr);
   if (!o.folderGiven && !o.keep) {
     std::error_code ec;
     fs::remove_all(o.folder, ec);

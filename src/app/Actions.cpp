@@ -62,17 +62,19 @@ const TToolDef& ToolDef(TToolId id) {
 }
 
 bool ToolEnabled(const TToolDef& def, const EditorState& state) {
-  if (def.needsIdle && state.g_boBusy) return false;
-  if (state.g_boEditsHeld && def.changesLibrary) return false;
+  if (def.needsIdle && state.Busy()) return false;
+  if (state.EditsHeld() && def.changesLibrary) return false;
   if (def.needsOpen && !state.IsOpen()) return false;
-  if (def.writesImages && state.IsOpen() && state.g_OpenLibrary->ImageType() == t_Wis) return false;
-  if (def.id == TToolId::Undo && !state.g_LastEdit) return false;
+  if (def.writesImages && state.IsOpen() && state.Library()->ImageType() == t_Wis) return false;
+  if (def.id == TToolId::Undo && !state.LastEdit()) return false;
   return true;
 }
 
 TActions::TActions(QToolBar& toolbar, EditorState& state, QMenu* recentMenu, std::function<void(const TToolDef&)> run)
     : m_State(state), m_Run(std::move(run)) {
   for (const TToolDef& def : ToolDefs()) AddButton(toolbar, def, recentMenu);
+  // The buttons follow every change of what decides them.
+  QObject::connect(&state, &EditorState::changed, &toolbar, [this] { UpdateActions(); });
   UpdateActions();
 }
 

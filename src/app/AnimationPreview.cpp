@@ -155,10 +155,10 @@ void TAnimationPreview::StartPrefetch(int frame) {
     FinishPrefetch();  // a frame stepped past: kept all the same
   }
   if (frame < 0 || frame >= m_nCount || m_Cache.contains(frame)) return;
-  if (!m_State.IsOpen() || m_State.g_boBusy) return;
+  if (!m_State.IsOpen() || m_State.Busy()) return;
   const int32_t index = m_nFirst + frame;
-  if (index >= m_State.g_OpenLibrary->ImageCount()) return;
-  const TGameImages* library = m_State.g_OpenLibrary.get();
+  if (index >= m_State.Library()->ImageCount()) return;
+  const TGameImages* library = m_State.Library();
   const bool transparent = Transparent();
   m_nPrefetchFrame = frame;
   m_Prefetch = std::async(std::launch::async, [library, index, transparent] {
@@ -170,10 +170,10 @@ const TAnimationPreview::TFrame* TAnimationPreview::Frame(int frame) {
   if (frame == m_nPrefetchFrame) FinishPrefetch();
   if (const TFrame* cached = m_Cache.object(frame)) return cached;
   // Nothing is read while no library is open or a command may be changing it.
-  if (!m_State.IsOpen() || m_State.g_boBusy) return nullptr;
+  if (!m_State.IsOpen() || m_State.Busy()) return nullptr;
   const int32_t index = m_nFirst + frame;
-  if (index < 0 || index >= m_State.g_OpenLibrary->ImageCount()) return nullptr;
-  std::unique_ptr<TFrame> entry = ReadFrame(*m_State.g_OpenLibrary, index, Transparent());
+  if (index < 0 || index >= m_State.Library()->ImageCount()) return nullptr;
+  std::unique_ptr<TFrame> entry = ReadFrame(*m_State.Library(), index, Transparent());
   ++m_nReads;
   const int cost = std::max<int>(64, int(std::min<qsizetype>(entry->image.sizeInBytes(), kCacheBytes)));
   if (!m_Cache.insert(frame, entry.release(), cost)) return nullptr;
@@ -287,7 +287,7 @@ void TAnimationPreview::UpdateTexts() {
 }
 
 void TAnimationPreview::ExportAnimationFile() {
-  if (!m_Questions || m_nCount <= 0 || !m_State.IsOpen() || m_State.g_boBusy) return;
+  if (!m_Questions || m_nCount <= 0 || !m_State.IsOpen() || m_State.Busy()) return;
   Pause();
   static constexpr TAnimationFormat kFormats[] = {TAnimationFormat::WebP, TAnimationFormat::Gif,
                                                   TAnimationFormat::Apng};
@@ -321,7 +321,7 @@ void TAnimationPreview::ExportAnimationFile() {
   {
     TBusyGuard busy(m_State);
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    result = ExportAnimation(*m_State.g_OpenLibrary, m_nFirst, last, ToPath(path), animation);
+    result = ExportAnimation(*m_State.Library(), m_nFirst, last, ToPath(path), animation);
     QApplication::restoreOverrideCursor();
   }
   if (!result.ok && !result.message.empty())

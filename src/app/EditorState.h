@@ -3,6 +3,11 @@
 // last shown, the recent-files list, the package password list and the
 // settings. Every window and command of the editor reaches it through the one
 // instance the application makes; nothing of it lives in globals of the core.
+//
+// What decides which commands may run (the open library, the last edit, the
+// busy flag, a job changing the library, edits held) changes only through
+// its setters, which emit changed(): the toolbar listens and recomputes its
+// buttons, so no command or routine updates them by hand.
 #pragma once
 
 #include <QString>
@@ -21,7 +26,9 @@ class QWidget;
 
 namespace ombrelia::app {
 
-struct EditorState {
+struct EditorState : public QObject {
+  Q_OBJECT
+public:
   explicit EditorState(const QString& appDir, TOmbreliaSettings settings = {})
       : g_sAppDir(appDir),
         Settings(std::move(settings)),
@@ -32,11 +39,6 @@ struct EditorState {
   TPakPasswordList g_PakPasswordList;         // "Pak.txt"
   QStringList g_RecentFiles;                  // most recent first, at most 20
 
-  std::unique_ptr<TGameImages> g_OpenLibrary;  // the open library, or none
-  std::unique_ptr<TLastEdit> g_LastEdit;       // what "撤销" takes back, or none
-  bool g_boBusy = false;                       // a command runs: every other command returns at once
-  bool g_boChanging = false;                   // a job writes the open library: nothing else reads it meanwhile
-  bool g_boEditsHeld = false;                  // the open library is damaged: no edit until the user allows it
   QString g_sCurrentDir;                       // the folder last chosen in the folder tree
 
   int32_t g_nSelCol = 0, g_nSelRow = 0;  // grid cell last selected
@@ -44,16 +46,43 @@ struct EditorState {
   int32_t g_nImageWidth = 0, g_nImageHeight = 0;  // the image last shown
   int32_t g_nImageX = 0, g_nImageY = 0;           // its offset (0 on every selection before the read)
 
-  TGameImages* Library() const { return g_OpenLibrary.get(); }
-  bool IsOpen() const { return g_OpenLibrary != nullptr; }
+  // The open library, or none.
+  TGameImages* Library() const { return m_Library.get(); }
+  bool IsOpen() const { return m_Library != nullptr; }
+  // Replaces the open library (none: closes it); the library before goes.
+  void SetLibrary(std::unique_ptr<TGameImages> library);
+  // What "撤销" takes back, or none; the kept files of the one before go.
+  TLastEdit* LastEdit() const { return m_LastEdit.get(); }
+  void SetLastEdit(std::unique_ptr<TLastEdit> edit);
+  std::unique_ptr<TLastEdit> TakeLastEdit();
+  // A command runs: every other command returns at once.
+  bool Busy() const { return m_boBusy; }
+  void SetBusy(bool busy);
+  // A job writes the open library: nothing else reads it meanwhile.
+  bool Changing() const { return m_boChanging; }
+  void SetChanging(bool changing);
+  // The open library is damaged: no edit until the user allows it.
+  bool EditsHeld() const { return m_boEditsHeld; }
+  void SetEditsHeld(bool held);
+
+signals:
+  // The library, the last edit or one of the flags changed.
+  void changed();
+
+private:
+  std::unique_ptr<TGameImages> m_Library;
+  std::unique_ptr<TLastEdit> m_LastEdit;
+  bool m_boBusy = false;
+  bool m_boChanging = false;
+  bool m_boEditsHeld = false;
 };
 
 // Sets the busy flag for a scope and clears it on every way out. Use:
-//   if (state.g_boBusy) return;  TBusyGuard busy(state);
+//   if (state.Busy()) return;  TBusyGuard busy(state);
 class TBusyGuard {
 public:
-  explicit TBusyGuard(EditorState& state) : m_State(state) { m_State.g_boBusy = true; }
-  ~TBusyGuard() { m_State.g_boBusy = false; }
+  explicit TBusyGuard(EditorState& state) : m_State(state) { m_State.SetBusy(true); }
+  ~TBusyGuard() { m_State.SetBusy(false); }
   TBusyGuard(const TBusyGuard&) = delete;
   TBusyGuard& operator=(const TBusyGuard&) = delete;
 
@@ -86,9 +115,6 @@ public:
   // One of the five status panes (0 to 4).
   virtual void SetStatusText(int pane, const QString& text) = 0;
   virtual QString StatusText(int pane) const = 0;
-  // Recomputes every toolbar button's enabled state from the state (call after
-  // the busy flag or the open library changed).
-  virtual void UpdateActions() = 0;
   // The parent of the command's dialogs.
   virtual QWidget* DialogParent() = 0;
   // Runs work as a job of the window, for commands without a dialog of
@@ -99,26 +125,5 @@ public:
   virtual void RunJob(TJob::TWork work, TJob::TOnFinished onFinished) = 0;
 };
 
-// The busy flag for a scope with the window's buttons following it: set and
-// the buttons greyed on construction, cleared and the buttons enabled again
-// on every way out. The one bracket of a command (TCommandRun) and of the
-// window's own routines (opening).
-class TBusyScope {
-public:
-  TBusyScope(EditorState& state, IEditorView& view) : m_State(state), m_View(view) {
-    m_State.g_boBusy = true;
-    m_View.UpdateActions();
-  }
-  ~TBusyScope() {
-    m_State.g_boBusy = false;
-    m_View.UpdateActions();
-  }
-  TBusyScope(const TBusyScope&) = delete;
-  TBusyScope& operator=(const TBusyScope&) = delete;
-
-private:
-  EditorState& m_State;
-  IEditorView& m_View;
-};
 
 }  // namespace ombrelia::app

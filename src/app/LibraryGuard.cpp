@@ -17,17 +17,14 @@ TLibraryGuard::TLibraryGuard(EditorState& state, IEditorView& view, IQuestions* 
                              QObject* parent)
     : QObject(parent), m_State(state), m_View(view), m_Questions(questions), m_Bar(bar) {
   connect(&m_Watcher, &QFileSystemWatcher::fileChanged, this, &TLibraryGuard::FileChanged);
-  connect(&m_Bar, &TNoticeBar::editAnyway, this, [this] {
-    m_State.g_boEditsHeld = false;
-    m_View.UpdateActions();
-  });
+  connect(&m_Bar, &TNoticeBar::editAnyway, this, [this] { m_State.SetEditsHeld(false); });
   connect(&m_Bar, &TNoticeBar::reopen, this, &TLibraryGuard::Reopen);
 }
 
 void TLibraryGuard::Opened(const TLibraryDamage& damage) {
   m_Bar.Clear();
-  m_State.g_boEditsHeld = damage.kind != TLibraryDamage::dkSound;
-  if (m_State.g_boEditsHeld) {
+  m_State.SetEditsHeld(damage.kind != TLibraryDamage::dkSound);
+  if (m_State.EditsHeld()) {
     const QString file = m_State.IsOpen() ? FromNativePath(m_State.Library()->FileName()) : QString();
     const QString cause = QString::fromStdString(damage.cause);
     WriteLogMsg(QCoreApplication::translate("ombrelia", "文件已损坏 %1: %2").arg(file, cause));
@@ -35,13 +32,12 @@ void TLibraryGuard::Opened(const TLibraryDamage& damage) {
                          .arg(file, cause));
   }
   WatchFiles();
-  m_View.UpdateActions();
 }
 
 void TLibraryGuard::Closed() {
   const QStringList watched = m_Watcher.files();
   if (!watched.isEmpty()) m_Watcher.removePaths(watched);
-  m_State.g_boEditsHeld = false;
+  m_State.SetEditsHeld(false);
   m_Bar.Clear();
 }
 
@@ -77,7 +73,7 @@ void TLibraryGuard::FileChanged() {
   if (!m_State.IsOpen()) return;
   // A command may be saving the library right now: its own write is judged
   // once it is done.
-  if (m_State.g_boBusy) {
+  if (m_State.Busy()) {
     QTimer::singleShot(200, this, &TLibraryGuard::FileChanged);
     return;
   }
@@ -90,7 +86,7 @@ void TLibraryGuard::FileChanged() {
 }
 
 void TLibraryGuard::Reopen() {
-  if (m_State.g_boBusy || !m_State.IsOpen()) return;
+  if (m_State.Busy() || !m_State.IsOpen()) return;
   const int32_t col = m_State.g_nSelCol, row = m_State.g_nSelRow;
   m_View.OpenLibraryFile(FromNativePath(m_State.Library()->FileName()));
   if (m_State.IsOpen()) m_View.ShowImage(col, row);

@@ -114,8 +114,8 @@ TfrmMain::~TfrmMain() {
   qDeleteAll(findChildren<TAnimationPreview*>());
   // FormDestroy: the dialogs first (they may refer to the window), then the library.
   m_Dialogs.reset();
-  m_State.g_LastEdit.reset();
-  m_State.g_OpenLibrary.reset();
+  m_State.SetLastEdit(nullptr);
+  m_State.SetLibrary(nullptr);
 }
 
 void TfrmMain::BuildLayout() {
@@ -180,12 +180,12 @@ void TfrmMain::BuildLayout() {
   connect(m_Folders, &TFolderPane::folderClicked, this, &TfrmMain::FolderClicked);
   connect(m_Folders, &TFolderPane::fileActivated, this, &TfrmMain::FileListDblClick);
   connect(m_Grid, &TThumbnailGrid::cellSelected, this, [this](int col, int row) {
-    if (!m_State.g_boBusy) ShowImage(col, row);  // a running command may be in the middle of an edit
+    if (!m_State.Busy()) ShowImage(col, row);  // a running command may be in the middle of an edit
   });
   // Both show the image again (centred anew, with or without transparency);
   // never while a command runs, which may be in the middle of an edit.
   auto showAgain = [this] {
-    if (!m_State.g_boBusy) ShowImage(m_State.g_nSelCol, m_State.g_nSelRow);
+    if (!m_State.Busy()) ShowImage(m_State.g_nSelCol, m_State.g_nSelRow);
   };
   connect(m_Picture, &TPictureView::transparencyToggled, this, showAgain);
   // Esc stops the window's job, as its "取消" button does.
@@ -205,8 +205,8 @@ void TfrmMain::BuildLayout() {
   setAcceptDrops(true);
   m_DragExport = std::make_unique<TDragExport>();
   m_Grid->SetDragData([this](int32_t first, int32_t last) -> QMimeData* {
-    if (m_State.g_boBusy || !m_State.IsOpen()) return nullptr;
-    return m_DragExport->Export(*m_State.g_OpenLibrary, first, last);
+    if (m_State.Busy() || !m_State.IsOpen()) return nullptr;
+    return m_DragExport->Export(*m_State.Library(), first, last);
   });
   // Queued: the drop is finished with its source before the import asks anything.
   connect(m_Grid, &TThumbnailGrid::filesDropped, this, &TfrmMain::FilesDropped, Qt::QueuedConnection);
@@ -215,7 +215,7 @@ void TfrmMain::BuildLayout() {
   auto* exportSheet = new QAction(QCoreApplication::translate("ombrelia", "导出精灵表…"), m_Grid);
   exportSheet->setObjectName(QStringLiteral("GridExportSheet"));
   connect(exportSheet, &QAction::triggered, this, [this] {
-    if (m_State.g_boBusy) return;  // a job may be changing the library
+    if (m_State.Busy()) return;  // a job may be changing the library
     const auto [first, last] = m_Grid->SelectedImages();
     auto c = Context();
     CommandExportSheet(c, first, last);
@@ -320,7 +320,6 @@ void TfrmMain::CancelJob() {
 void TfrmMain::EndCommand() {
   m_Picture->EndProgress();
   m_Folders->FileList()->setEnabled(true);
-  UpdateActions();
   m_Grid->viewport()->update();
 }
 
@@ -332,7 +331,7 @@ void TfrmMain::OpenHomePage() {
 }
 
 void TfrmMain::ChooseAndOpenLibrary() {
-  if (m_State.g_boBusy) return;
+  if (m_State.Busy()) return;
   TFileDialogOptions options;
   options.filter = QCoreApplication::translate("ombrelia", "游戏资源(*.Wil,*.Wis,*.Wzl,*.Pak,*.Data) (*.Wil *.Wis *.Wzl *.Pak *.Data *.wil *.wis *.wzl *.pak *.data "
       "*.WIL *.WIS *.WZL *.PAK *.DATA)");
@@ -363,8 +362,8 @@ void TfrmMain::UpdateLogSecrets() {
 
 void TfrmMain::ClearOpenLibrary() {
   for (int pane = 0; pane < 4; ++pane) SetStatusText(pane, QString());
-  m_State.g_LastEdit.reset();  // its kept files go with the library
-  m_State.g_OpenLibrary.reset();
+  m_State.SetLastEdit(nullptr);  // its kept files go with the library
+  m_State.SetLibrary(nullptr);
   m_Guard->Closed();
   m_Grid->SetRowCount(1);
   m_Grid->Refresh();
@@ -372,8 +371,8 @@ void TfrmMain::ClearOpenLibrary() {
 }
 
 void TfrmMain::OpenLibraryFile(const QString& fileName) {
-  if (m_State.g_boBusy) return;
-  TBusyScope busy(m_State, *this);
+  if (m_State.Busy()) return;
+  TBusyGuard busy(m_State);
   const QFileInfo info(fileName);
   if (!info.exists() || info.isDir()) return;
   if (m_State.IsOpen()) ClearOpenLibrary();
@@ -417,8 +416,8 @@ void TfrmMain::OpenLibraryFile(const QString& fileName) {
   }
   if (!library) return;  // the password prompt was cancelled: nothing to say
 
-  m_State.g_OpenLibrary = std::move(library);
-  TGameImages& open = *m_State.g_OpenLibrary;
+  m_State.SetLibrary(std::move(library));
+  TGameImages& open = *m_State.Library();
   SetStatusText(3, LibraryFormatText(open));
   // A note of the library before (changed on disk, an edit without undo)
   // gives way to the zoom again.
@@ -444,7 +443,6 @@ void TfrmMain::ReportOpenFailure(const QString& fileName, const QString& cause) 
 void TfrmMain::LibraryBeginRead(TGameImages& library) {
   if (!m_boOpening) return;
   m_Folders->FileList()->setEnabled(false);
-  m_Actions->Button(TToolId::OpenFile)->setEnabled(false);
   m_Picture->BeginProgress(library.ImageCount());
 }
 
@@ -457,12 +455,11 @@ void TfrmMain::LibraryEndRead(TGameImages&) {
   if (!m_boOpening) return;
   m_Picture->EndProgress();
   m_Folders->FileList()->setEnabled(true);
-  UpdateActions();
 }
 
 void TfrmMain::ShowImage(int32_t col, int32_t row) {
   if (!m_State.IsOpen()) return;
-  TGameImages& library = *m_State.g_OpenLibrary;
+  TGameImages& library = *m_State.Library();
   const int64_t n = int64_t(row) * TThumbnailGrid::kColumns + col;
   if (m_Grid->CurrentColumn() != col || m_Grid->CurrentRow() != row) {
     // The grid's highlight follows what is shown (a reopened library, an
@@ -498,7 +495,7 @@ void TfrmMain::ShowImage(int32_t col, int32_t row) {
 // the view is empty. A selection past the last image keeps the view, as
 // selecting there does, with shown as the image number of the details.
 void TfrmMain::RefreshView(int32_t shown) {
-  const int32_t count = m_State.IsOpen() ? m_State.g_OpenLibrary->ImageCount() : 0;
+  const int32_t count = m_State.IsOpen() ? m_State.Library()->ImageCount() : 0;
   m_Grid->SetRowCount(TThumbnailGrid::RowsFor(count));
   m_Grid->Refresh();
   const int32_t n = m_State.g_nSelIndex;
@@ -522,9 +519,8 @@ void TfrmMain::ShowSelectedImage(int32_t index) {
 }
 
 void TfrmMain::CloseLibrary() {
-  if (m_State.g_boBusy || !m_State.IsOpen()) return;
+  if (m_State.Busy() || !m_State.IsOpen()) return;
   ClearOpenLibrary();
-  UpdateActions();
 }
 
 void TfrmMain::TimerStartTimer() {
@@ -596,9 +592,9 @@ void TfrmMain::FileListDblClick(int row) {
 void TfrmMain::SearchImageNumber() {
   if (!m_State.IsOpen()) return;
   try {
-    const TNumberSearch found = ReadImageNumber(m_NumberField->text(), m_State.g_OpenLibrary->ImageCount());
+    const TNumberSearch found = ReadImageNumber(m_NumberField->text(), m_State.Library()->ImageCount());
     if (found.clamped) m_NumberField->setText(QString::number(found.index));
-    if (found.index < 0 || found.index >= m_State.g_OpenLibrary->ImageCount()) return;
+    if (found.index < 0 || found.index >= m_State.Library()->ImageCount()) return;
     m_Grid->SelectCell(found.index % TThumbnailGrid::kColumns, found.index / TThumbnailGrid::kColumns);
   } catch (const std::exception&) {
   }
@@ -614,9 +610,9 @@ void TfrmMain::FindFile() {
 }
 
 TAnimationPreview* TfrmMain::ShowAnimationPreview() {
-  if (!m_State.IsOpen() || m_State.g_boBusy) return nullptr;
+  if (!m_State.IsOpen() || m_State.Busy()) return nullptr;
   const auto [first, count] =
-      TAnimationPreview::DefaultRange(m_Grid->Selection(), m_State.g_nSelIndex, m_State.g_OpenLibrary->ImageCount());
+      TAnimationPreview::DefaultRange(m_Grid->Selection(), m_State.g_nSelIndex, m_State.Library()->ImageCount());
   if (count <= 0) {
     m_Questions->Message(QCoreApplication::translate("ombrelia", "没有可预览的图片"));
     return nullptr;
@@ -631,13 +627,13 @@ TAnimationPreview* TfrmMain::ShowAnimationPreview() {
 }
 
 void TfrmMain::FilesDropped(const QStringList& paths, int32_t index) {
-  if (m_State.g_boBusy || paths.isEmpty()) return;
+  if (m_State.Busy() || paths.isEmpty()) return;
   if (paths.size() == 1 && TFolderPane::IsLibraryName(QFileInfo(paths[0]).fileName()) && QFileInfo(paths[0]).isFile()) {
     OpenLibraryFile(paths[0]);
     return;
   }
   if (index < 0 || !m_Dialogs) return;
-  if (m_State.g_boEditsHeld || !m_Guard->BeforeEdit()) return;
+  if (m_State.EditsHeld() || !m_Guard->BeforeEdit()) return;
   auto c = Context();
   CommandDropImport(c, paths, index);
   if (!m_WindowJob) FinishCommand();
@@ -662,7 +658,7 @@ void TfrmMain::dropEvent(QDropEvent* event) {
 void TfrmMain::closeEvent(QCloseEvent* event) {
   // FormCloseQuery: never while a command runs. A job of the window may be
   // stopped first: the window closes once it has ended.
-  if (m_State.g_boBusy) {
+  if (m_State.Busy()) {
     event->ignore();
     if (!m_WindowJob || m_boCloseAfterJob) return;
     if (!m_Questions->Confirm(QCoreApplication::translate("ombrelia", "操作尚未完成。停止它并退出吗？"))) return;

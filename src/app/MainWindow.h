@@ -62,7 +62,9 @@ public:
   void OpenLibraryFile(const QString& fileName) override;
   void SetStatusText(int pane, const QString& text) override;
   QString StatusText(int pane) const override;
-  void UpdateActions() override;
+  // Every toolbar button's enabled state from the state (the toolbar does
+  // it by itself whenever the state changes).
+  void UpdateActions();
   QWidget* DialogParent() override { return this; }
   void RunJob(TJob::TWork work, TJob::TOnFinished onFinished) override;
   // Whether a job of the window runs (RunJob), and asking it to stop (its

@@ -78,7 +78,7 @@ const QImage* TThumbnailGrid::Thumbnail(int32_t index) {
   // pixels per logical pixel shows the thumbnail at its full sharpness.
   const qreal ratio = std::max<qreal>(1.0, devicePixelRatioF());
   int32_t width = int32_t(std::ceil(kCellSize * ratio)), height = width;
-  auto thumb = m_State.g_OpenLibrary->StretchBlt(index, width, height);
+  auto thumb = m_State.Library()->StretchBlt(index, width, height);
   ++m_nDecodes;
   auto* image = new QImage(thumb ? ThumbnailToImage(*thumb) : QImage());
   // A picture that fits the cell keeps one image pixel per logical pixel, as
@@ -93,9 +93,9 @@ const QImage* TThumbnailGrid::Thumbnail(int32_t index) {
 void TThumbnailGrid::DrawCell(QPainter& painter, int col, int row, const QRect& rect) {
   // While a command runs (its job may be changing the library) the cells
   // stay empty until the next repaint.
-  if (!m_State.IsOpen() || m_State.g_boBusy) return;
+  if (!m_State.IsOpen() || m_State.Busy()) return;
   const int64_t n = int64_t(row) * kColumns + col;
-  if (n < 0 || n >= m_State.g_OpenLibrary->ImageCount()) return;
+  if (n < 0 || n >= m_State.Library()->ImageCount()) return;
   try {
     if (const QImage* image = Thumbnail(int32_t(n)); image && !image->isNull()) {
       painter.setRenderHint(QPainter::SmoothPixmapTransform);  // a ratio between 1 and 2 is scaled smoothly
@@ -188,7 +188,7 @@ void TThumbnailGrid::mousePressEvent(QMouseEvent* event) {
   // On the selected range the press becomes a click when released, or a drag
   // out when the mouse moves on.
   m_boPressOnSelection =
-      !shift && m_MakeDragData && !m_State.g_boBusy && m_Selection.contains(cell) && SelectedImages().first >= 0;
+      !shift && m_MakeDragData && !m_State.Busy() && m_Selection.contains(cell) && SelectedImages().first >= 0;
   m_PressPos = event->position().toPoint();
   if (!m_boPressOnSelection) MoveCurrent(cell.x(), cell.y(), shift);
 }
@@ -217,13 +217,13 @@ std::pair<int32_t, int32_t> TThumbnailGrid::SelectedImages() const {
   if (!m_State.IsOpen()) return {-1, -1};
   const int64_t first = int64_t(m_Selection.top()) * kColumns + m_Selection.left();
   const int64_t last = std::min<int64_t>(int64_t(m_Selection.bottom()) * kColumns + m_Selection.right(),
-                                         m_State.g_OpenLibrary->ImageCount() - 1);
+                                         m_State.Library()->ImageCount() - 1);
   if (first > last) return {-1, -1};
   return {int32_t(first), int32_t(last)};
 }
 
 void TThumbnailGrid::StartDragOut() {
-  if (m_State.g_boBusy) return;
+  if (m_State.Busy()) return;
   const auto [first, last] = SelectedImages();
   if (first < 0) return;
   QMimeData* data = m_MakeDragData(first, last);
@@ -264,7 +264,7 @@ void TThumbnailGrid::dragEnterEvent(QDragEnterEvent* event) {
 void TThumbnailGrid::dragMoveEvent(QDragMoveEvent* event) {
   if (event->source() == this || !m_State.IsOpen()) return event->ignore();
   const QPoint cell = CellAt(event->position().toPoint());
-  SetDropIndex(std::min<int32_t>(cell.y() * kColumns + cell.x(), m_State.g_OpenLibrary->ImageCount()));
+  SetDropIndex(std::min<int32_t>(cell.y() * kColumns + cell.x(), m_State.Library()->ImageCount()));
   event->acceptProposedAction();
 }
 

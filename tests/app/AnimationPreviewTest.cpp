@@ -215,7 +215,7 @@ void AnimationPreviewTest::exportWritesTheRangeAtThePreviewsRateAndLoop() {
   QVERIFY(!preview->Playing());
   QCOMPARE(o.f.questions.lastFileDialog.proposedName, QStringLiteral("00002-00009.webp"));
   QCOMPARE(o.f.questions.LastMessage(), QStringLiteral("图片导出成功 ！！！"));
-  QVERIFY(!o.f.state.g_boBusy);
+  QVERIFY(!o.f.state.Busy());
 
   const auto bytes = ombrelia::test::ReadFile(path.toStdString());
   const std::string text(bytes.begin(), bytes.end());

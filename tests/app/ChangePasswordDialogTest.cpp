@@ -117,7 +117,7 @@ void ChangePasswordDialogTest::backupThatCannotBeMadeChangesNothing() {
   QCOMPARE(ombrelia::test::ReadFile(pak), before);
   QCOMPARE(h.state.g_PakPasswordList.Entries()[0].sPassWord, std::string(kPakPassword));
   QVERIFY(!fs::exists(h.state.g_PakPasswordList.DefaultFile()));
-  QVERIFY(!h.state.g_boBusy);
+  QVERIFY(!h.state.Busy());
 }
 
 QTEST_MAIN(ChangePasswordDialogTest)

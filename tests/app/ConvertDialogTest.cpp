@@ -159,7 +159,7 @@ void ConvertDialogTest::failedConversionNamesTheFileAndItsCause() {
   RunConversion(h, [&](TfrmConvertDlg& d) { d.EditFileDir->setText(QString::fromStdString(h.work.File("none.wzl"))); });
   QCOMPARE(h.questions.messages.size(), 1);
   QVERIFY(h.questions.messages[0].startsWith(QStringLiteral("转换失败 ！！！")));
-  QVERIFY(!h.state.g_boBusy);
+  QVERIFY(!h.state.Busy());
 }
 
 void ConvertDialogTest::missingFoldersAreAskedFor() {
@@ -195,7 +195,7 @@ void ConvertDialogTest::cancelStopsTheFolderAndLeavesNoHalfFile() {
   });
   CommandConvert(h.context);
   QVERIFY(stopping);
-  QVERIFY(!h.state.g_boBusy);
+  QVERIFY(!h.state.Busy());
   QCOMPARE(h.questions.messages.size(), 1);
   QVERIFY2(h.questions.messages[0].startsWith(QStringLiteral("转换已停止\n")), qPrintable(h.questions.messages[0]));
   // Every package in the target is whole: the stopped one was never written.

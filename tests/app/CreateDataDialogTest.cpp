@@ -36,7 +36,7 @@ void CreateDataDialogTest::wisDisablesBothButtonsAndCreatesNothing() {
   CommandCreateFile(h.context);
   QVERIFY(!okEnabled && !closeEnabled && !depthShown && !passwordShown);
   QVERIFY(h.questions.asked.isEmpty());
-  QVERIFY(!h.state.g_boBusy);
+  QVERIFY(!h.state.Busy());
   // The kind stays chosen; choosing Wil again enables both buttons.
   TFrmCreateData& d = *h.dialogs->FrmCreateData;
   d.RadioGroup->Button(nkWil)->click();

@@ -110,7 +110,7 @@ void EditorScenarioTest::importTrimExportAndDeleteFromTheToolbar() {
   });
   Click(w.Actions().Button(TToolId::Del));
   QCOMPARE(f.questions.LastMessage(), QStringLiteral("图片删除成功 ！！！"));
-  QVERIFY(!f.state.g_boBusy);
+  QVERIFY(!f.state.Busy());
   // The selected image went with them: the view shows the one that moved
   // to its place.
   QCOMPARE(f.state.g_nSelIndex, 3);

@@ -58,7 +58,7 @@ void ExportManyDialogTest::exportWritesPicturesAndOffsetFilesWhileTheDialogStays
     // event loop, after this): the user tries the close box.
     workingWhileRunning = d.Working();
     closeEnabled = d.BitBtnClose->isEnabled();
-    busy = h.state.g_boBusy;
+    busy = h.state.Busy();
     maximum = d.ProgressBar()->maximum();
     d.close();
     visibleAfterClose = d.isVisible();
@@ -72,7 +72,7 @@ void ExportManyDialogTest::exportWritesPicturesAndOffsetFilesWhileTheDialogStays
   QCOMPARE(maximum, 150);
   QCOMPARE(h.dialogs->frmOutPutDlg->ProgressBar()->value(), 150);
   QVERIFY(!h.dialogs->frmOutPutDlg->isVisible());
-  QVERIFY(!h.state.g_boBusy);
+  QVERIFY(!h.state.Busy());
   QCOMPARE(h.questions.messages, QStringList{QStringLiteral("图片导出成功 ！！！")});
   for (int i : {0, 1, 99, 100, 149}) {
     const std::string number = QString::asprintf("%.5d", i).toStdString();
@@ -221,7 +221,7 @@ void ExportManyDialogTest::cancelStopsTheExportHalfWay() {
 
   QVERIFY(stillOpen);  // until the export has stopped
   QVERIFY(!h.dialogs->frmOutPutDlg->isVisible());
-  QVERIFY(!h.state.g_boBusy);
+  QVERIFY(!h.state.Busy());
   QCOMPARE(h.questions.messages.size(), 1);
   QVERIFY2(h.questions.messages[0].startsWith(QStringLiteral("图片导出已停止\n")) &&
                h.questions.messages[0].contains(QStringLiteral("cancelled after")),

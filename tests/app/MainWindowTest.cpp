@@ -214,7 +214,7 @@ void MainWindowTest::openingShowsFormatCountAndRows() {
   QVERIFY(f.window->Picture().ProgressBar()->isHidden());
   QVERIFY(f.window->Folders().FileList()->isEnabled());
   QVERIFY(Enabled(f, TToolId::OpenFile));
-  QVERIFY(!f.state.g_boBusy);
+  QVERIFY(!f.state.Busy());
   QCOMPARE(f.state.g_RecentFiles.value(0), path);
 }
 
@@ -298,11 +298,11 @@ void MainWindowTest::thumbnailsAreDrawnOnlyWhenIdle() {
     for (int x = 0; x < 40; ++x) black = black || painted.pixel(x, y) == qRgb(0, 0, 0);
   QVERIFY(black);
 
-  f.state.g_boBusy = true;
+  f.state.SetBusy(true);
   grid.Refresh();
   painted = grid.viewport()->grab().toImage();
   QVERIFY(!HasDrawing(painted, first));
-  f.state.g_boBusy = false;
+  f.state.SetBusy(false);
 
   f.window->CloseLibrary();
   QCOMPARE(grid.RowCount(), 1);
@@ -332,12 +332,12 @@ void MainWindowTest::wisDisablesTheThreeWritingButtons() {
   }
 
   // A command running disables every button but the home page and the exit.
-  f.state.g_boBusy = true;
+  f.state.SetBusy(true);
   f.window->UpdateActions();
   for (const TToolDef& def : ToolDefs()) {
     QCOMPARE(Enabled(f, def.id), def.id == TToolId::HomePage || def.id == TToolId::Close);
   }
-  f.state.g_boBusy = false;
+  f.state.SetBusy(false);
 }
 
 void MainWindowTest::damagedLibraryIsReportedAndLeavesNothingOpen() {
@@ -362,7 +362,7 @@ void MainWindowTest::damagedLibraryIsReportedAndLeavesNothingOpen() {
     QCOMPARE(f.window->Grid().RowCount(), 1);
     QVERIFY(f.window->Picture().ProgressBar()->isHidden());
     QVERIFY(f.window->Folders().FileList()->isEnabled());
-    QVERIFY(!f.state.g_boBusy);
+    QVERIFY(!f.state.Busy());
     QCOMPARE(f.state.g_RecentFiles.value(0), path);  // listed before it was examined
   }
 }
@@ -491,7 +491,7 @@ void MainWindowTest::missingFileKeepsTheOpenLibrary() {
   QVERIFY(f.state.IsOpen());
   QCOMPARE(f.window->StatusText(0), path);
   QVERIFY(f.questions.messages.isEmpty());
-  QVERIFY(!f.state.g_boBusy);
+  QVERIFY(!f.state.Busy());
 }
 
 void MainWindowTest::dataFileFromTheOpenDialogOpensAsWil() {
@@ -547,12 +547,12 @@ void MainWindowTest::packagePasswordRounds() {
 
 void MainWindowTest::closingIsRefusedWhileBusy() {
   EditorFixture f;
-  f.state.g_boBusy = true;
+  f.state.SetBusy(true);
   QVERIFY(!f.window->close());
   QVERIFY(f.window->isVisible());
   f.window->Actions().Trigger(TToolId::Close);
   QVERIFY(f.window->isVisible());
-  f.state.g_boBusy = false;
+  f.state.SetBusy(false);
   f.window->Actions().Trigger(TToolId::Close);
   QVERIFY(!f.window->isVisible());
 }

@@ -49,7 +49,7 @@ void SingleImageCommandsTest::importAppendsPictureAtTheLibrarysDepth() {
   QCOMPARE(mode, int(imAppend));
   QCOMPARE(h.view.refreshes, std::vector<int32_t>{1});
   QCOMPARE(h.view.busyAtUpdate, (std::vector<bool>{true, false}));
-  QVERIFY(!h.state.g_boBusy);
+  QVERIFY(!h.state.Busy());
 
   auto reread = OpenTestLibrary(wil);
   QCOMPARE(reread->ImageCount(), 4);

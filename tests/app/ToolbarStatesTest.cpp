@@ -67,10 +67,10 @@ void ToolbarStatesTest::everyButtonIsEnabledExactlyWhenItsCommandMayRun() {
     w.OpenLibraryFile(QString::fromStdString(WriteTestLibrary(f.libraries, "lib", type, 8, SampleImages(3, 8))));
     QVERIFY(f.state.IsOpen());
   }
-  f.state.g_boBusy = situation == sCommandRunning;
-  f.state.g_boEditsHeld = situation == sEditsHeld;
-  if (situation == sEditToTakeBack) f.state.g_LastEdit = std::make_unique<TLastEdit>();
-  w.UpdateActions();
+  f.state.SetBusy(situation == sCommandRunning);
+  f.state.SetEditsHeld(situation == sEditsHeld);
+  if (situation == sEditToTakeBack) f.state.SetLastEdit(std::make_unique<TLastEdit>());
+  // The buttons follow the state by themselves: nothing is updated by hand.
 
   const QList<TToolId> disabled = DisabledIn(TSituation(situation));
   for (const TToolDef& def : AllToolDefs()) {
@@ -98,7 +98,7 @@ void ToolbarStatesTest::everyButtonIsEnabledExactlyWhenItsCommandMayRun() {
   QVERIFY(f.questions.asked.isEmpty());
   QCOMPARE(f.window->StatusText(0), shown);
   QCOMPARE(f.state.IsOpen(), situation != sNothingOpen);
-  f.state.g_boBusy = false;
+  f.state.SetBusy(false);
 }
 
 QTEST_MAIN(ToolbarStatesTest)

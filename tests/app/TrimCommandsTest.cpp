@@ -61,7 +61,7 @@ void TrimCommandsTest::trimOneReportsWhetherTheImageChanged() {
   QCOMPARE(h.questions.messages, QStringList{message});
   QCOMPARE(h.view.refreshes, std::vector<int32_t>{index});
   if (index == 1) QVERIFY(OpenTestLibrary(wil)->GetBitmap(1)->Width() < widthBefore);
-  QVERIFY(!h.state.g_boBusy);
+  QVERIFY(!h.state.Busy());
 }
 
 void TrimCommandsTest::trimAllCountsTheChangedImages() {
@@ -69,9 +69,9 @@ void TrimCommandsTest::trimAllCountsTheChangedImages() {
   const std::string wil = WriteTestLibrary(h.work, "lib", t_Wil, 8, Images(120, 7));
   h.Open(wil);
   CommandTrimAll(h.context);
-  QVERIFY(h.state.g_boBusy && h.state.g_boChanging);  // until the job has ended
+  QVERIFY(h.state.Busy() && h.state.Changing());  // until the job has ended
   QVERIFY(h.view.Settle());
-  QVERIFY(!h.state.g_boBusy && !h.state.g_boChanging);
+  QVERIFY(!h.state.Busy() && !h.state.Changing());
   QCOMPARE(h.questions.messages, QStringList{QStringLiteral("优化成功(7)！！！")});
   QCOMPARE(h.view.refreshes, std::vector<int32_t>{120});
   QVERIFY(h.view.StatusText(2).startsWith(QStringLiteral("序号:00120")));

@@ -36,7 +36,7 @@ struct TWindowLook {
 
 TWindowLook LookOf(EditorFixture& f) {
   TWindowLook look;
-  look.busy = f.state.g_boBusy;
+  look.busy = f.state.Busy();
   look.progressShown = f.window->Picture().ProgressBar()->isVisible();
   look.fileListEnabled = f.window->Folders().FileList()->isEnabled();
   // "撤销" follows the last edit, which an edit changes by design.
@@ -152,7 +152,7 @@ void WindowAfterCommandsTest::everyCommandLeavesTheWindowAsItFoundIt() {
       Click(d.BitBtnOK);
     });
     f.window->Actions().Trigger(TToolId::Del);
-    QVERIFY(f.state.g_LastEdit);
+    QVERIFY(f.state.LastEdit());
   }
   const TWindowLook before = LookOf(f);
   QVERIFY(!before.progressShown && before.fileListEnabled);

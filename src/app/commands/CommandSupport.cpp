@@ -36,9 +36,9 @@ void RunEditJob(const TCommandContext& c, const QString& name, const TJobHost& h
                 TJob::TOnFinished onFinished) {
   // Kept before the job starts: the files as they are before the edit.
   auto record = std::make_shared<TEditRecorder>(c, name);
-  c.state.g_boChanging = true;
+  c.state.SetChanging(true);
   host(std::move(work), [state = &c.state, record, finished = std::move(onFinished)](const TTransferResult& result) {
-    state->g_boChanging = false;
+    state->SetChanging(false);
     record->Finish();
     if (finished) finished(result);
   });
@@ -60,7 +60,7 @@ void ReportEdit(IQuestions& questions, const TTransferResult& result) {
 }
 
 void ReopenIfUnsaved(TCommandContext& context, const TTransferResult& result) {
-  if (!result.unsaved || !context.state.IsOpen() || context.state.g_boBusy) return;
+  if (!result.unsaved || !context.state.IsOpen() || context.state.Busy()) return;
   context.view.OpenLibraryFile(FromUtf8(context.state.Library()->FileName()));
 }
 

@@ -15,11 +15,11 @@
 
 namespace ombrelia::app {
 
-// Sets the busy flag for the whole command and lets the window grey its
-// buttons; clears it and lets the window enable them again on every way out.
-class TCommandRun : public TBusyScope {
+// Sets the busy flag for the whole command (the window greys its buttons);
+// clears it on every way out (they come back).
+class TCommandRun : public TBusyGuard {
 public:
-  explicit TCommandRun(const TCommandContext& context) : TBusyScope(context.state, context.view) {}
+  explicit TCommandRun(const TCommandContext& context) : TBusyGuard(context.state) {}
 };
 
 // Where a job runs and shows its progress: a command dialog's RunJob or the

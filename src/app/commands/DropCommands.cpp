@@ -43,7 +43,7 @@ std::optional<QString> StagePictures(const QStringList& pictures, const QTempora
 }  // namespace
 
 void CommandDropImport(TCommandContext& c, const QStringList& paths, int32_t index) {
-  if (c.state.g_boBusy || !c.state.IsOpen() || paths.isEmpty()) return;
+  if (c.state.Busy() || !c.state.IsOpen() || paths.isEmpty()) return;
   TGameImages& library = *c.state.Library();
 
   // One folder, or picture files (anything else dropped with them is left out).

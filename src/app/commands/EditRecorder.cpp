@@ -11,7 +11,7 @@ namespace ombrelia::app {
 TEditRecorder::TEditRecorder(const TCommandContext& context, const QString& name)
     : m_Context(context), m_sName(name) {
   // The previous edit's kept files go before the new ones take their names.
-  m_Context.state.g_LastEdit.reset();
+  m_Context.state.SetLastEdit(nullptr);
   if (!m_Context.state.IsOpen()) return;
   m_sLibrary = FromNativePath(m_Context.state.Library()->FileName());
   try {
@@ -41,17 +41,17 @@ void TEditRecorder::Finish() {
   edit->name = m_sName;
   edit->library = m_sLibrary;
   edit->files = std::move(files);
-  m_Context.state.g_LastEdit = std::move(edit);
+  m_Context.state.SetLastEdit(std::move(edit));
 }
 
 void RecordOffsetEdit(TCommandContext& context, int32_t index, TPoint old) {
-  context.state.g_LastEdit.reset();
+  context.state.SetLastEdit(nullptr);
   if (!context.state.IsOpen()) return;
   auto edit = std::make_unique<TLastEdit>();
   edit->name = QCoreApplication::translate("ombrelia", "坐标");
   edit->library = FromNativePath(context.state.Library()->FileName());
   edit->offset = TLastEdit::TOldOffset{index, old};
-  context.state.g_LastEdit = std::move(edit);
+  context.state.SetLastEdit(std::move(edit));
 }
 
 }  // namespace ombrelia::app

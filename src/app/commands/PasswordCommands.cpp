@@ -31,17 +31,17 @@ void ChangeOpenPackagePassword(TCommandContext& c, TFrmChangePassword& dialog, c
   change.defaultPassword = defaultPassword;
   TPakPasswordList* list = &c.state.g_PakPasswordList;
   // Nothing else reads the package while the job writes it anew.
-  c.state.g_boChanging = true;
+  c.state.SetChanging(true);
   dialog.RunJob(
       [library, change, list](IProgress& progress) -> TTransferResult {
         return ChangePackagePassword(*library, change, list, &progress);
       },
       nullptr,
       [c, list](const TTransferResult& result) {
-        c.state.g_boChanging = false;
+        c.state.SetChanging(false);
         // The package is written anew: files kept from an earlier edit would
         // put the old password back with them (the change keeps its own backup).
-        if (result.ok) c.state.g_LastEdit.reset();
+        if (result.ok) c.state.SetLastEdit(nullptr);
         // Stopped or failed: nothing was changed, neither the package nor its
         // backup nor the list.
         if (ReportStopped(c.questions, result)) return;

@@ -9,7 +9,7 @@
 namespace ombrelia::app {
 
 void CommandExportSheet(TCommandContext& c, int32_t first, int32_t last) {
-  if (c.state.g_boBusy || !c.state.IsOpen()) return;
+  if (c.state.Busy() || !c.state.IsOpen()) return;
   TGameImages& library = *c.state.Library();
   if (first < 0 || last < first || last >= library.ImageCount()) return;
   TCommandRun run(c);

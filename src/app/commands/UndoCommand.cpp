@@ -9,8 +9,8 @@
 namespace ombrelia::app {
 
 void CommandUndo(TCommandContext& c) {
-  if (!c.questions.Confirm(QCoreApplication::translate("ombrelia", "撤销上一次修改“%1”？").arg(c.state.g_LastEdit->name))) return;
-  const std::unique_ptr<TLastEdit> edit = std::move(c.state.g_LastEdit);
+  if (!c.questions.Confirm(QCoreApplication::translate("ombrelia", "撤销上一次修改“%1”？").arg(c.state.LastEdit()->name))) return;
+  const std::unique_ptr<TLastEdit> edit = c.state.TakeLastEdit();
   const int32_t col = c.state.g_nSelCol, row = c.state.g_nSelRow;
   if (edit->offset) {
     TTransferResult result;
@@ -26,7 +26,7 @@ void CommandUndo(TCommandContext& c) {
   {
     TCommandRun run(c);
     // The library lets go of its files before they are replaced.
-    c.state.g_OpenLibrary.reset();
+    c.state.SetLibrary(nullptr);
     try {
       edit->files->Restore();
     } catch (const std::exception& e) {

@@ -22,7 +22,7 @@ CommandHarness::CommandHarness()
 CommandHarness::~CommandHarness() = default;
 
 void CommandHarness::Open(const std::string& path) {
-  state.g_OpenLibrary = ombrelia::test::OpenTestLibrary(path);
+  state.SetLibrary(ombrelia::test::OpenTestLibrary(path));
 }
 
 std::string WritePicture(const std::filesystem::path& path, int width, int height, int bitCount, uint32_t seed) {

@@ -27,7 +27,7 @@ EditorFixture::EditorFixture() : state(WithSeparator(home.Path())) {
 }
 
 EditorFixture::~EditorFixture() {
-  state.g_boBusy = false;
+  state.SetBusy(false);
   window.reset();
   SetLogSecrets({});
 }

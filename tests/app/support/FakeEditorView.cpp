@@ -25,7 +25,7 @@ void FakeEditorView::ShowImage(int32_t col, int32_t row) {
 
 void FakeEditorView::OpenLibraryFile(const QString& fileName) {
   openedFiles << fileName;
-  m_State.g_OpenLibrary = ombrelia::test::OpenTestLibrary(fileName.toStdString());
+  m_State.SetLibrary(ombrelia::test::OpenTestLibrary(fileName.toStdString()));
 }
 
 void FakeEditorView::RunJob(TJob::TWork work, TJob::TOnFinished onFinished) {

@@ -21,12 +21,17 @@ struct CountingProgress {
 
 class FakeEditorView : public IEditorView {
 public:
-  explicit FakeEditorView(EditorState& state) : m_State(state) {}
+  explicit FakeEditorView(EditorState& state) : m_State(state) {
+    QObject::connect(&state, &EditorState::changed, &m_Parent, [this] {
+      const bool before = busyAtUpdate.empty() ? false : busyAtUpdate.back();
+      if (m_State.Busy() != before) busyAtUpdate.push_back(m_State.Busy());
+    });
+  }
 
   std::vector<int32_t> refreshes;       // the Shown of every RefreshView
   std::array<QString, 5> statusTexts;   // the panes as the commands left them
   QStringList openedFiles;              // OpenLibraryFile calls
-  std::vector<bool> busyAtUpdate;       // the busy flag at every UpdateActions
+  std::vector<bool> busyAtUpdate;       // the busy flag at each of its changes (idle at first)
   CountingProgress progress;
 
   void RefreshView(int32_t shown) override;
@@ -41,7 +46,7 @@ public:
   void CloseWindow() override { windowCommands << QStringLiteral("close window"); }
   void SetStatusText(int pane, const QString& text) override { statusTexts.at(size_t(pane)) = text; }
   QString StatusText(int pane) const override { return statusTexts.at(size_t(pane)); }
-  void UpdateActions() override { busyAtUpdate.push_back(m_State.g_boBusy); }
+
   QWidget* DialogParent() override { return &m_Parent; }
   // A real job; its progress is counted. Settle() waits for its end.
   void RunJob(TJob::TWork work, TJob::TOnFinished onFinished) override;
