@@ -16,7 +16,10 @@ constexpr int kProgressIntervalMs = 16;
 
 TJob::TJob(TWork work, QObject* parent) : QObject(parent), m_Work(std::move(work)) {
   m_ProgressTimer.setInterval(kProgressIntervalMs);
-  connect(&m_ProgressTimer, &QTimer::timeout, this, [this] { ReportProgress(); });
+  connect(&m_ProgressTimer, &QTimer::timeout, this, [this] {
+    ReportProgress();
+    if (m_Shared->finished.load(std::memory_order_acquire)) Ended();
+  });
 }
 
 TJob::~TJob() {
@@ -47,8 +50,10 @@ void TJob::Run() {
     shared.result = TTransferResult{};
     shared.result.error = std::string("the work stopped: ") + e.what();
   }
-  // Queued to this object's thread; dropped if the job is gone by then.
-  QMetaObject::invokeMethod(this, [this] { Ended(); }, Qt::QueuedConnection);
+  // The timer of the window's thread sees it at its next tick and ends the
+  // job there (joining this thread): no event crosses the threads, so all
+  // the two share is the atomics and the join.
+  shared.finished.store(true, std::memory_order_release);
 }
 
 void TJob::Wait() {
@@ -56,8 +61,8 @@ void TJob::Wait() {
 }
 
 void TJob::Ended() {
-  Wait();
   m_ProgressTimer.stop();
+  Wait();
   ReportProgress();
   m_boRunning = false;
   // The callback may delete this job: nothing of it is used afterwards.

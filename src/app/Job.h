@@ -7,8 +7,8 @@
 // small images never floods the event queue. Cancel() makes the delegate's
 // Cancelled() answer true: the transfers stop before their next image and
 // leave the files as their result says. When the work has ended, onFinished
-// runs on the window's thread with its result (an exception the work let
-// out becomes a failed result naming it).
+// runs on the window's thread with its result, at the timer's next tick (an
+// exception the work let out becomes a failed result naming it).
 //
 // The job runs no event loop of its own: the caller returns to the loop it
 // came from, and everything after the work goes into onFinished.
@@ -65,7 +65,8 @@ private:
     bool Cancelled() override { return cancelled.load(std::memory_order_relaxed); }
     std::atomic<int64_t> done{0}, total{0};
     std::atomic<bool> cancelled{false};
-    TTransferResult result;  // written by the worker before it posts the end
+    std::atomic<bool> finished{false};  // set by the worker once result holds its result
+    TTransferResult result;
   };
 
   void Run();
