@@ -51,7 +51,7 @@ bool ReportStopped(IQuestions& questions, const TTransferResult& result) {
   return true;
 }
 
-void ReportEdit(IQuestions& questions, const TTransferResult& result) {
+void ReportResult(IQuestions& questions, const TTransferResult& result) {
   if (ReportStopped(questions, result)) return;
   if (!result.ok && !result.message.empty())
     ShowFailure(questions, CoreText(result.message), result.error);

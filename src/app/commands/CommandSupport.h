@@ -38,8 +38,8 @@ void RunEditJob(const TCommandContext& c, const QString& name, const TJobHost& h
 // A command the user stopped: says that nothing was changed and returns
 // true; false for any other result.
 bool ReportStopped(IQuestions& questions, const TTransferResult& result);
-// The result of an edit: stopped, failed (with its cause) or its message.
-void ReportEdit(IQuestions& questions, const TTransferResult& result);
+// The result of a command: stopped, failed (with its cause) or its message.
+void ReportResult(IQuestions& questions, const TTransferResult& result);
 
 inline QString FromUtf8(const std::string& text) { return QString::fromStdString(text); }
 inline std::filesystem::path ToPath(const QString& text) { return std::filesystem::path(text.toStdString()); }

@@ -128,10 +128,7 @@ void CommandCreateFile(TCommandContext& c) {
   };
   const TTransferResult result = CreateNewLibrary(choice->kind, answer->path.toStdString(), choice->bitCount,
                                                   choice->password.toStdString(), c.state.Settings, confirm);
-  if (!result.ok && !result.message.empty())
-    ShowFailure(c.questions, CoreText(result.message), result.error);
-  else
-    ShowResultMessage(c.questions, result);
+  ReportResult(c.questions, result);
 }
 
 void CommandConvert(TCommandContext& c) {

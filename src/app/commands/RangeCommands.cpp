@@ -25,7 +25,7 @@ void CommandImportMany(TCommandContext& c) {
                       [&library, options](IProgress& progress) { return BatchImport(library, options, &progress); },
                       [&](const TTransferResult& r) {
                         result = r;
-                        ReportEdit(c.questions, result);
+                        ReportResult(c.questions, result);
                         dialog.accept();
                       });
                 });
@@ -113,7 +113,7 @@ void CommandDelete(TCommandContext& c) {
               c.state.g_nSelIndex = std::min(c.state.g_nSelIndex, library.ImageCount() - 1);
             else if (result.selection)
               c.state.g_nSelIndex = *result.selection;
-            ReportEdit(c.questions, result);
+            ReportResult(c.questions, result);
             dialog.accept();
           });
     });

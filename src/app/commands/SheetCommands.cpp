@@ -27,10 +27,7 @@ void CommandExportSheet(TCommandContext& c, int32_t first, int32_t last) {
     path += QStringLiteral(".png");
   c.dialogs.sExportFolder = QFileInfo(path).absolutePath();
   const TTransferResult result = ExportSpriteSheet(library, first, last, ToPath(path), TSheetOptions{});
-  if (!result.ok && !result.message.empty())
-    ShowFailure(c.questions, CoreText(result.message), result.error);
-  else
-    ShowResultMessage(c.questions, result);
+  ReportResult(c.questions, result);
 }
 
 }  // namespace ombrelia::app

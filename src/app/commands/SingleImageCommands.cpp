@@ -63,10 +63,7 @@ void CommandExport(TCommandContext& c) {
   static constexpr TImageFormat kFormats[] = {ifPNG, ifBMP, ifTGA};
   const TImageFormat format = answer->filterIndex >= 0 && answer->filterIndex < 3 ? kFormats[answer->filterIndex] : ifBMP;
   const TTransferResult result = ExportOneImage(library, n, ToPath(dialogs.sExportFolder), format);
-  if (!result.ok && !result.message.empty())
-    ShowFailure(c.questions, CoreText(result.message), result.error);
-  else
-    ShowResultMessage(c.questions, result);
+  ReportResult(c.questions, result);
 }
 
 void CommandOffset(TCommandContext& c) {
