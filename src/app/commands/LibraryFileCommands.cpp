@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <functional>
 #include <memory>
+#include <mutex>
 
 #include "app/LogFile.h"
 #include "app/commands/CommandSupport.h"
@@ -43,19 +44,24 @@ TFileDialogOptions CreateFileDialog(TNewLibraryKind kind, const QString& lastNam
   return options;
 }
 
+// The file being converted: written by the job's thread when it starts a
+// file, read by the window's thread with each progress it shows.
+struct TCurrentFile {
+  std::mutex lock;
+  std::string source;
+  int number = 0, count = 0;
+};
+
 // The conversion's side of its progress, on the job's thread: counts and
-// cancel go to the job's delegate, and the start of each file is handed to
-// the window's thread, which shows the file counter and the name.
+// cancel go to the job's delegate, the start of each file to the current file.
 class TConvertRelay : public IConvertProgress {
 public:
-  using TFileStarted = std::function<void(const QString& name, int number, int count)>;
-  TConvertRelay(IProgress& job, QObject* window, TFileStarted fileStarted)
-      : m_Job(job), m_Window(window), m_FileStarted(std::move(fileStarted)) {}
+  TConvertRelay(IProgress& job, std::shared_ptr<TCurrentFile> file) : m_Job(job), m_File(std::move(file)) {}
   void BeginFile(const std::string& source, const std::string&, int number, int count) override {
-    const QString name = QFileInfo(FromUtf8(source)).fileName();
-    QMetaObject::invokeMethod(
-        m_Window, [started = m_FileStarted, name, number, count] { started(name, number, count); },
-        Qt::QueuedConnection);
+    const std::lock_guard hold(m_File->lock);
+    m_File->source = source;
+    m_File->number = number;
+    m_File->count = count;
   }
   void Begin(int64_t total) override { m_Job.Begin(total); }
   void Step(int64_t done, int64_t total) override { m_Job.Step(done, total); }
@@ -63,8 +69,7 @@ public:
 
 private:
   IProgress& m_Job;
-  QObject* m_Window;
-  TFileStarted m_FileStarted;
+  std::shared_ptr<TCurrentFile> m_File;
 };
 
 void ReportConversion(TCommandContext& c, TfrmConvertDlg& dialog, const TTransferResult& result) {
@@ -91,22 +96,30 @@ void StartConversion(TCommandContext& c, TfrmConvertDlg& dialog, const TConvertC
   options.password = choice.password.toStdString();
   options.compression = choice.btEncr0 ? Compression::Zlib : Compression::None;
   options.settings = c.state.Settings;
-  // The name and number of the file being converted, kept on the window's thread.
-  auto shown = std::make_shared<QString>(QFileInfo(choice.source).fileName());
-  const auto fileStarted = [&dialog, shown](const QString& name, int number, int count) {
-    *shown = name;
-    dialog.LabelFileCount->setText(QStringLiteral("%1/%2").arg(number).arg(count));
-  };
   const std::string source = choice.source.toStdString(), target = choice.target.toStdString();
   const bool folderMode = choice.folderMode;
+  auto file = std::make_shared<TCurrentFile>();
+  file->source = source;
   if (!folderMode) dialog.LabelFileCount->setText(QStringLiteral("0/1"));
   dialog.RunJob(
-      [=, &dialog](IProgress& progress) {
-        TConvertRelay relay(progress, &dialog, fileStarted);
+      [=](IProgress& progress) {
+        TConvertRelay relay(progress, file);
         return folderMode ? ConvertFolder(source, target, options, &relay)
                           : ConvertLibraryFile(source, target, options, &relay);
       },
-      [&dialog, shown](int64_t done, int64_t total) { dialog.ShowFileProgress(*shown, int(done), int(total)); },
+      [&dialog, file, folderMode](int64_t done, int64_t total) {
+        std::string source;
+        int number = 0, count = 0;
+        {
+          const std::lock_guard hold(file->lock);
+          source = file->source;
+          number = file->number;
+          count = file->count;
+        }
+        // The file counter of a folder's conversion, then the file and image.
+        if (folderMode && count > 0) dialog.LabelFileCount->setText(QStringLiteral("%1/%2").arg(number).arg(count));
+        dialog.ShowFileProgress(QFileInfo(FromUtf8(source)).fileName(), int(done), int(total));
+      },
       [&c, &dialog, folderMode](const TTransferResult& result) {
         if (!folderMode && result.ok) dialog.LabelFileCount->setText(QStringLiteral("1/1"));
         ReportConversion(c, dialog, result);
