@@ -213,6 +213,12 @@ void TAnimationPreview::Play() {
   StartPrefetch(m_nFrame + 1 < m_nCount ? m_nFrame + 1 : 0);
 }
 
+void TAnimationPreview::hideEvent(QHideEvent* event) {
+  m_Timer.stop();
+  if (m_Prefetch.valid()) m_Prefetch.wait();
+  QDialog::hideEvent(event);
+}
+
 void TAnimationPreview::Pause() {
   m_Timer.stop();
   UpdateTexts();

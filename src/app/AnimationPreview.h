@@ -96,6 +96,9 @@ public:
 
 protected:
   void keyPressEvent(QKeyEvent* event) override;
+  // Closed or hidden, the preview stops playing and its read of the library
+  // ends now, not when the window is deleted later: a command may follow at once.
+  void hideEvent(QHideEvent* event) override;
 
 private:
   struct TFrame {

@@ -88,6 +88,8 @@ void ConvertDialogTest::folderModeConvertsEveryLibraryOfTheKindInAnyLetterCase()
     refusedToClose = d.Working() && d.isVisible();
     WaitForTheWork(d);
     watch->stop();
+    if (counters.isEmpty() || counters.last() != d.LabelFileCount->text())
+      counters << d.LabelFileCount->text();  // as the work left it
     Click(d.BitBtnClose);
   });
   CommandConvert(h.context);

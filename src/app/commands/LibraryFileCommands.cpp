@@ -47,10 +47,22 @@ TFileDialogOptions CreateFileDialog(TNewLibraryKind kind, const QString& lastNam
 // The file being converted: written by the job's thread when it starts a
 // file, read by the window's thread with each progress it shows.
 struct TCurrentFile {
+  struct TState {
+    std::string source;
+    int number = 0, count = 0;
+  };
+  TState Read() {
+    const std::lock_guard hold(lock);
+    return state;
+  }
   std::mutex lock;
-  std::string source;
-  int number = 0, count = 0;
+  TState state;
 };
+
+// "number/count" of a folder's conversion in the dialog's file counter.
+void ShowFileCounter(TfrmConvertDlg& dialog, const TCurrentFile::TState& file) {
+  if (file.count > 0) dialog.LabelFileCount->setText(QStringLiteral("%1/%2").arg(file.number).arg(file.count));
+}
 
 // The conversion's side of its progress, on the job's thread: counts and
 // cancel go to the job's delegate, the start of each file to the current file.
@@ -59,9 +71,7 @@ public:
   TConvertRelay(IProgress& job, std::shared_ptr<TCurrentFile> file) : m_Job(job), m_File(std::move(file)) {}
   void BeginFile(const std::string& source, const std::string&, int number, int count) override {
     const std::lock_guard hold(m_File->lock);
-    m_File->source = source;
-    m_File->number = number;
-    m_File->count = count;
+    m_File->state = {source, number, count};
   }
   void Begin(int64_t total) override { m_Job.Begin(total); }
   void Step(int64_t done, int64_t total) override { m_Job.Step(done, total); }
@@ -99,7 +109,7 @@ void StartConversion(TCommandContext& c, TfrmConvertDlg& dialog, const TConvertC
   const std::string source = choice.source.toStdString(), target = choice.target.toStdString();
   const bool folderMode = choice.folderMode;
   auto file = std::make_shared<TCurrentFile>();
-  file->source = source;
+  file->state.source = source;
   if (!folderMode) dialog.LabelFileCount->setText(QStringLiteral("0/1"));
   dialog.RunJob(
       [=](IProgress& progress) {
@@ -108,19 +118,13 @@ void StartConversion(TCommandContext& c, TfrmConvertDlg& dialog, const TConvertC
                           : ConvertLibraryFile(source, target, options, &relay);
       },
       [&dialog, file, folderMode](int64_t done, int64_t total) {
-        std::string source;
-        int number = 0, count = 0;
-        {
-          const std::lock_guard hold(file->lock);
-          source = file->source;
-          number = file->number;
-          count = file->count;
-        }
-        // The file counter of a folder's conversion, then the file and image.
-        if (folderMode && count > 0) dialog.LabelFileCount->setText(QStringLiteral("%1/%2").arg(number).arg(count));
-        dialog.ShowFileProgress(QFileInfo(FromUtf8(source)).fileName(), int(done), int(total));
+        const TCurrentFile::TState current = file->Read();
+        if (folderMode) ShowFileCounter(dialog, current);
+        dialog.ShowFileProgress(QFileInfo(FromUtf8(current.source)).fileName(), int(done), int(total));
       },
-      [&c, &dialog, folderMode](const TTransferResult& result) {
+      [&c, &dialog, file, folderMode](const TTransferResult& result) {
+        // The last file started, also when no progress was shown after it.
+        if (folderMode) ShowFileCounter(dialog, file->Read());
         if (!folderMode && result.ok) dialog.LabelFileCount->setText(QStringLiteral("1/1"));
         ReportConversion(c, dialog, result);
       });
