@@ -1,16 +1,11 @@
-#include "support/KillPoints.h"
-
-#include <algorithm>
 #include <cerrno>
-#include <cstdlib>
-#include <random>
-#include <set>
-
 #include <csignal>
+
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "core/FaultPoints.h"
+#include "support/KillPoints.h"
 
 namespace ombrelia::test {
 
@@ -36,18 +31,8 @@ TChildEnd RunInChild(int64_t killAt, const std::function<void()>& work) {
   return TChildEnd::Failed;
 }
 
-std::vector<int64_t> KillPointsToTry(int64_t total, int64_t count, uint32_t seed) {
-  if (const char* wanted = std::getenv("OMBRELIA_KILL_POINTS")) count = std::max<int64_t>(2, std::atoll(wanted));
-  std::set<int64_t> points;
-  if (total <= count) {
-    for (int64_t p = 1; p <= total; ++p) points.insert(p);
-  } else {
-    points = {1, total};
-    std::mt19937 random(seed);
-    std::uniform_int_distribution<int64_t> pick(1, total);
-    while (int64_t(points.size()) < count) points.insert(pick(random));
-  }
-  return {points.begin(), points.end()};
+TChildEnd RunInChild(int64_t killAt, const std::string& name, const std::vector<std::string>& args) {
+  return RunInChild(killAt, [&] { ChildWork(name)(args); });
 }
 
 }  // namespace ombrelia::test

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <cwchar>
+#include <random>
 #include <vector>
 
 #include "core/platform/Win32Path.h"
@@ -170,10 +172,34 @@ bool RenameOver(const std::filesystem::path& from, const std::filesystem::path& 
     ec.clear();
     return true;
   }
-  // Older systems: the classic rename, which fails while the target is open.
-  if (!::MoveFileExW(SystemPath(from).c_str(), SystemPath(to).c_str(),
-                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-    return Failed(ec);
+  // Older systems (and Wine): the classic rename, which fails while the
+  // target is open.
+  const std::wstring source = SystemPath(from), target = SystemPath(to);
+  constexpr DWORD kReplace = MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH;
+  if (::MoveFileExW(source.c_str(), target.c_str(), kReplace)) {
+    ec.clear();
+    return true;
+  }
+  const DWORD err = ::GetLastError();
+  if (err != ERROR_ACCESS_DENIED && err != ERROR_SHARING_VIOLATION) return Failed(ec);
+  // The target is open elsewhere (it shares deletion, as every file we open
+  // does): an open file may be renamed, so it is moved aside under one of
+  // our temporary names, the new file takes its name, and the old one is
+  // removed, for good once its last reader closes it. Its readers keep
+  // reading the old content, as on POSIX. Between the two renames the name
+  // is missing for a moment; an aside file that could not be removed goes
+  // with the stale temporary files of the next save.
+  std::random_device random;
+  wchar_t suffix[32];
+  std::swprintf(suffix, 32, L".ombrelia-%08x.old", unsigned(random()));
+  const std::wstring aside = SystemPath(std::filesystem::path(to).concat(suffix));
+  if (!::MoveFileExW(target.c_str(), aside.c_str(), MOVEFILE_WRITE_THROUGH)) return Failed(ec);
+  if (!::MoveFileExW(source.c_str(), target.c_str(), kReplace)) {
+    Failed(ec);
+    ::MoveFileExW(aside.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH);
+    return false;
+  }
+  ::DeleteFileW(aside.c_str());
   ec.clear();
   return true;
 }

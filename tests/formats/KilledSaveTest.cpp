@@ -3,6 +3,8 @@
 // the next save leaves nothing but the library's own files in its folder.
 // The save runs in a child process that kills itself at a fault point of the
 // file writer: every write, sync, rename and removal of the save is one.
+// (On Windows the child is a new process of the test program: it runs the
+// save named by the case, in the folder the test gives it.)
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -11,6 +13,7 @@
 #include <map>
 #include <ostream>
 #include <set>
+#include <stdexcept>
 
 #include "core/Dib.h"
 #include "core/FaultPoints.h"
@@ -207,6 +210,23 @@ std::vector<KillCase> Cases() {
   };
 }
 
+const KillCase& CaseNamed(const std::string& name) {
+  static const std::vector<KillCase> cases = Cases();
+  for (const KillCase& c : cases)
+    if (name == c.name) return c;
+  throw std::logic_error("no case named " + name);
+}
+
+// What the children run: a case's save or opening in a folder, a delete of
+// the first image of a library.
+[[maybe_unused]] const bool kChildWorks =
+    test::RegisterChildWork("KilledSave.Save",
+                            [](const auto& args) { CaseNamed(args.at(0)).save(fs::path(args.at(1))); }) &&
+    test::RegisterChildWork("KilledSave.Open",
+                            [](const auto& args) { CaseNamed(args.at(0)).open(fs::path(args.at(1)), false); }) &&
+    test::RegisterChildWork("KilledSave.Delete",
+                            [](const auto& args) { OpenIndexed(fs::path(args.at(0)))->Delete(0, 1); });
+
 Snapshot Read(const fs::path& dir, const std::vector<std::string>& files) {
   Snapshot bytes;
   for (const auto& file : files) bytes[file] = test::ReadFile((dir / file).string());
@@ -252,12 +272,12 @@ TEST_P(KilledSave, LeavesTheOldOrTheNewLibraryAndNoLitter) {
     SCOPED_TRACE("killed at fault point " + std::to_string(point) + " of " + std::to_string(total));
     const fs::path dir = root.Path() / ("killed-" + std::to_string(point));
     fs::copy(old, dir);
-    ASSERT_EQ(test::RunInChild(point, [&] { c.save(dir); }), TChildEnd::Killed);
+    ASSERT_EQ(test::RunInChild(point, "KilledSave.Save", {c.name, dir.string()}), TChildEnd::Killed);
 
     // An opening killed in turn while it finishes the save, again and again,
     // until one completes.
     int reopened = 0;
-    while (test::RunInChild(++reopened, [&] { c.open(dir, false); }) == TChildEnd::Killed) {
+    while (test::RunInChild(++reopened, "KilledSave.Open", {c.name, dir.string()}) == TChildEnd::Killed) {
       ASSERT_LT(reopened, 20);
     }
 
@@ -302,7 +322,7 @@ TEST(KilledSaveLitter, OpeningRemovesWhatAKilledSaveLeftAndNothingElse) {
   const std::set<std::string> own = listing();
   bool littered = false;
   for (int64_t point = 1; point < 40 && !littered; ++point) {
-    ASSERT_EQ(test::RunInChild(point, [&] { OpenIndexed(wil)->Delete(0, 1); }), TChildEnd::Killed);
+    ASSERT_EQ(test::RunInChild(point, "KilledSave.Delete", {wil.string()}), TChildEnd::Killed);
     std::set<std::string> now = listing();
     littered = now.size() == own.size() + 2 && !fs::exists(dir / "Hum.wil.ombrelia-commit");
     if (!littered) {
