@@ -65,13 +65,16 @@ int32_t StrToIntDef(std::string_view text, int32_t defaultValue) {
 }
 
 std::optional<std::filesystem::path> FindFileIgnoringCase(const std::filesystem::path& path) {
+  // The spelling is taken from the folder's listing, also for the exact
+  // name: where names differ in case only (Windows), a file is there under
+  // any spelling, and it is the one on disk that counts.
   std::error_code ec;
-  if (std::filesystem::is_regular_file(path, ec)) return path;
   const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
   const std::string wanted = path.filename().string();
   std::optional<std::filesystem::path> found;
   for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
     const std::string name = it->path().filename().string();
+    if (name == wanted && it->is_regular_file(ec)) return path;
     if (SameText(name, wanted) && it->is_regular_file(ec)) {
       // Several spellings: take the first in name order, so the choice does
       // not depend on the order of the folder listing.

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <new>
 
+#include "core/ReusePool.h"
+
 namespace ombrelia {
 namespace {
 
@@ -87,16 +89,17 @@ struct InflateStream {
   ~InflateStream() { inflateEnd(&zs); }
 };
 
-// One deflate state per thread, made once and reset for each block:
+// A deflate state, made once and reset for each block (reused by the
+// compressing threads through a pool):
 // deflateReset gives the stream a new deflateInit would give, byte for byte,
 // without freeing and allocating the state again (some 270 KB, once per
 // image otherwise, on every compressing thread at once).
-class TThreadDeflater {
+class TDeflater {
 public:
-  TThreadDeflater() = default;
-  TThreadDeflater(const TThreadDeflater&) = delete;
-  TThreadDeflater& operator=(const TThreadDeflater&) = delete;
-  ~TThreadDeflater() {
+  TDeflater() = default;
+  TDeflater(const TDeflater&) = delete;
+  TDeflater& operator=(const TDeflater&) = delete;
+  ~TDeflater() {
     if (m_bReady) deflateEnd(&m_Stream);
   }
   // The state, ready for a new stream at zlib's default level.
@@ -197,8 +200,9 @@ std::vector<uint8_t> DeflateBlock(const uint8_t* input, size_t n) {
   const size_t margin = n / 10 + 12;
   std::vector<uint8_t> out(RoundUp256(n > kNoOutputLimit - margin ? kNoOutputLimit : n + margin));
 
-  thread_local TThreadDeflater deflater;
-  z_stream& zs = deflater.Start();
+  static TReusePool<TDeflater> deflaters;
+  const auto deflater = deflaters.Take();
+  z_stream& zs = deflater->Start();
   int rc = Z_OK;
   size_t handedOver = 0;
   size_t used = 0;

@@ -18,6 +18,8 @@
 #include <memory>
 #include <new>
 
+#include "core/ReusePool.h"
+
 namespace ombrelia {
 namespace {
 
@@ -170,12 +172,15 @@ struct TCompressorDeleter {
   void operator()(libdeflate_compressor* c) const { libdeflate_free_compressor(c); }
 };
 
-// One compressor per thread, kept for the thread's life: making one costs
-// more than compressing a small sprite.
-libdeflate_compressor* ThreadCompressor() {
-  thread_local std::unique_ptr<libdeflate_compressor, TCompressorDeleter> compressor(
-      libdeflate_alloc_compressor(kDeflateLevel));
-  return compressor.get();
+// Compressors are reused: making one costs more than compressing a small
+// sprite.
+struct TCompressor {
+  std::unique_ptr<libdeflate_compressor, TCompressorDeleter> compressor{libdeflate_alloc_compressor(kDeflateLevel)};
+};
+
+TReusePool<TCompressor>& Compressors() {
+  static TReusePool<TCompressor> pool;
+  return pool;
 }
 
 void PutBigEndian32(uint8_t* p, uint32_t v) {
@@ -373,7 +378,8 @@ bool CompressPngImage(const TDIB& picture, std::vector<uint8_t>& stream) {
   const uint8_t filter = colorType == kColorTypePalette || HasFewColours(picture) ? kFilterNone : kFilterPaeth;
   try {
     const std::vector<uint8_t> data = FilteredImageData(picture, rowBytes, bpp, filter);
-    libdeflate_compressor* compressor = ThreadCompressor();
+    const auto held = Compressors().Take();
+    libdeflate_compressor* compressor = held->compressor.get();
     if (!compressor) return false;
     stream.resize(libdeflate_zlib_compress_bound(compressor, data.size()));
     const size_t streamBytes = libdeflate_zlib_compress(compressor, data.data(), data.size(), stream.data(), stream.size());

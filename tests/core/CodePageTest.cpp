@@ -18,6 +18,9 @@ class CodePageToLegacy : public testing::TestWithParam<CodePageCase> {};
 
 TEST_P(CodePageToLegacy, Converts) {
   const CodePageCase& c = GetParam();
+  // Wine has no GB18030 (Windows and iconv have): its text comes back as given.
+  if (std::string(c.codePage) == "GB18030" && ToLegacyCodePage("ß", c.codePage) == "ß")
+    GTEST_SKIP() << "this system has no GB18030";
   EXPECT_EQ(ToLegacyCodePage(c.utf8, c.codePage), c.expected);
 }
 

@@ -166,7 +166,7 @@ TEST_F(ReplacementFileTest, CommitReplacesTheContentAndKeepsThePermissions) {
     kept = replacement.Release();
   }
   EXPECT_EQ(test::ReadFile(m_Target.string()), (Bytes{'n', 'e', 'w'}));
-  EXPECT_EQ(Mode(m_Target), 0640u);
+  EXPECT_EQ(Mode(m_Target), test::PermissionBitsKept(m_Dir.Path()) ? 0640u : 0666u);  // Windows: writable
   EXPECT_EQ(FolderContent(m_Dir.Path()), std::vector<std::string>{"Hum.wil"});
   // The stream handed over after Commit is the new file.
   kept->WriteAt(3, "!", 1);
@@ -175,7 +175,7 @@ TEST_F(ReplacementFileTest, CommitReplacesTheContentAndKeepsThePermissions) {
 
 TEST_F(ReplacementFileTest, ThroughALinkTheLinkedFileIsReplaced) {
   const fs::path link = m_Dir.Path() / "link.wil";
-  fs::create_symlink(m_Target, link);
+  if (!test::MakeSymlink(m_Target, link)) GTEST_SKIP() << "this system makes no symbolic links for us";
   {
     TReplacementFile replacement(link);
     replacement.Stream().Write("new", 3);
@@ -191,6 +191,11 @@ TEST_F(FileStreamTest, MakeWritableAddsOnlyTheOwnersWritePermission) {
   test::WriteFile(path.string(), {1});
   fs::permissions(path, fs::perms(0444));
   MakeWritable(path);
+  if (!test::PermissionBitsKept(m_Dir.Path())) {
+    // Windows: the read-only mark is all there is, and it goes.
+    EXPECT_EQ(Mode(path), 0666u);
+    return;
+  }
   EXPECT_EQ(Mode(path), 0644u);
   fs::permissions(path, fs::perms(0660));
   MakeWritable(path);

@@ -74,7 +74,7 @@ TEST_F(KeptFiles, AnEditOfTwoSavesComesBackAsItWasBeforeTheFirst) {
 TEST_F(KeptFiles, ASingleFileReplacedThroughALinkIsKeptBesideTheFileItself) {
   TempDir other;
   const fs::path link = other.Path() / "Hum.wil";
-  fs::create_symlink(data, link);
+  if (!test::MakeSymlink(data, link)) GTEST_SKIP() << "this system makes no symbolic links for us";
   TEditKeeper keeper(link);
   {
     TReplacementFile file(link);

@@ -63,6 +63,13 @@ protected:
 TEST_F(FindFileTest, FindsTheExactNameFirstThenAnotherSpelling) {
   Touch("Hum.wil");
   Touch("Hum.WIX");
+  if (!test::NamesDifferInCase(m_Dir.Path())) {
+    // One file whatever the spelling (Windows): found as it is spelled on disk.
+    EXPECT_EQ(FindFileIgnoringCase(At("hum.wix")), At("Hum.WIX"));
+    EXPECT_EQ(CompanionFile(At("Hum.wil"), ".wix"), At("Hum.WIX"));
+    EXPECT_FALSE(FindFileIgnoringCase(At("Hum.wzx")).has_value());
+    return;
+  }
   Touch("Hum.wix");
   EXPECT_EQ(FindFileIgnoringCase(At("Hum.WIX")), At("Hum.WIX"));
   EXPECT_EQ(FindFileIgnoringCase(At("Hum.wix")), At("Hum.wix"));
@@ -93,6 +100,7 @@ TEST_F(FindFileTest, CompanionFileIsFoundWhateverTheCaseOfItsName) {
 TEST_F(FindFileTest, CompanionFilePrefersTheExactSpelling) {
   Touch("Hum.wil");
   Touch("Hum.Wix");
+  if (!test::NamesDifferInCase(m_Dir.Path())) GTEST_SKIP() << "one file for both spellings: see the test above";
   Touch("Hum.WIX");
   EXPECT_EQ(CompanionFile(At("Hum.wil"), ".WIX"), At("Hum.WIX"));
   EXPECT_EQ(CompanionFile(At("Hum.wil"), ".Wix"), At("Hum.Wix"));

@@ -7,6 +7,7 @@
 // save named by the case, in the folder the test gives it.)
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -233,10 +234,23 @@ Snapshot Read(const fs::path& dir, const std::vector<std::string>& files) {
   return bytes;
 }
 
+// Names as the folder's file system tells them apart: in lower case where
+// names differing in case only are one file (Windows), which keeps the
+// spelling a file had before it was replaced.
+std::set<std::string> AsTold(const fs::path& dir, const std::set<std::string>& names) {
+  if (test::NamesDifferInCase(dir)) return names;
+  std::set<std::string> lower;
+  for (std::string name : names) {
+    for (char& ch : name) ch = char(std::tolower(static_cast<unsigned char>(ch)));
+    lower.insert(name);
+  }
+  return lower;
+}
+
 std::set<std::string> Listing(const fs::path& dir) {
   std::set<std::string> names;
   for (const auto& entry : fs::directory_iterator(dir)) names.insert(entry.path().filename().string());
-  return names;
+  return AsTold(dir, names);
 }
 
 class KilledSave : public ::testing::TestWithParam<KillCase> {};
@@ -266,7 +280,7 @@ TEST_P(KilledSave, LeavesTheOldOrTheNewLibraryAndNoLitter) {
 
   std::set<std::string> finished(c.files.begin(), c.files.end());
   finished.insert(c.others.begin(), c.others.end());
-  EXPECT_EQ(Listing(reference), finished);
+  EXPECT_EQ(Listing(reference), AsTold(reference, finished));
 
   for (const int64_t point : test::KillPointsToTry(total, 40, 20261213)) {
     SCOPED_TRACE("killed at fault point " + std::to_string(point) + " of " + std::to_string(total));
@@ -290,12 +304,12 @@ TEST_P(KilledSave, LeavesTheOldOrTheNewLibraryAndNoLitter) {
     }
 
     if (saved) {
-      EXPECT_EQ(Listing(dir), finished);
+      EXPECT_EQ(Listing(dir), AsTold(dir, finished));
     } else {
       // A save finished afterwards removes what the killed one left behind.
       c.save(dir);
       EXPECT_TRUE(IsNew(c, Read(dir, c.files), after));
-      EXPECT_EQ(Listing(dir), finished);
+      EXPECT_EQ(Listing(dir), AsTold(dir, finished));
     }
   }
 }
@@ -345,7 +359,7 @@ TEST(KilledSaveLitter, OpeningRemovesWhatAKilledSaveLeftAndNothingElse) {
   std::set<std::string> expected = own;
   expected.insert(others.begin(), others.end());
   expected.insert(runningName);
-  EXPECT_EQ(listing(), expected);
+  EXPECT_EQ(listing(), AsTold(dir, expected));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <string>
@@ -42,6 +43,13 @@ private:
   fs::path m_Folder;
 };
 
+bool FolderTakesNewFiles(const fs::path& folder) {
+  const fs::path probe = folder / "probe";
+  const bool made = std::ofstream(probe).good();
+  fs::remove(probe);
+  return made;
+}
+
 TEST(ReadOnlyLibrary, OpensShowsEveryImageAndRefusesEveryEdit) {
   const TImageType types[] = {t_Wil, t_Wis, t_Wzl, t_Quilbrent};
   for (const TImageType type : types) {
@@ -55,6 +63,9 @@ TEST(ReadOnlyLibrary, OpensShowsEveryImageAndRefusesEveryEdit) {
         fs::permissions(entry.path(), readOnlyFolder ? kReadOnlyFile | fs::perms::owner_write : kReadOnlyFile);
       std::unique_ptr<TReadOnlyFolder> guard;
       if (readOnlyFolder) guard = std::make_unique<TReadOnlyFolder>(folder);
+      // On Windows a folder's read-only mark does not keep files from being
+      // made in it: there the mark of the file (the case before) protects it.
+      if (readOnlyFolder && FolderTakesNewFiles(folder)) continue;
       const auto before = FolderState(folder);
 
       auto library = OpenTestLibrary(path);

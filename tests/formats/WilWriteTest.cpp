@@ -94,7 +94,9 @@ TEST(WilNew, CreatingOverAnExistingLibraryCutsItToTheNewLength) {
   ASSERT_TRUE(wil.CreateFile(16, ""));
   EXPECT_EQ(std::filesystem::file_size(dir.File("a.wil")), 1080u);
   EXPECT_EQ(std::filesystem::file_size(dir.File("a.wix")), 56u);  // the existing spelling is reused
-  EXPECT_FALSE(std::filesystem::exists(dir.File("a.WIX")));
+  const auto names = test::FolderState(dir.Path());
+  EXPECT_EQ(names.count("a.wix"), 1u);
+  EXPECT_EQ(names.count("a.WIX"), 0u);
 }
 
 class WilRoundTrip : public testing::TestWithParam<int> {};

@@ -1,6 +1,7 @@
 #include "support/TempDir.h"
 
 #include <cstdio>
+#include <fstream>
 #include <random>
 #include <stdexcept>
 
@@ -25,6 +26,30 @@ TempDir::TempDir() {
 TempDir::~TempDir() {
   std::error_code ec;
   std::filesystem::remove_all(m_Path, ec);
+}
+
+bool NamesDifferInCase(const std::filesystem::path& folder) {
+  const std::filesystem::path probe = folder / "ombrelia-case-probe";
+  { std::ofstream(probe).put('x'); }
+  const bool differ = !std::filesystem::exists(folder / "OMBRELIA-CASE-PROBE");
+  std::filesystem::remove(probe);
+  return differ;
+}
+
+bool PermissionBitsKept(const std::filesystem::path& folder) {
+  const std::filesystem::path probe = folder / "ombrelia-permission-probe";
+  { std::ofstream(probe).put('x'); }
+  std::filesystem::permissions(probe, std::filesystem::perms(0640));
+  const bool kept = (std::filesystem::status(probe).permissions() & std::filesystem::perms::mask) ==
+                    std::filesystem::perms(0640);
+  std::filesystem::remove(probe);
+  return kept;
+}
+
+bool MakeSymlink(const std::filesystem::path& target, const std::filesystem::path& link) {
+  std::error_code ec;
+  std::filesystem::create_symlink(target, link, ec);
+  return !ec;
 }
 
 }  // namespace ombrelia::test

@@ -143,7 +143,7 @@ const std::vector<CancelCase>& Cases() {
          auto library = Open(dir, "a.wil");
          return ExportImages(*library, dir.File("out"), ifBMP, 0, library->ImageCount() - 1, &progress);
        },
-       [](const std::string& file) { return file.rfind("out/", 0) == 0; },
+       [](const std::string& file) { return *fs::path(file).begin() == "out"; },
        // At the first look at the workers: far from the end of 20000 images.
        1},
   };

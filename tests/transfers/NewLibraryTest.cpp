@@ -89,8 +89,12 @@ TEST(NewLibrary, Failures) {
 
 TEST(NewLibrary, ProposedName) {
   EXPECT_EQ(ProposedLibraryName("", nkWzl), ".Wzl");
-  EXPECT_EQ(ProposedLibraryName("/d/a.Wil", nkWzl), "/d/a.Wzl");
-  EXPECT_EQ(ProposedLibraryName("/d/Hum.wil.Wil", nkPak), "/d/Hum.Pak");
+  // The same path, with the separators of the system (Windows: "\\").
+  const auto samePath = [](const std::string& proposed, const char* expected) {
+    EXPECT_TRUE(std::filesystem::path(proposed) == std::filesystem::path(expected)) << proposed;
+  };
+  samePath(ProposedLibraryName("/d/a.Wil", nkWzl), "/d/a.Wzl");
+  samePath(ProposedLibraryName("/d/Hum.wil.Wil", nkPak), "/d/Hum.Pak");
 }
 
 }  // namespace

@@ -181,7 +181,12 @@ bool RenameOver(const std::filesystem::path& from, const std::filesystem::path& 
     return true;
   }
   const DWORD err = ::GetLastError();
-  if (err != ERROR_ACCESS_DENIED && err != ERROR_SHARING_VIOLATION) return Failed(ec);
+  const DWORD attributes = ::GetFileAttributesW(target.c_str());
+  if ((err != ERROR_ACCESS_DENIED && err != ERROR_SHARING_VIOLATION) || attributes == INVALID_FILE_ATTRIBUTES ||
+      (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+    ec = std::error_code(int(err), std::system_category());
+    return false;
+  }
   // The target is open elsewhere (it shares deletion, as every file we open
   // does): an open file may be renamed, so it is moved aside under one of
   // our temporary names, the new file takes its name, and the old one is
