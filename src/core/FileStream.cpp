@@ -219,10 +219,8 @@ std::vector<std::filesystem::path> StaleTemporaryFiles(const std::filesystem::pa
   std::filesystem::path folder = target.parent_path();
   if (folder.empty()) folder = ".";
   const std::string targetName = target.filename().string();
-  std::error_code ec;
-  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    if (IsTemporaryNameOf(it->path().filename().string(), targetName) && it->is_regular_file(ec))
-      found.push_back(it->path());
+  for (const auto& file : platform::FilesIn(folder)) {
+    if (IsTemporaryNameOf(file.filename().string(), targetName)) found.push_back(file);
   }
   return found;
 }

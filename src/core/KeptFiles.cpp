@@ -62,12 +62,11 @@ fs::path KeptFileName(const fs::path& target) {
 void RemoveKeptFiles(const fs::path& library) {
   const fs::path resolved = Resolved(library);
   const std::string stem = NameStem(resolved);
-  std::error_code ec;
-  for (fs::directory_iterator it(FolderOf(resolved), ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string target = KeptTargetName(it->path().filename().string());
+  for (const auto& file : platform::FilesIn(FolderOf(resolved))) {
+    const std::string target = KeptTargetName(file.filename().string());
     if (target.empty() || !SameText(NameStem(target), stem)) continue;
     try {
-      RemoveFile(it->path());
+      RemoveFile(file);
     } catch (const EFileError&) {
       // Left for the next opening.
     }
@@ -167,10 +166,9 @@ std::vector<TFileState> TEditKeeper::LibraryFiles() const {
   // whatever else the format keeps beside them. Temporary files, markers and
   // kept files have other stems ("Hum.wil.ombrelia-…").
   std::vector<TFileState> files;
-  std::error_code ec;
-  for (fs::directory_iterator it(m_Folder, ec), end; !ec && it != end; it.increment(ec)) {
-    if (!SameText(NameStem(it->path()), m_sStem)) continue;
-    if (auto state = StateOf(it->path())) files.push_back(std::move(*state));
+  for (const auto& file : platform::FilesIn(m_Folder)) {
+    if (!SameText(NameStem(file), m_sStem)) continue;
+    if (auto state = StateOf(file)) files.push_back(std::move(*state));
   }
   return files;
 }

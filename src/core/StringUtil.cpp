@@ -4,6 +4,8 @@
 #include <charconv>
 #include <system_error>
 
+#include "core/platform/Files.h"
+
 namespace ombrelia {
 namespace {
 
@@ -68,17 +70,16 @@ std::optional<std::filesystem::path> FindFileIgnoringCase(const std::filesystem:
   // The spelling is taken from the folder's listing, also for the exact
   // name: where names differ in case only (Windows), a file is there under
   // any spelling, and it is the one on disk that counts.
-  std::error_code ec;
   const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
   const std::string wanted = path.filename().string();
   std::optional<std::filesystem::path> found;
-  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string name = it->path().filename().string();
-    if (name == wanted && it->is_regular_file(ec)) return path;
-    if (SameText(name, wanted) && it->is_regular_file(ec)) {
+  for (const auto& file : platform::FilesIn(folder)) {
+    const std::string name = file.filename().string();
+    if (name == wanted) return path;
+    if (SameText(name, wanted)) {
       // Several spellings: take the first in name order, so the choice does
       // not depend on the order of the folder listing.
-      if (!found || it->path().filename() < found->filename()) found = path.parent_path() / name;
+      if (!found || file.filename() < found->filename()) found = path.parent_path() / name;
     }
   }
   return found;

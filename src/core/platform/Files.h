@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <optional>
 #include <system_error>
+#include <vector>
 
 namespace ombrelia::platform {
 
@@ -57,6 +58,11 @@ void StartWriteBack(TFileHandle file, int64_t position, int64_t n);
 // Renames from over to in one step. On Windows the target may be open in
 // another handle that shares deletion (as every file we open does).
 bool RenameOver(const std::filesystem::path& from, const std::filesystem::path& to, std::error_code& ec);
+// The regular files of a folder (links followed) as paths under it; none
+// when it cannot be read. Unlike the standard library's listing, on Windows
+// also under a path longer than the old limit of 260 characters.
+std::vector<std::filesystem::path> FilesIn(const std::filesystem::path& folder);
+
 // Removes a file; a missing one is no failure.
 bool RemoveFile(const std::filesystem::path& path, std::error_code& ec);
 // Makes renames and new names in a folder survive a power cut, where the

@@ -155,6 +155,15 @@ bool RenameOver(const std::filesystem::path& from, const std::filesystem::path& 
   return true;
 }
 
+std::vector<std::filesystem::path> FilesIn(const std::filesystem::path& folder) {
+  std::vector<std::filesystem::path> files;
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    if (it->is_regular_file(ec)) files.push_back(it->path());
+  }
+  return files;
+}
+
 bool RemoveFile(const std::filesystem::path& path, std::error_code& ec) {
   if (::unlink(path.c_str()) != 0 && errno != ENOENT) return Failed(ec);
   ec.clear();

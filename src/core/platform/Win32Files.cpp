@@ -209,6 +209,20 @@ bool RenameOver(const std::filesystem::path& from, const std::filesystem::path& 
   return true;
 }
 
+std::vector<std::filesystem::path> FilesIn(const std::filesystem::path& folder) {
+  std::vector<std::filesystem::path> files;
+  WIN32_FIND_DATAW entry;
+  HANDLE search = ::FindFirstFileExW(SystemPath(folder / L"*").c_str(), FindExInfoBasic, &entry,
+                                     FindExSearchNameMatch, nullptr, 0);
+  if (search == INVALID_HANDLE_VALUE) return files;
+  do {
+    if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
+    files.push_back(folder / entry.cFileName);
+  } while (::FindNextFileW(search, &entry));
+  ::FindClose(search);
+  return files;
+}
+
 bool RemoveFile(const std::filesystem::path& path, std::error_code& ec) {
   if (!::DeleteFileW(SystemPath(path).c_str())) {
     const DWORD err = ::GetLastError();
