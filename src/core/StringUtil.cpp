@@ -67,9 +67,12 @@ int32_t StrToIntDef(std::string_view text, int32_t defaultValue) {
 }
 
 std::optional<std::filesystem::path> FindFileIgnoringCase(const std::filesystem::path& path) {
-  // The spelling is taken from the folder's listing, also for the exact
-  // name: where names differ in case only (Windows), a file is there under
-  // any spelling, and it is the one on disk that counts.
+  // Where names keep their case, a file under the exact name is the one:
+  // no listing of a folder of a hundred thousand files for it. Elsewhere
+  // (Windows) a file is there under any spelling, and the spelling is taken
+  // from the folder's listing, the one on disk being the one that counts.
+  std::error_code ec;
+  if (platform::NamesKeepTheirCase() && std::filesystem::is_regular_file(path, ec)) return path;
   const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
   const std::string wanted = path.filename().string();
   std::optional<std::filesystem::path> found;

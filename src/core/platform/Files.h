@@ -63,6 +63,10 @@ bool RenameOver(const std::filesystem::path& from, const std::filesystem::path& 
 // also under a path longer than the old limit of 260 characters.
 std::vector<std::filesystem::path> FilesIn(const std::filesystem::path& folder);
 
+// Whether the file system tells names apart by letter case (POSIX), so that
+// a file found under a name is there under that spelling and no other.
+bool NamesKeepTheirCase();
+
 // Removes a file; a missing one is no failure.
 bool RemoveFile(const std::filesystem::path& path, std::error_code& ec);
 // Makes renames and new names in a folder survive a power cut, where the

@@ -155,6 +155,8 @@ bool RenameOver(const std::filesystem::path& from, const std::filesystem::path& 
   return true;
 }
 
+bool NamesKeepTheirCase() { return true; }
+
 std::vector<std::filesystem::path> FilesIn(const std::filesystem::path& folder) {
   std::vector<std::filesystem::path> files;
   std::error_code ec;

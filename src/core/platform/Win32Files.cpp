@@ -209,6 +209,8 @@ bool RenameOver(const std::filesystem::path& from, const std::filesystem::path& 
   return true;
 }
 
+bool NamesKeepTheirCase() { return false; }
+
 std::vector<std::filesystem::path> FilesIn(const std::filesystem::path& folder) {
   std::vector<std::filesystem::path> files;
   WIN32_FIND_DATAW entry;
