@@ -214,10 +214,10 @@ bool TPictureView::ZoomKey(const QKeyEvent& key) {
 }
 
 void TPictureView::PlaceProgress() {
-  const int height = std::max(m_Progress->height(), m_Cancel->isVisible() ? m_Cancel->sizeHint().height() : 0);
+  const int height = std::max(m_Progress->height(), !m_Cancel->isHidden() ? m_Cancel->sizeHint().height() : 0);
   const int top = m_Box->height() - height;
   int width = m_Box->width();
-  if (m_Cancel->isVisible()) {
+  if (!m_Cancel->isHidden()) {
     const int buttonWidth = m_Cancel->sizeHint().width();
     width -= buttonWidth;
     m_Cancel->setGeometry(width, top, buttonWidth, height);
