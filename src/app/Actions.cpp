@@ -52,8 +52,6 @@ std::vector<TToolDef> AllToolDefs() {
   return defs;
 }
 
-bool ChangesLibrary(TToolId id) { return ToolDef(id).changesLibrary; }
-
 const TToolDef& ToolDef(TToolId id) {
   for (const auto* defs : {&ToolDefs(), &ExtraToolDefs()})
     for (const TToolDef& def : *defs)

@@ -42,9 +42,6 @@ struct TToolDef {
   QString Caption() const { return QCoreApplication::translate("ombrelia", caption); }
 };
 
-// Whether the button's command changes the open library (an import, a
-// delete, an offset, a trim, a password change, the undo).
-bool ChangesLibrary(TToolId id);
 // The row of a button.
 const TToolDef& ToolDef(TToolId id);
 
