@@ -32,9 +32,6 @@ public:
   // The progress bar at done of total; then the dialog's own display of the
   // count (SetProgressShown), if it has one.
   void ShowProgress(int64_t done, int64_t total);
-  // The work has ended: its controls come back (and closing is allowed)
-  // before its result is shown over the dialog, which stays open.
-  void WorkDone();
   // Whether the user asked the current or last work to stop.
   bool CancelPressed() const { return m_boCancelPressed; }
   QProgressBar* ProgressBar() const { return m_ProgressBar; }
@@ -71,6 +68,9 @@ private:
   // The job has started: the dialog works, and cancel is what its cancel
   // button, Esc or reject call (once) instead of closing.
   void StartWork(std::function<void()> cancel);
+  // The work has ended: its controls come back (and closing is allowed)
+  // before its result is shown over the dialog, which stays open.
+  void WorkDone();
 
   bool m_boWorking = false;
   bool m_boCancelPressed = false;

@@ -37,13 +37,12 @@ public:
   void RefreshView(int32_t shown) override;
   void ShowImage(int32_t col, int32_t row) override;
   void OpenLibraryFile(const QString& fileName) override;
-  // The window's own commands, recorded by name.
-  QStringList windowCommands;
-  void ChooseAndOpenLibrary() override { windowCommands << QStringLiteral("open"); }
-  void CloseLibrary() override { windowCommands << QStringLiteral("close library"); }
-  void OpenHomePage() override { windowCommands << QStringLiteral("home page"); }
-  void PreviewAnimation() override { windowCommands << QStringLiteral("preview"); }
-  void CloseWindow() override { windowCommands << QStringLiteral("close window"); }
+  // The window's own commands: no command test runs them.
+  void ChooseAndOpenLibrary() override {}
+  void CloseLibrary() override {}
+  void OpenHomePage() override {}
+  void PreviewAnimation() override {}
+  void CloseWindow() override {}
   void SetStatusText(int pane, const QString& text) override { statusTexts.at(size_t(pane)) = text; }
   QString StatusText(int pane) const override { return statusTexts.at(size_t(pane)); }
 
