@@ -107,7 +107,7 @@ int main(int argc, char** argv) {
   ProvideLibrary(wil, wix, plan);
 
   EditorState state(QString::fromStdString(o.folder.string()) + "/");
-  state.SetLibrary(std::make_unique<TWil>(wil.string()));
+  state.Documents().Open(std::make_unique<TWil>(wil.string()), QString::fromStdString(wil.string()));
   state.Library()->Initialize();
   TGameImages& library = *state.Library();
   if (!library.Initialized()) Die("cannot open " + wil.string());
@@ -172,7 +172,7 @@ int main(int argc, char** argv) {
   std::printf("cpu: viewport %.2f ms, scroll %.3f ms per viewport\n", viewport.Cpu() * 1000 / kPlaces,
               scroll.Cpu() * 1000 / (lastTop + 1));
 
-  state.SetLibrary(nullptr);
+  state.Documents().CloseAll();
   if (!o.folderGiven && !o.keep) {
     std::error_code ec;
     fs::remove_all(o.folder, ec);

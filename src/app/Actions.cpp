@@ -61,10 +61,11 @@ const TToolDef& ToolDef(TToolId id) {
 
 bool ToolEnabled(const TToolDef& def, const EditorState& state) {
   if (def.needsIdle && state.Busy()) return false;
-  if (state.EditsHeld() && def.changesLibrary) return false;
-  if (def.needsOpen && !state.IsOpen()) return false;
-  if (def.writesImages && state.IsOpen() && state.Library()->ImageType() == t_Wis) return false;
-  if (def.id == TToolId::Undo && !state.LastEdit()) return false;
+  const TDocument* document = state.Document();
+  if (document && document->EditsHeld() && def.changesLibrary) return false;
+  if (def.needsOpen && !document) return false;
+  if (def.writesImages && document && document->Library().ImageType() == t_Wis) return false;
+  if (def.id == TToolId::Undo && !(document && document->LastEdit())) return false;
   return true;
 }
 

@@ -2,22 +2,11 @@
 
 namespace ombrelia::app {
 
-void EditorState::SetLibrary(std::unique_ptr<TGameImages> library) {
-  if (!library && !m_Library) return;
-  m_Library = std::move(library);
-  emit changed();
-}
-
-void EditorState::SetLastEdit(std::unique_ptr<TLastEdit> edit) {
-  if (!edit && !m_LastEdit) return;
-  m_LastEdit = std::move(edit);
-  emit changed();
-}
-
-std::unique_ptr<TLastEdit> EditorState::TakeLastEdit() {
-  std::unique_ptr<TLastEdit> edit = std::move(m_LastEdit);
-  if (edit) emit changed();
-  return edit;
+EditorState::EditorState(const QString& appDir, TOmbreliaSettings settings)
+    : g_sAppDir(appDir),
+      Settings(std::move(settings)),
+      g_PakPasswordList(appDir.toStdString(), Settings.Secrets.DefaultPassword, Settings.CodePage) {
+  connect(&m_Documents, &TDocumentManager::changed, this, &EditorState::changed);
 }
 
 void EditorState::SetBusy(bool busy) {
@@ -26,16 +15,14 @@ void EditorState::SetBusy(bool busy) {
   emit changed();
 }
 
-void EditorState::SetChanging(bool changing) {
-  if (m_boChanging == changing) return;
-  m_boChanging = changing;
-  emit changed();
+TBusyGuard::TBusyGuard(EditorState& state) : m_State(state), m_Document(state.Document()) {
+  m_State.SetBusy(true);
+  if (m_Document) m_Document->SetBusy(true);
 }
 
-void EditorState::SetEditsHeld(bool held) {
-  if (m_boEditsHeld == held) return;
-  m_boEditsHeld = held;
-  emit changed();
+TBusyGuard::~TBusyGuard() {
+  if (m_Document) m_Document->SetBusy(false);
+  m_State.SetBusy(false);
 }
 
 }  // namespace ombrelia::app

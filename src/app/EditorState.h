@@ -1,22 +1,23 @@
-// The one home of the editor's window state: the open library, the busy flag
-// that every command shares, the selection of the thumbnail grid, the image
-// last shown, the recent-files list, the package password list and the
-// settings. Every window and command of the editor reaches it through the one
-// instance the application makes; nothing of it lives in globals of the core.
+// The editor's state: the open libraries (as documents, through their
+// manager), the busy flag that every command shares, the recent-files list,
+// the package password list and the settings. Every window and command of
+// the editor reaches it through the one instance the application makes;
+// nothing of it lives in globals of the core.
 //
-// What decides which commands may run (the open library, the last edit, the
-// busy flag, a job changing the library, edits held) changes only through
-// its setters, which emit changed(): the toolbar listens and recomputes its
-// buttons, so no command or routine updates them by hand.
+// What decides which commands may run (the current document and its last
+// edit and flags, the busy flag) changes only through setters that emit
+// changed(): the toolbar listens and recomputes its buttons, so no command
+// or routine updates them by hand.
 #pragma once
 
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
 #include <memory>
 
+#include "app/DocumentManager.h"
 #include "app/Job.h"
-#include "app/LastEdit.h"
 #include "core/GameImages.h"
 #include "core/Progress.h"
 #include "formats/PakPasswordList.h"
@@ -29,10 +30,7 @@ namespace ombrelia::app {
 struct EditorState : public QObject {
   Q_OBJECT
 public:
-  explicit EditorState(const QString& appDir, TOmbreliaSettings settings = {})
-      : g_sAppDir(appDir),
-        Settings(std::move(settings)),
-        g_PakPasswordList(appDir.toStdString(), Settings.Secrets.DefaultPassword, Settings.CodePage) {}
+  explicit EditorState(const QString& appDir, TOmbreliaSettings settings = {});
 
   QString g_sAppDir;                          // the program's folder, with a trailing separator
   TOmbreliaSettings Settings;                 // package secrets and the legacy code page
@@ -41,53 +39,38 @@ public:
 
   QString g_sCurrentDir;                       // the folder last chosen in the folder tree
 
-  int32_t g_nSelCol = 0, g_nSelRow = 0;  // grid cell last selected
-  int32_t g_nSelIndex = 0;               // its image number: row * 10 + column
-  int32_t g_nImageWidth = 0, g_nImageHeight = 0;  // the image last shown
-  int32_t g_nImageX = 0, g_nImageY = 0;           // its offset (0 on every selection before the read)
-
-  // The open library, or none.
-  TGameImages* Library() const { return m_Library.get(); }
-  bool IsOpen() const { return m_Library != nullptr; }
-  // Replaces the open library (none: closes it); the library before goes.
-  void SetLibrary(std::unique_ptr<TGameImages> library);
-  // What "撤销" takes back, or none; the kept files of the one before go.
-  TLastEdit* LastEdit() const { return m_LastEdit.get(); }
-  void SetLastEdit(std::unique_ptr<TLastEdit> edit);
-  std::unique_ptr<TLastEdit> TakeLastEdit();
+  TDocumentManager& Documents() { return m_Documents; }
+  // The current document (the open library), or none.
+  TDocument* Document() const { return m_Documents.Current(); }
+  // The current document's library, or none.
+  TGameImages* Library() const { return Document() ? &Document()->Library() : nullptr; }
+  bool IsOpen() const { return Document() != nullptr; }
   // A command runs: every other command returns at once.
   bool Busy() const { return m_boBusy; }
   void SetBusy(bool busy);
-  // A job writes the open library: nothing else reads it meanwhile.
-  bool Changing() const { return m_boChanging; }
-  void SetChanging(bool changing);
-  // The open library is damaged: no edit until the user allows it.
-  bool EditsHeld() const { return m_boEditsHeld; }
-  void SetEditsHeld(bool held);
 
 signals:
-  // The library, the last edit or one of the flags changed.
+  // The current document, its last edit or flags, or the busy flag changed.
   void changed();
 
 private:
-  std::unique_ptr<TGameImages> m_Library;
-  std::unique_ptr<TLastEdit> m_LastEdit;
+  TDocumentManager m_Documents;
   bool m_boBusy = false;
-  bool m_boChanging = false;
-  bool m_boEditsHeld = false;
 };
 
-// Sets the busy flag for a scope and clears it on every way out. Use:
+// Sets the busy flag, and the current document's, for a scope and clears
+// them on every way out. Use:
 //   if (state.Busy()) return;  TBusyGuard busy(state);
 class TBusyGuard {
 public:
-  explicit TBusyGuard(EditorState& state) : m_State(state) { m_State.SetBusy(true); }
-  ~TBusyGuard() { m_State.SetBusy(false); }
+  explicit TBusyGuard(EditorState& state);
+  ~TBusyGuard();
   TBusyGuard(const TBusyGuard&) = delete;
   TBusyGuard& operator=(const TBusyGuard&) = delete;
 
 private:
   EditorState& m_State;
+  QPointer<TDocument> m_Document;  // the document may close meanwhile (undo closes it)
 };
 
 // What a command needs of the main window once it has changed the library or

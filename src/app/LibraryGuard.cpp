@@ -17,15 +17,18 @@ TLibraryGuard::TLibraryGuard(EditorState& state, IEditorView& view, IQuestions* 
                              QObject* parent)
     : QObject(parent), m_State(state), m_View(view), m_Questions(questions), m_Bar(bar) {
   connect(&m_Watcher, &QFileSystemWatcher::fileChanged, this, &TLibraryGuard::FileChanged);
-  connect(&m_Bar, &TNoticeBar::editAnyway, this, [this] { m_State.SetEditsHeld(false); });
+  connect(&m_Bar, &TNoticeBar::editAnyway, this, [this] {
+    if (TDocument* document = m_State.Document()) document->SetEditsHeld(false);
+  });
   connect(&m_Bar, &TNoticeBar::reopen, this, &TLibraryGuard::Reopen);
 }
 
 void TLibraryGuard::Opened(const TLibraryDamage& damage) {
   m_Bar.Clear();
-  m_State.SetEditsHeld(damage.kind != TLibraryDamage::dkSound);
-  if (m_State.EditsHeld()) {
-    const QString file = m_State.IsOpen() ? FromNativePath(m_State.Library()->FileName()) : QString();
+  TDocument* document = m_State.Document();
+  if (document && damage.kind != TLibraryDamage::dkSound) {
+    document->SetEditsHeld(true);
+    const QString file = FromNativePath(document->Library().FileName());
     const QString cause = QString::fromStdString(damage.cause);
     WriteLogMsg(QCoreApplication::translate("ombrelia", "文件已损坏 %1: %2").arg(file, cause));
     m_Bar.ShowDamage(QCoreApplication::translate("ombrelia", "文件 %1 已损坏（%2）。可以查看其中可读的图片；编辑已停用，以免丢失图片。")
@@ -37,7 +40,6 @@ void TLibraryGuard::Opened(const TLibraryDamage& damage) {
 void TLibraryGuard::Closed() {
   const QStringList watched = m_Watcher.files();
   if (!watched.isEmpty()) m_Watcher.removePaths(watched);
-  m_State.SetEditsHeld(false);
   m_Bar.Clear();
 }
 
@@ -87,9 +89,9 @@ void TLibraryGuard::FileChanged() {
 
 void TLibraryGuard::Reopen() {
   if (m_State.Busy() || !m_State.IsOpen()) return;
-  const int32_t col = m_State.g_nSelCol, row = m_State.g_nSelRow;
+  const TGridSelection selection = m_State.Document()->Selection();
   m_View.OpenLibraryFile(FromNativePath(m_State.Library()->FileName()));
-  if (m_State.IsOpen()) m_View.ShowImage(col, row);
+  if (m_State.IsOpen()) m_View.ShowImage(selection.col, selection.row);
 }
 
 }  // namespace ombrelia::app

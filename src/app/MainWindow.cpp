@@ -114,8 +114,7 @@ TfrmMain::~TfrmMain() {
   qDeleteAll(findChildren<TAnimationPreview*>());
   // FormDestroy: the dialogs first (they may refer to the window), then the library.
   m_Dialogs.reset();
-  m_State.SetLastEdit(nullptr);
-  m_State.SetLibrary(nullptr);
+  m_State.Documents().CloseAll();
 }
 
 void TfrmMain::BuildLayout() {
@@ -185,7 +184,7 @@ void TfrmMain::BuildLayout() {
   // Both show the image again (centred anew, with or without transparency);
   // never while a command runs, which may be in the middle of an edit.
   auto showAgain = [this] {
-    if (!m_State.Busy()) ShowImage(m_State.g_nSelCol, m_State.g_nSelRow);
+    if (!m_State.Busy()) ShowImage(m_Grid->CurrentColumn(), m_Grid->CurrentRow());
   };
   connect(m_Picture, &TPictureView::transparencyToggled, this, showAgain);
   // Esc stops the window's job, as its "取消" button does.
@@ -362,8 +361,8 @@ void TfrmMain::UpdateLogSecrets() {
 
 void TfrmMain::ClearOpenLibrary() {
   for (int pane = 0; pane < 4; ++pane) SetStatusText(pane, QString());
-  m_State.SetLastEdit(nullptr);  // its kept files go with the library
-  m_State.SetLibrary(nullptr);
+  // Its last edit's kept files go with the library.
+  if (TDocument* document = m_State.Document()) m_State.Documents().Close(*document);
   m_Guard->Closed();
   m_Grid->SetRowCount(1);
   m_Grid->Refresh();
@@ -416,8 +415,7 @@ void TfrmMain::OpenLibraryFile(const QString& fileName) {
   }
   if (!library) return;  // the password prompt was cancelled: nothing to say
 
-  m_State.SetLibrary(std::move(library));
-  TGameImages& open = *m_State.Library();
+  TGameImages& open = m_State.Documents().Open(std::move(library), fileName).Library();
   SetStatusText(3, LibraryFormatText(open));
   // A note of the library before (changed on disk, an edit without undo)
   // gives way to the zoom again.
@@ -458,31 +456,29 @@ void TfrmMain::LibraryEndRead(TGameImages&) {
 }
 
 void TfrmMain::ShowImage(int32_t col, int32_t row) {
-  if (!m_State.IsOpen()) return;
-  TGameImages& library = *m_State.Library();
-  const int64_t n = int64_t(row) * TThumbnailGrid::kColumns + col;
+  TDocument* document = m_State.Document();
+  if (!document) return;
+  TGameImages& library = document->Library();
   if (m_Grid->CurrentColumn() != col || m_Grid->CurrentRow() != row) {
     // The grid's highlight follows what is shown (a reopened library, an
     // edit), without a second showing through its signal.
     const QSignalBlocker quiet(m_Grid);
     m_Grid->SelectCell(col, row);
   }
-  m_State.g_nSelCol = col;
-  m_State.g_nSelRow = row;
-  m_State.g_nSelIndex = int32_t(n);
-  m_State.g_nImageX = 0;
-  m_State.g_nImageY = 0;
+  const int32_t n = document->Selection().Index();
+  TShownImage& shown = document->Shown();
+  shown.x = 0;
+  shown.y = 0;
   if (n < 0 || n >= library.ImageCount()) return;
   try {
-    auto g = library.Get(int32_t(n), m_State.g_nImageX, m_State.g_nImageY);
+    auto g = library.Get(n, shown.x, shown.y);
     if (!g) return;
-    m_State.g_nImageWidth = g->Width();
-    m_State.g_nImageHeight = g->Height();
+    shown.width = g->Width();
+    shown.height = g->Height();
     m_Picture->ShowPicture(*g);
-    SetStatusText(1, PositionText(int32_t(n) + 1, library.ImageCount()));
-    SetStatusText(2, ImageDetailsText(int32_t(n), m_State.g_nImageWidth, m_State.g_nImageHeight,
-                                      m_State.g_nImageX, m_State.g_nImageY));
-    if (const auto text = ImageFormatText(library, int32_t(n))) SetStatusText(3, *text);
+    SetStatusText(1, PositionText(n + 1, library.ImageCount()));
+    SetStatusText(2, ImageDetailsText(n, shown.width, shown.height, shown.x, shown.y));
+    if (const auto text = ImageFormatText(library, n)) SetStatusText(3, *text);
   } catch (const std::exception&) {
     // An image that cannot be shown leaves the view as it was.
   }
@@ -495,23 +491,25 @@ void TfrmMain::ShowImage(int32_t col, int32_t row) {
 // the view is empty. A selection past the last image keeps the view, as
 // selecting there does, with shown as the image number of the details.
 void TfrmMain::RefreshView(int32_t shown) {
-  const int32_t count = m_State.IsOpen() ? m_State.Library()->ImageCount() : 0;
+  const TDocument* document = m_State.Document();
+  const int32_t count = document ? document->Library().ImageCount() : 0;
   m_Grid->SetRowCount(TThumbnailGrid::RowsFor(count));
   m_Grid->Refresh();
-  const int32_t n = m_State.g_nSelIndex;
+  if (!document) return;
+  const int32_t n = document->Selection().Index();
   if (n >= 0 && n < count) {
     ShowSelectedImage(n);
     return;
   }
-  if (n < 0) {
+  if (n < 0 || count == 0) {
     m_Picture->Clear();
     SetStatusText(1, PositionText(0, count));
     SetStatusText(2, QString());
     return;
   }
   SetStatusText(1, PositionText(n + 1, count));
-  SetStatusText(2, ImageDetailsText(shown, m_State.g_nImageWidth, m_State.g_nImageHeight, m_State.g_nImageX,
-                                    m_State.g_nImageY));
+  const TShownImage& last = document->Shown();
+  SetStatusText(2, ImageDetailsText(shown, last.width, last.height, last.x, last.y));
 }
 
 void TfrmMain::ShowSelectedImage(int32_t index) {
@@ -612,7 +610,8 @@ void TfrmMain::FindFile() {
 TAnimationPreview* TfrmMain::ShowAnimationPreview() {
   if (!m_State.IsOpen() || m_State.Busy()) return nullptr;
   const auto [first, count] =
-      TAnimationPreview::DefaultRange(m_Grid->Selection(), m_State.g_nSelIndex, m_State.Library()->ImageCount());
+      TAnimationPreview::DefaultRange(m_Grid->Selection(), m_State.Document()->Selection().Index(),
+                                      m_State.Library()->ImageCount());
   if (count <= 0) {
     m_Questions->Message(QCoreApplication::translate("ombrelia", "没有可预览的图片"));
     return nullptr;
@@ -633,7 +632,8 @@ void TfrmMain::FilesDropped(const QStringList& paths, int32_t index) {
     return;
   }
   if (index < 0 || !m_Dialogs) return;
-  if (m_State.EditsHeld() || !m_Guard->BeforeEdit()) return;
+  if (m_State.Document() && m_State.Document()->EditsHeld()) return;
+  if (!m_Guard->BeforeEdit()) return;
   auto c = Context();
   CommandDropImport(c, paths, index);
   if (!m_WindowJob) FinishCommand();

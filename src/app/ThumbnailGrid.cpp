@@ -93,9 +93,10 @@ const QImage* TThumbnailGrid::Thumbnail(int32_t index) {
 void TThumbnailGrid::DrawCell(QPainter& painter, int col, int row, const QRect& rect) {
   // While a command runs (its job may be changing the library) the cells
   // stay empty until the next repaint.
-  if (!m_State.IsOpen() || m_State.Busy()) return;
+  const TDocument* document = m_State.Document();
+  if (!document || document->Busy()) return;
   const int64_t n = int64_t(row) * kColumns + col;
-  if (n < 0 || n >= m_State.Library()->ImageCount()) return;
+  if (n < 0 || n >= document->Library().ImageCount()) return;
   try {
     if (const QImage* image = Thumbnail(int32_t(n)); image && !image->isNull()) {
       painter.setRenderHint(QPainter::SmoothPixmapTransform);  // a ratio between 1 and 2 is scaled smoothly
@@ -127,6 +128,7 @@ void TThumbnailGrid::paintEvent(QPaintEvent* event) {
   const QColor lineColor(0xC0, 0xC0, 0xC0);
   const QColor selectedColor = palette().color(QPalette::Highlight);
   const bool libraryOpen = m_State.IsOpen();
+  const TGridSelection& selection = Selected();
   for (int row = top; row < std::min(m_nRowCount, top + rowsInView); ++row) {
     for (int col = 0; col < kColumns; ++col) {
       const QRect rect = CellRect(col, row);
@@ -135,12 +137,12 @@ void TThumbnailGrid::paintEvent(QPaintEvent* event) {
       painter.fillRect(QRect(rect.right() + 1, rect.top(), kLineWidth, kPitch), lineColor);
       painter.fillRect(QRect(rect.left(), rect.bottom() + 1, kPitch, kLineWidth), lineColor);
       // With no library open there is nothing to select: the empty grid shows no highlight.
-      if (libraryOpen && m_Selection.contains(col, row)) painter.fillRect(rect, selectedColor);
+      if (libraryOpen && selection.range.contains(col, row)) painter.fillRect(rect, selectedColor);
       painter.save();
       painter.setClipRect(rect);
       DrawCell(painter, col, row, rect);
       painter.restore();
-      if (libraryOpen && col == m_nCol && row == m_nRow && hasFocus()) {
+      if (libraryOpen && col == selection.col && row == selection.row && hasFocus()) {
         painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
         painter.drawRect(rect.adjusted(0, 0, -1, -1));
       }
@@ -169,17 +171,28 @@ void TThumbnailGrid::ScrollTo(int row) {
 void TThumbnailGrid::MoveCurrent(int col, int row, bool extend) {
   col = std::clamp(col, 0, kColumns - 1);
   row = std::clamp(row, 0, m_nRowCount - 1);
-  if (!extend) m_Anchor = QPoint(col, row);
-  m_Selection = QRect(m_Anchor, QPoint(col, row)).normalized();
-  const bool moved = col != m_nCol || row != m_nRow;
-  m_nCol = col;
-  m_nRow = row;
+  TGridSelection& selection = Selected();
+  if (!extend) selection.anchor = QPoint(col, row);
+  selection.range = QRect(selection.anchor, QPoint(col, row)).normalized();
+  const bool moved = col != selection.col || row != selection.row;
+  selection.col = col;
+  selection.row = row;
   ScrollTo(row);
   viewport()->update();
   if (moved || !extend) emit cellSelected(col, row);
 }
 
 void TThumbnailGrid::SelectCell(int col, int row) { MoveCurrent(col, row, false); }
+
+TGridSelection& TThumbnailGrid::Selected() {
+  TDocument* document = m_State.Document();
+  return document ? document->Selection() : m_NoDocument;
+}
+
+const TGridSelection& TThumbnailGrid::Selected() const {
+  const TDocument* document = m_State.Document();
+  return document ? document->Selection() : m_NoDocument;
+}
 
 void TThumbnailGrid::mousePressEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return QAbstractScrollArea::mousePressEvent(event);
@@ -188,7 +201,7 @@ void TThumbnailGrid::mousePressEvent(QMouseEvent* event) {
   // On the selected range the press becomes a click when released, or a drag
   // out when the mouse moves on.
   m_boPressOnSelection =
-      !shift && m_MakeDragData && !m_State.Busy() && m_Selection.contains(cell) && SelectedImages().first >= 0;
+      !shift && m_MakeDragData && !m_State.Busy() && Selected().range.contains(cell) && SelectedImages().first >= 0;
   m_PressPos = event->position().toPoint();
   if (!m_boPressOnSelection) MoveCurrent(cell.x(), cell.y(), shift);
 }
@@ -201,7 +214,7 @@ void TThumbnailGrid::mouseMoveEvent(QMouseEvent* event) {
     return StartDragOut();
   }
   const QPoint cell = CellAt(event->position().toPoint());
-  if (cell != QPoint(m_nCol, m_nRow)) MoveCurrent(cell.x(), cell.y(), true);
+  if (cell != QPoint(CurrentColumn(), CurrentRow())) MoveCurrent(cell.x(), cell.y(), true);
 }
 
 void TThumbnailGrid::mouseReleaseEvent(QMouseEvent* event) {
@@ -215,11 +228,7 @@ void TThumbnailGrid::mouseReleaseEvent(QMouseEvent* event) {
 
 std::pair<int32_t, int32_t> TThumbnailGrid::SelectedImages() const {
   if (!m_State.IsOpen()) return {-1, -1};
-  const int64_t first = int64_t(m_Selection.top()) * kColumns + m_Selection.left();
-  const int64_t last = std::min<int64_t>(int64_t(m_Selection.bottom()) * kColumns + m_Selection.right(),
-                                         m_State.Library()->ImageCount() - 1);
-  if (first > last) return {-1, -1};
-  return {int32_t(first), int32_t(last)};
+  return Selected().Images(m_State.Library()->ImageCount());
 }
 
 void TThumbnailGrid::StartDragOut() {
@@ -281,16 +290,17 @@ void TThumbnailGrid::dropEvent(QDropEvent* event) {
 
 void TThumbnailGrid::keyPressEvent(QKeyEvent* event) {
   const bool extend = event->modifiers() & Qt::ShiftModifier;
+  const int col = CurrentColumn(), row = CurrentRow();
   switch (event->key()) {
-    case Qt::Key_Left: return MoveCurrent(m_nCol - 1, m_nRow, extend);
-    case Qt::Key_Right: return MoveCurrent(m_nCol + 1, m_nRow, extend);
-    case Qt::Key_Up: return MoveCurrent(m_nCol, m_nRow - 1, extend);
-    case Qt::Key_Down: return MoveCurrent(m_nCol, m_nRow + 1, extend);
-    case Qt::Key_PageUp: return MoveCurrent(m_nCol, m_nRow - VisibleRows(), extend);
-    case Qt::Key_PageDown: return MoveCurrent(m_nCol, m_nRow + VisibleRows(), extend);
-    case Qt::Key_Home: return MoveCurrent(0, event->modifiers() & Qt::ControlModifier ? 0 : m_nRow, extend);
+    case Qt::Key_Left: return MoveCurrent(col - 1, row, extend);
+    case Qt::Key_Right: return MoveCurrent(col + 1, row, extend);
+    case Qt::Key_Up: return MoveCurrent(col, row - 1, extend);
+    case Qt::Key_Down: return MoveCurrent(col, row + 1, extend);
+    case Qt::Key_PageUp: return MoveCurrent(col, row - VisibleRows(), extend);
+    case Qt::Key_PageDown: return MoveCurrent(col, row + VisibleRows(), extend);
+    case Qt::Key_Home: return MoveCurrent(0, event->modifiers() & Qt::ControlModifier ? 0 : row, extend);
     case Qt::Key_End:
-      return MoveCurrent(kColumns - 1, event->modifiers() & Qt::ControlModifier ? m_nRowCount - 1 : m_nRow, extend);
+      return MoveCurrent(kColumns - 1, event->modifiers() & Qt::ControlModifier ? m_nRowCount - 1 : row, extend);
     default: QAbstractScrollArea::keyPressEvent(event);
   }
 }

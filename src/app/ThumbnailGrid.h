@@ -24,6 +24,8 @@
 #include <QRect>
 #include <functional>
 
+#include "app/Document.h"
+
 class QMimeData;
 
 namespace ombrelia::app {
@@ -33,7 +35,7 @@ struct EditorState;
 class TThumbnailGrid : public QAbstractScrollArea {
   Q_OBJECT
 public:
-  static constexpr int kColumns = 10;
+  static constexpr int kColumns = TGridSelection::kColumns;
   static constexpr int kCellSize = 80;
   static constexpr int kLineWidth = 1;
   static constexpr int kPitch = kCellSize + kLineWidth;
@@ -45,10 +47,11 @@ public:
   // Rows for a library of count images: count div 10 + 1.
   static int RowsFor(int32_t count) { return count / kColumns + 1; }
 
-  int CurrentColumn() const { return m_nCol; }
-  int CurrentRow() const { return m_nRow; }
+  // The current document's selection (the grid shows it and moves it).
+  int CurrentColumn() const { return Selected().col; }
+  int CurrentRow() const { return Selected().row; }
   // The selected range of cells (columns x, rows y).
-  QRect Selection() const { return m_Selection; }
+  QRect Selection() const { return Selected().range; }
   // Makes (col, row) the current cell, scrolled into view; emits cellSelected.
   void SelectCell(int col, int row);
   int TopRow() const;
@@ -85,6 +88,8 @@ protected:
   void scrollContentsBy(int dx, int dy) override;
 
 private:
+  TGridSelection& Selected();
+  const TGridSelection& Selected() const;
   void UpdateScrollBars();
   // The cell under a point of the viewport, clamped to the grid.
   QPoint CellAt(const QPoint& pos) const;
@@ -98,9 +103,8 @@ private:
 
   EditorState& m_State;
   int m_nRowCount = 1;
-  int m_nCol = 0, m_nRow = 0;
-  QPoint m_Anchor;
-  QRect m_Selection{0, 0, 1, 1};
+  // With no library open the grid still moves a selection of its own.
+  TGridSelection m_NoDocument;
   QCache<int32_t, QImage> m_Cache;
   int64_t m_nDecodes = 0;
   TDragData m_MakeDragData;

@@ -50,7 +50,7 @@ void DeleteDialogTest::rangeIsClampedToTheLibrary() {
   h.Open(wzl);
   QList<int> expected = OffsetsX(h.Library());
   expected.removeAt(removed);
-  h.state.g_nSelIndex = 4;
+  h.Select(4);
   int shownFirst = -1;
   bool refusedToClose = false;
   WhenShown<TfrmDelDlg>([&](TfrmDelDlg& d) {
@@ -96,7 +96,7 @@ void DeleteDialogTest::blankImagesKeepTheNumbers() {
 void DeleteDialogTest::removingTheSelectedImageKeepsItsPosition() {
   CommandHarness h;
   h.Open(WriteTestLibrary(h.work, "lib", t_Wil, 8, SampleImages(6, 8)));
-  h.state.g_nSelIndex = 3;
+  h.Select(3);
   WhenShown<TfrmDelDlg>([&](TfrmDelDlg& d) {
     d.EditX->setValue(2);
     d.EditY->setValue(4);
@@ -105,7 +105,7 @@ void DeleteDialogTest::removingTheSelectedImageKeepsItsPosition() {
   CommandDelete(h.context);
   // Position 3 is past the last of the three images left: the last one.
   QCOMPARE(h.Library().ImageCount(), 3);
-  QCOMPARE(h.state.g_nSelIndex, 2);
+  QCOMPARE(h.state.Document()->Selection().Index(), 2);
   QCOMPARE(h.view.refreshes.back(), 2);
 }
 

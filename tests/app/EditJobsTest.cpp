@@ -67,15 +67,15 @@ void EditJobsTest::importStoppedFromItsDialogLeavesTheLibraryAsItWas() {
     Click(d.BitBtnOK);
     // Pressed while the import has just started on its thread.
     Click(d.BitBtnClose);
-    stopping = d.isVisible() && d.Working() && h.state.Changing();
+    stopping = d.isVisible() && d.Working() && h.state.Document()->Changing();
   });
   CommandImportMany(h.context);
 
   QVERIFY(stopping);
   QCOMPARE(h.questions.messages, QStringList{kStopped});
   QVERIFY(LibraryBytes(wil) == before);
-  QVERIFY(!h.state.Busy() && !h.state.Changing());
-  QVERIFY(!h.state.LastEdit());
+  QVERIFY(!h.state.Busy() && !h.state.Document()->Changing());
+  QVERIFY(!h.state.Document()->LastEdit());
   // What the import may have stored in memory goes (the library is read
   // again): the window shows the four images of the files.
   QCOMPARE(h.state.Library()->ImageCount(), 4);
@@ -99,7 +99,7 @@ void EditJobsTest::trimAllStoppedByEscLeavesTheLibraryAsItWas() {
 
   QCOMPARE(f.questions.messages, QStringList{kStopped});
   QVERIFY(LibraryBytes(wil) == before);
-  QVERIFY(!f.state.Busy() && !f.state.Changing());
+  QVERIFY(!f.state.Busy() && !f.state.Document()->Changing());
   QVERIFY(!w.Picture().ProgressBar()->isVisibleTo(&w) && !w.Picture().CancelButton()->isVisibleTo(&w));
   QVERIFY(w.Actions().Button(TToolId::Del)->isEnabled());
   QVERIFY(w.Folders().FileList()->isEnabled());

@@ -113,7 +113,7 @@ void EditorScenarioTest::importTrimExportAndDeleteFromTheToolbar() {
   QVERIFY(!f.state.Busy());
   // The selected image went with them: the view shows the one that moved
   // to its place.
-  QCOMPARE(f.state.g_nSelIndex, 3);
+  QCOMPARE(f.state.Document()->Selection().Index(), 3);
   QVERIFY(w.Picture().HasPicture());
   QVERIFY(w.StatusText(2).startsWith(QStringLiteral("序号:00003 ")));
 

@@ -44,7 +44,7 @@ void ExportManyDialogTest::exportWritesPicturesAndOffsetFilesWhileTheDialogStays
   CommandHarness h;
   const auto images = SampleImages(150, 8);
   h.Open(WriteTestLibrary(h.work, "lib", t_Wil, 8, images));
-  h.state.g_nSelIndex = 0;
+  h.Select(0);
   const auto out = h.work.Path() / "out";
   bool workingWhileRunning = false, visibleAfterClose = false, closeEnabled = true, busy = false;
   int maximum = 0;
@@ -97,7 +97,7 @@ void ExportManyDialogTest::pngFilesPassTheStrictChecks() {
   auto images = SampleImages(8, 16);
   for (size_t i = 0; i < images.size(); i += 3) images[i].alpha = [](int x, int y) { return uint8_t(x * 60 + y); };
   h.Open(WriteTestLibrary(h.work, "lib", t_Wzl, 16, images));
-  h.state.g_nSelIndex = 0;
+  h.Select(0);
   const auto out = h.work.Path() / "out";
   WhenShown<TfrmOutPutDlg>([&](TfrmOutPutDlg& d) {
     d.EditFileDir->setText(QString::fromStdString(out.string()));
@@ -206,7 +206,7 @@ void ExportManyDialogTest::cancelStopsTheExportHalfWay() {
   const auto library = WriteTestLibrary(h.work, "lib", t_Wil, 8, SampleImages(kImages, 8));
   const std::string before = ReadText(library);
   h.Open(library);
-  h.state.g_nSelIndex = 0;
+  h.Select(0);
   const auto out = h.work.Path() / "out";
   bool stillOpen = false;
   WhenShown<TfrmOutPutDlg>([&](TfrmOutPutDlg& d) {

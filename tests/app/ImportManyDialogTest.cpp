@@ -56,7 +56,7 @@ void ImportManyDialogTest::picturesAndOffsetFilesAreAppendedInNameOrder() {
   CommandHarness h;
   const std::string wzl = WriteTestLibrary(h.work, "lib", t_Wzl, 24, SampleImages(2, 24));
   h.Open(wzl);
-  h.state.g_nSelIndex = 1;
+  h.Select(1);
   const auto dir = h.work.Path() / "pictures";
   WritePicture(dir / "b.png", 7, 2);
   WritePicture(dir / "A.bmp", 5, 2);

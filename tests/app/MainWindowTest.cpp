@@ -230,12 +230,12 @@ void MainWindowTest::selectingCellsShowsImagesAndKeepsPanesPastTheEnd() {
   const QPoint cell(2 * TThumbnailGrid::kPitch + 40, 1 * TThumbnailGrid::kPitch + 40);
   QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, cell);
   const auto& shown = images[12];
-  QCOMPARE(f.state.g_nSelCol, 2);
-  QCOMPARE(f.state.g_nSelRow, 1);
-  QCOMPARE(f.state.g_nSelIndex, 12);
-  QCOMPARE(f.state.g_nImageWidth, int(shown.width));
-  QCOMPARE(f.state.g_nImageHeight, int(shown.height));
-  QCOMPARE(f.state.g_nImageX, int(shown.x));
+  QCOMPARE(f.state.Document()->Selection().col, 2);
+  QCOMPARE(f.state.Document()->Selection().row, 1);
+  QCOMPARE(f.state.Document()->Selection().Index(), 12);
+  QCOMPARE(f.state.Document()->Shown().width, int(shown.width));
+  QCOMPARE(f.state.Document()->Shown().height, int(shown.height));
+  QCOMPARE(f.state.Document()->Shown().x, int(shown.x));
   QCOMPARE(f.window->StatusText(1), QStringLiteral("13/25"));
   QCOMPARE(f.window->StatusText(2), QStringLiteral("序号:00012 宽:%1 高:%2 偏移坐标:%3,%4")
                                         .arg(shown.width).arg(shown.height).arg(shown.x).arg(shown.y));
@@ -245,9 +245,9 @@ void MainWindowTest::selectingCellsShowsImagesAndKeepsPanesPastTheEnd() {
   // change, the view and the panes stay.
   const QString pane3 = f.window->StatusText(2);
   f.window->ShowImage(5, 2);
-  QCOMPARE(f.state.g_nSelIndex, 25);
-  QCOMPARE(f.state.g_nImageX, 0);
-  QCOMPARE(f.state.g_nImageY, 0);
+  QCOMPARE(f.state.Document()->Selection().Index(), 25);
+  QCOMPARE(f.state.Document()->Shown().x, 0);
+  QCOMPARE(f.state.Document()->Shown().y, 0);
   QCOMPARE(f.window->StatusText(1), QStringLiteral("13/25"));
   QCOMPARE(f.window->StatusText(2), pane3);
   QVERIFY(f.window->Picture().HasPicture());
@@ -259,7 +259,7 @@ void MainWindowTest::selectingCellsShowsImagesAndKeepsPanesPastTheEnd() {
   f.window->Picture().TransparentAction()->trigger();
   QCOMPARE(qAlpha(f.window->Picture().Picture().pixel(0, 0)), 0);
   QCOMPARE(qAlpha(f.window->Picture().Picture().pixel(shown.width - 1, 0)), 255);
-  QCOMPARE(f.state.g_nSelIndex, 12);
+  QCOMPARE(f.state.Document()->Selection().Index(), 12);
 }
 
 void MainWindowTest::pictureIsCentredOrStartsAtTheEdge() {
@@ -273,7 +273,7 @@ void MainWindowTest::pictureIsCentredOrStartsAtTheEdge() {
   f.window->OpenLibraryFile(Write(f, QStringLiteral("hum"), t_Wil, 8, 3));
   f.window->ShowImage(1, 0);
   TPictureView& view = f.window->Picture();
-  const QSize size(f.state.g_nImageWidth, f.state.g_nImageHeight);
+  const QSize size(f.state.Document()->Shown().width, f.state.Document()->Shown().height);
   QCOMPARE(view.PictureGeometry(), QRect(TPictureView::CentredOrigin(view.BoxSize(), size), size));
   f.window->RightSplitter().setSizes({200, 500});
   QTRY_COMPARE(view.PictureGeometry(), QRect(TPictureView::CentredOrigin(view.BoxSize(), size), size));
@@ -298,11 +298,12 @@ void MainWindowTest::thumbnailsAreDrawnOnlyWhenIdle() {
     for (int x = 0; x < 40; ++x) black = black || painted.pixel(x, y) == qRgb(0, 0, 0);
   QVERIFY(black);
 
-  f.state.SetBusy(true);
-  grid.Refresh();
-  painted = grid.viewport()->grab().toImage();
-  QVERIFY(!HasDrawing(painted, first));
-  f.state.SetBusy(false);
+  {
+    TBusyGuard busy(f.state);  // a command works on the library
+    grid.Refresh();
+    painted = grid.viewport()->grab().toImage();
+    QVERIFY(!HasDrawing(painted, first));
+  }
 
   f.window->CloseLibrary();
   QCOMPARE(grid.RowCount(), 1);
@@ -453,7 +454,7 @@ void MainWindowTest::changeByAnotherProgramIsNeverSavedOver() {
   f.window->Actions().Trigger(TToolId::ChangeImageSizeAll);
   QVERIFY(f.state.IsOpen());
   QCOMPARE(f.state.Library()->ImageCount(), 6);
-  QCOMPARE(f.state.g_nSelIndex, 5);
+  QCOMPARE(f.state.Document()->Selection().Index(), 5);
   QVERIFY(f.window->Notice().isHidden());
   QCOMPARE(f.state.Library()->ChangedOnDisk(), std::string());
 }

@@ -52,7 +52,7 @@ void SearchImageNumberAndFileTest::numberSearch() {
   EditorFixture f;
   f.window->OpenLibraryFile(QString::fromStdString(
       WriteTestLibrary(f.libraries, "hum", t_Wil, 8, SampleImages(25, 8))));
-  f.state.g_nSelIndex = 77;  // not an image: a search that finds none keeps it
+  f.window->ShowSelectedImage(27);  // not an image: a search that finds none keeps it
   const QString detailsBefore = f.window->StatusText(2);
 
   QLineEdit& edit = f.window->NumberField();
@@ -64,13 +64,13 @@ void SearchImageNumberAndFileTest::numberSearch() {
   }
   QCOMPARE(edit.text(), field);
   if (index < 0) {
-    QCOMPARE(f.state.g_nSelIndex, 77);
+    QCOMPARE(f.state.Document()->Selection().Index(), 27);
     QCOMPARE(f.window->StatusText(2), detailsBefore);
     return;
   }
-  QCOMPARE(f.state.g_nSelIndex, index);
-  QCOMPARE(f.state.g_nSelCol, index % 10);
-  QCOMPARE(f.state.g_nSelRow, index / 10);
+  QCOMPARE(f.state.Document()->Selection().Index(), index);
+  QCOMPARE(f.state.Document()->Selection().col, index % 10);
+  QCOMPARE(f.state.Document()->Selection().row, index / 10);
   QCOMPARE(f.window->Grid().CurrentColumn(), index % 10);
   QCOMPARE(f.window->Grid().CurrentRow(), index / 10);
   QVERIFY(f.window->StatusText(2).startsWith(QStringLiteral("序号:%1 ").arg(index, 5, 10, QLatin1Char('0'))));
@@ -149,7 +149,7 @@ void SearchImageNumberAndFileTest::otherKeysAreLeftToTheControl() {
   QVERIFY(f.questions.asked.isEmpty());
   // Keys the grid knows still reach it.
   QTest::keyClick(&grid, Qt::Key_Right);
-  QCOMPARE(f.state.g_nSelIndex, 1);
+  QCOMPARE(f.state.Document()->Selection().Index(), 1);
 }
 
 QTEST_MAIN(SearchImageNumberAndFileTest)

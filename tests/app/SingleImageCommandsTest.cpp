@@ -31,7 +31,7 @@ void SingleImageCommandsTest::importAppendsPictureAtTheLibrarysDepth() {
   CommandHarness h;
   const std::string wil = WriteTestLibrary(h.work, "a", t_Wil, 8, SampleImages(3, 8));
   h.Open(wil);
-  h.state.g_nSelIndex = 1;
+  h.Select(1);
   h.questions.openFiles.push_back(QString::fromStdString(WritePicture(h.work.Path() / "p.bmp", 5, 3, 24)));
   bool compressionShown = true;
   int mode = -1;
@@ -66,7 +66,7 @@ void SingleImageCommandsTest::importOverAnImageBeyondTheLastFails() {
   CommandHarness h;
   const std::string wzl = WriteTestLibrary(h.work, "a", t_Wzl, 16, SampleImages(3, 16));
   h.Open(wzl);
-  h.state.g_nSelIndex = 3;  // the empty cell after the last image
+  h.Select(3);  // the empty cell after the last image
   h.questions.openFiles.push_back(QString::fromStdString(WritePicture(h.work.Path() / "p.png", 4, 4, 24)));
   WhenShown<TfrmInPutDlg>([&](TfrmInPutDlg& d) {
     d.RadioGroup->SetItemIndex(imReplace);
@@ -117,7 +117,7 @@ void SingleImageCommandsTest::cancelledImportChangesNothing() {
 void SingleImageCommandsTest::exportNamesTheFileByImageNumberAndFileType() {
   CommandHarness h;
   h.Open(WriteTestLibrary(h.work, "a", t_Wil, 8, SampleImages(13, 8)));
-  h.state.g_nSelIndex = 12;
+  h.Select(12);
   const std::filesystem::path out = h.work.Path() / "out";
   std::filesystem::create_directories(out);
 
@@ -142,7 +142,7 @@ void SingleImageCommandsTest::exportNamesTheFileByImageNumberAndFileType() {
            (QStringList{QStringLiteral("图片导出成功 ！！！"), QStringLiteral("图片导出成功 ！！！")}));
 
   // The empty cell after the last image exports nothing and asks nothing.
-  h.state.g_nSelIndex = 13;
+  h.Select(13);
   h.questions.asked.clear();
   CommandExport(h.context);
   QVERIFY(h.questions.asked.isEmpty());
@@ -155,7 +155,7 @@ void SingleImageCommandsTest::offsetChangeIsOnDiskAtOnce() {
   images[3].y = -2;
   const std::string wzl = WriteTestLibrary(h.work, "a", t_Wzl, 16, images);
   h.Open(wzl);
-  h.state.g_nSelIndex = 3;
+  h.Select(3);
   TPoint shown;
   WhenShown<TfrmXYDlg>([&](TfrmXYDlg& d) {
     shown = {d.EditX->value(), d.EditY->value()};
@@ -185,7 +185,7 @@ void SingleImageCommandsTest::offsetOutsideItsRangeIsRefusedNotCut() {
   CommandHarness h;
   const std::string wil = WriteTestLibrary(h.work, "a", t_Wil, 16, SampleImages(3, 16));
   h.Open(wil);
-  h.state.g_nSelIndex = 1;
+  h.Select(1);
   const TPoint before = OpenTestLibrary(wil)->GetPoint(1);
   QString inField, refusal;
   bool openAfterOk = false;

@@ -68,8 +68,8 @@ void ToolbarStatesTest::everyButtonIsEnabledExactlyWhenItsCommandMayRun() {
     QVERIFY(f.state.IsOpen());
   }
   f.state.SetBusy(situation == sCommandRunning);
-  f.state.SetEditsHeld(situation == sEditsHeld);
-  if (situation == sEditToTakeBack) f.state.SetLastEdit(std::make_unique<TLastEdit>());
+  if (situation == sEditsHeld) f.state.Document()->SetEditsHeld(true);
+  if (situation == sEditToTakeBack) f.state.Document()->SetLastEdit(std::make_unique<TLastEdit>());
   // The buttons follow the state by themselves: nothing is updated by hand.
 
   const QList<TToolId> disabled = DisabledIn(TSituation(situation));

@@ -55,7 +55,7 @@ void TrimCommandsTest::trimOneReportsWhetherTheImageChanged() {
   CommandHarness h;
   const std::string wil = WriteTestLibrary(h.work, "lib", t_Wil, 8, Images(4, 2));
   h.Open(wil);
-  h.state.g_nSelIndex = index;
+  h.Select(index);
   const int widthBefore = index < 4 ? OpenTestLibrary(wil)->GetBitmap(index)->Width() : 0;
   CommandTrim(h.context);
   QCOMPARE(h.questions.messages, QStringList{message});
@@ -69,9 +69,9 @@ void TrimCommandsTest::trimAllCountsTheChangedImages() {
   const std::string wil = WriteTestLibrary(h.work, "lib", t_Wil, 8, Images(120, 7));
   h.Open(wil);
   CommandTrimAll(h.context);
-  QVERIFY(h.state.Busy() && h.state.Changing());  // until the job has ended
+  QVERIFY(h.state.Busy() && h.state.Document()->Changing());  // until the job has ended
   QVERIFY(h.view.Settle());
-  QVERIFY(!h.state.Busy() && !h.state.Changing());
+  QVERIFY(!h.state.Busy() && !h.state.Document()->Changing());
   QCOMPARE(h.questions.messages, QStringList{QStringLiteral("优化成功(7)！！！")});
   QCOMPARE(h.view.refreshes, std::vector<int32_t>{120});
   QVERIFY(h.view.StatusText(2).startsWith(QStringLiteral("序号:00120")));

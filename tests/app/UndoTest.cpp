@@ -96,7 +96,7 @@ void UndoTest::deletedRangeComesBackByteForByte() {
   // The library opens again at the image shown, the grid's current cell on
   // it: 7 after blanking, the last image, 5, after removing.
   const int shown = mode == dmRemove ? 5 : 7;
-  QCOMPARE(f.state.g_nSelIndex, shown);
+  QCOMPARE(f.state.Document()->Selection().Index(), shown);
   QCOMPARE(w.Grid().CurrentColumn(), shown);
   QCOMPARE(w.StatusPane(1).text(), QStringLiteral("%1/12").arg(shown + 1));
   QVERIFY(!UndoButton(w)->isEnabled());

@@ -152,7 +152,7 @@ void WindowAfterCommandsTest::everyCommandLeavesTheWindowAsItFoundIt() {
       Click(d.BitBtnOK);
     });
     f.window->Actions().Trigger(TToolId::Del);
-    QVERIFY(f.state.LastEdit());
+    QVERIFY(f.state.Document()->LastEdit());
   }
   const TWindowLook before = LookOf(f);
   QVERIFY(!before.progressShown && before.fileListEnabled);
@@ -176,7 +176,7 @@ void WindowAfterCommandsTest::openingShowsTheHighlightedFirstImage() {
   f.window->Grid().SelectCell(3, 0);  // a cell chosen before any library
   f.window->OpenLibraryFile(path);
   QCOMPARE(QPoint(f.window->Grid().CurrentColumn(), f.window->Grid().CurrentRow()), QPoint(0, 0));
-  QCOMPARE(f.state.g_nSelIndex, 0);
+  QCOMPARE(f.state.Document()->Selection().Index(), 0);
   const auto& first = images[0];
   QVERIFY(f.window->Picture().HasPicture());
   QCOMPARE(f.window->Picture().Picture().size(), QSize(first.width, first.height));
@@ -192,7 +192,7 @@ void WindowAfterCommandsTest::editsShowTheImageAtTheSelectedPosition() {
   f.window->OpenLibraryFile(path);
   TGameImages& library = *f.state.Library();
   auto expectShown = [&](int32_t index, int32_t count) {
-    QCOMPARE(f.state.g_nSelIndex, index);
+    QCOMPARE(f.state.Document()->Selection().Index(), index);
     QCOMPARE(f.window->Grid().CurrentRow() * TThumbnailGrid::kColumns + f.window->Grid().CurrentColumn(), index);
     const TPoint offset = f.state.Library()->GetPoint(index);
     int32_t x = 0, y = 0;

@@ -1,6 +1,8 @@
 #include "app/commands/CommandSupport.h"
 
 #include <QCoreApplication>
+#include <QPointer>
+#include <algorithm>
 #include <memory>
 
 #include "app/LogFile.h"
@@ -22,6 +24,11 @@ void ShowFailure(IQuestions& questions, const QString& text, const std::string& 
   questions.Error(cause.empty() ? text : text + QLatin1Char('\n') + FromUtf8(cause));
 }
 
+void SelectImage(const TCommandContext& c, int32_t index) {
+  index = std::max(index, 0);
+  c.view.ShowImage(index % TGridSelection::kColumns, index / TGridSelection::kColumns);
+}
+
 TJobHost DialogJobs(TCommandDialog& dialog) {
   return [&dialog](TJob::TWork work, TJob::TOnFinished onFinished) {
     dialog.RunJob(std::move(work), nullptr, std::move(onFinished));
@@ -36,9 +43,10 @@ void RunEditJob(const TCommandContext& c, const QString& name, const TJobHost& h
                 TJob::TOnFinished onFinished) {
   // Kept before the job starts: the files as they are before the edit.
   auto record = std::make_shared<TEditRecorder>(c, name);
-  c.state.SetChanging(true);
-  host(std::move(work), [state = &c.state, record, finished = std::move(onFinished)](const TTransferResult& result) {
-    state->SetChanging(false);
+  QPointer<TDocument> document = c.state.Document();
+  document->SetChanging(true);
+  host(std::move(work), [document, record, finished = std::move(onFinished)](const TTransferResult& result) {
+    if (document) document->SetChanging(false);
     record->Finish();
     if (finished) finished(result);
   });

@@ -22,6 +22,12 @@ public:
   explicit TCommandRun(const TCommandContext& context) : TBusyGuard(context.state) {}
 };
 
+// The image number of the grid's current cell in the open library.
+inline int32_t SelectedIndex(const TCommandContext& c) { return c.state.Document()->Selection().Index(); }
+// Makes image index (none: -1) the grid's current cell and its only
+// selection, after an edit moved the image shown.
+void SelectImage(const TCommandContext& c, int32_t index);
+
 // Where a job runs and shows its progress: a command dialog's RunJob or the
 // window's (IEditorView::RunJob).
 using TJobHost = std::function<void(TJob::TWork, TJob::TOnFinished)>;

@@ -99,7 +99,7 @@ void CommandDropImport(TCommandContext& c, const QStringList& paths, int32_t ind
       [c, run, stage](const TTransferResult& result) mutable {
         run.reset();
         if (!ReportStopped(c.questions, result)) ShowResultMessage(c.questions, result);
-        c.view.RefreshView(c.state.g_nSelIndex);
+        c.view.RefreshView(SelectedIndex(c));
         ReopenIfUnsaved(c, result);
       });
 }

@@ -9,13 +9,13 @@
 namespace ombrelia::app {
 
 TEditRecorder::TEditRecorder(const TCommandContext& context, const QString& name)
-    : m_Context(context), m_sName(name) {
+    : m_Context(context), m_Document(context.state.Document()), m_sName(name) {
   // The previous edit's kept files go before the new ones take their names.
-  m_Context.state.SetLastEdit(nullptr);
-  if (!m_Context.state.IsOpen()) return;
-  m_sLibrary = FromNativePath(m_Context.state.Library()->FileName());
+  if (!m_Document) return;
+  m_Document->SetLastEdit(nullptr);
+  m_sLibrary = FromNativePath(m_Document->Library().FileName());
   try {
-    m_Keeper = std::make_unique<TEditKeeper>(m_Context.state.Library()->FileName());
+    m_Keeper = std::make_unique<TEditKeeper>(m_Document->Library().FileName());
   } catch (const std::exception& e) {
     WriteLogMsg(FromUtf8(e.what()));
   }
@@ -41,17 +41,18 @@ void TEditRecorder::Finish() {
   edit->name = m_sName;
   edit->library = m_sLibrary;
   edit->files = std::move(files);
-  m_Context.state.SetLastEdit(std::move(edit));
+  // A document closed meanwhile has taken the kept files' reason with it.
+  if (m_Document) m_Document->SetLastEdit(std::move(edit));
 }
 
 void RecordOffsetEdit(TCommandContext& context, int32_t index, TPoint old) {
-  context.state.SetLastEdit(nullptr);
-  if (!context.state.IsOpen()) return;
+  TDocument* document = context.state.Document();
+  if (!document) return;
   auto edit = std::make_unique<TLastEdit>();
   edit->name = QCoreApplication::translate("ombrelia", "坐标");
-  edit->library = FromNativePath(context.state.Library()->FileName());
+  edit->library = FromNativePath(document->Library().FileName());
   edit->offset = TLastEdit::TOldOffset{index, old};
-  context.state.SetLastEdit(std::move(edit));
+  document->SetLastEdit(std::move(edit));
 }
 
 }  // namespace ombrelia::app

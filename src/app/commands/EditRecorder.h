@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QCoreApplication>
+#include <QPointer>
 #include <QString>
 #include <memory>
 
@@ -30,6 +31,7 @@ public:
 
 private:
   TCommandContext m_Context;
+  QPointer<TDocument> m_Document;  // the library edited
   QString m_sName;
   QString m_sLibrary;
   std::unique_ptr<TEditKeeper> m_Keeper;

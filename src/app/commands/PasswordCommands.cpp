@@ -2,6 +2,7 @@
 // the open package's password changed with the list kept up to date.
 #include "app/LogFile.h"
 #include <QCoreApplication>
+#include <QPointer>
 
 #include "app/commands/CommandSupport.h"
 #include "transfers/PasswordChange.h"
@@ -31,17 +32,18 @@ void ChangeOpenPackagePassword(TCommandContext& c, TFrmChangePassword& dialog, c
   change.defaultPassword = defaultPassword;
   TPakPasswordList* list = &c.state.g_PakPasswordList;
   // Nothing else reads the package while the job writes it anew.
-  c.state.SetChanging(true);
+  QPointer<TDocument> document = c.state.Document();
+  document->SetChanging(true);
   dialog.RunJob(
       [library, change, list](IProgress& progress) -> TTransferResult {
         return ChangePackagePassword(*library, change, list, &progress);
       },
       nullptr,
-      [c, list](const TTransferResult& result) {
-        c.state.SetChanging(false);
+      [c, list, document](const TTransferResult& result) {
+        if (document) document->SetChanging(false);
         // The package is written anew: files kept from an earlier edit would
         // put the old password back with them (the change keeps its own backup).
-        if (result.ok) c.state.SetLastEdit(nullptr);
+        if (result.ok && document) document->SetLastEdit(nullptr);
         // Stopped or failed: nothing was changed, neither the package nor its
         // backup nor the list.
         if (ReportStopped(c.questions, result)) return;

@@ -18,7 +18,7 @@ void CommandImportMany(TCommandContext& c) {
   TTransferResult result;
   {
     TCommandRun run(c);
-    dialog.Open(c.state.g_nSelIndex, library.ImageCount(), library.ImageType() == t_Quilbrent, c.questions,
+    dialog.Open(SelectedIndex(c), library.ImageCount(), library.ImageType() == t_Quilbrent, c.questions,
                 [&](const TBatchImportOptions& options) {
                   RunEditJob(
                       c, QCoreApplication::translate("ombrelia", "批量导入"), DialogJobs(dialog),
@@ -30,7 +30,7 @@ void CommandImportMany(TCommandContext& c) {
                       });
                 });
   }
-  c.view.RefreshView(c.state.g_nSelIndex);
+  c.view.RefreshView(SelectedIndex(c));
   ReopenIfUnsaved(c, result);
 }
 
@@ -87,7 +87,7 @@ void CommandExportMany(TCommandContext& c) {
   TfrmOutPutDlg& dialog = *c.dialogs.frmOutPutDlg;
   TCommandRun run(c);
   // The dialog does not close while the job works, so the job ends within Open.
-  dialog.Open(c.state.g_nSelIndex, c.state.Library()->ImageCount() - 1, c.questions,
+  dialog.Open(SelectedIndex(c), c.state.Library()->ImageCount() - 1, c.questions,
               [&](const TExportManyChoice& choice) { StartBatchExport(c, dialog, choice); });
 }
 
@@ -97,28 +97,28 @@ void CommandDelete(TCommandContext& c) {
   TTransferResult result;
   {
     TCommandRun run(c);
-    dialog.Open(c.state.g_nSelIndex, [&](const TDeleteChoice& choice) {
-      const int32_t selected = c.state.g_nSelIndex;
+    dialog.Open(SelectedIndex(c), [&](const TDeleteChoice& choice) {
+      const int32_t selected = SelectedIndex(c);
       RunEditJob(
           c, QCoreApplication::translate("ombrelia", "删除"), DialogJobs(dialog),
           [&library, choice, selected](IProgress& progress) {
             return DeleteImages(library, choice.first, choice.last, choice.mode, selected, &progress);
           },
-          [&](const TTransferResult& r) {
+          [&, selected](const TTransferResult& r) {
             result = r;
             // The selected position stays when its image was removed: it shows
             // the image that moved there, or the last one; none once the
             // library is empty.
             if (result.selection && *result.selection < 0)
-              c.state.g_nSelIndex = std::min(c.state.g_nSelIndex, library.ImageCount() - 1);
+              SelectImage(c, std::min(selected, library.ImageCount() - 1));
             else if (result.selection)
-              c.state.g_nSelIndex = *result.selection;
+              SelectImage(c, *result.selection);
             ReportResult(c.questions, result);
             dialog.accept();
           });
     });
   }
-  c.view.RefreshView(c.state.g_nSelIndex);
+  c.view.RefreshView(SelectedIndex(c));
   ReopenIfUnsaved(c, result);
 }
 

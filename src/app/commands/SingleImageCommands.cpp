@@ -13,7 +13,7 @@ namespace ombrelia::app {
 
 void CommandImport(TCommandContext& c) {
   TGameImages& library = *c.state.Library();
-  const int32_t n = c.state.g_nSelIndex;
+  const int32_t n = SelectedIndex(c);
   int32_t shown = -1;
   TTransferResult result;
   {
@@ -43,7 +43,7 @@ void CommandImport(TCommandContext& c) {
 
 void CommandExport(TCommandContext& c) {
   TGameImages& library = *c.state.Library();
-  const int32_t n = c.state.g_nSelIndex;
+  const int32_t n = SelectedIndex(c);
   if (n < 0 || n >= library.ImageCount()) return;
   TCommandRun run(c);
   TDialogSet& dialogs = c.dialogs;
@@ -68,7 +68,7 @@ void CommandExport(TCommandContext& c) {
 
 void CommandOffset(TCommandContext& c) {
   TGameImages& library = *c.state.Library();
-  const int32_t n = c.state.g_nSelIndex;
+  const int32_t n = SelectedIndex(c);
   TTransferResult result;
   {
     TCommandRun run(c);

@@ -10,7 +10,7 @@
 namespace ombrelia::app {
 
 void CommandTrim(TCommandContext& c) {
-  const int32_t n = c.state.g_nSelIndex;
+  const int32_t n = SelectedIndex(c);
   TTransferResult result;
   {
     TCommandRun run(c);

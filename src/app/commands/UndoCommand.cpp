@@ -9,9 +9,10 @@
 namespace ombrelia::app {
 
 void CommandUndo(TCommandContext& c) {
-  if (!c.questions.Confirm(QCoreApplication::translate("ombrelia", "撤销上一次修改“%1”？").arg(c.state.LastEdit()->name))) return;
-  const std::unique_ptr<TLastEdit> edit = c.state.TakeLastEdit();
-  const int32_t col = c.state.g_nSelCol, row = c.state.g_nSelRow;
+  if (!c.questions.Confirm(QCoreApplication::translate("ombrelia", "撤销上一次修改“%1”？").arg(c.state.Document()->LastEdit()->name))) return;
+  const std::unique_ptr<TLastEdit> edit = c.state.Document()->TakeLastEdit();
+  const TGridSelection selection = c.state.Document()->Selection();
+  const int32_t col = selection.col, row = selection.row;
   if (edit->offset) {
     TTransferResult result;
     {
@@ -26,7 +27,7 @@ void CommandUndo(TCommandContext& c) {
   {
     TCommandRun run(c);
     // The library lets go of its files before they are replaced.
-    c.state.SetLibrary(nullptr);
+    c.state.Documents().Close(*c.state.Document());
     try {
       edit->files->Restore();
     } catch (const std::exception& e) {

@@ -22,7 +22,8 @@ CommandHarness::CommandHarness()
 CommandHarness::~CommandHarness() = default;
 
 void CommandHarness::Open(const std::string& path) {
-  state.SetLibrary(ombrelia::test::OpenTestLibrary(path));
+  if (TDocument* document = state.Document()) state.Documents().Close(*document);
+  state.Documents().Open(ombrelia::test::OpenTestLibrary(path), QString::fromStdString(path));
 }
 
 std::string WritePicture(const std::filesystem::path& path, int width, int height, int bitCount, uint32_t seed) {

@@ -35,6 +35,8 @@ struct CommandHarness {
   // Opens a library written by the fixture writers as the window's library.
   void Open(const std::string& path);
   TGameImages& Library() { return *state.Library(); }
+  // Makes image index the grid's current cell, as a click on it does.
+  void Select(int32_t index) { view.ShowImage(index % 10, index / 10); }
 };
 
 // Writes a picture file (format by the extension) of width x height at

@@ -11,21 +11,30 @@ namespace ombrelia::app::test {
 // writes them after a command.
 void FakeEditorView::RefreshView(int32_t shown) {
   refreshes.push_back(shown);
-  const int32_t count = m_State.IsOpen() ? m_State.Library()->ImageCount() : 0;
-  statusTexts[1] = QStringLiteral("%1/%2").arg(m_State.g_nSelIndex + 1).arg(count);
-  statusTexts[2] = QString::asprintf("序号:%.5d 宽:%d 高:%d 偏移坐标:%d,%d", shown, m_State.g_nImageWidth,
-                                     m_State.g_nImageHeight, m_State.g_nImageX, m_State.g_nImageY);
+  const TDocument* document = m_State.Document();
+  if (!document) return;
+  const int32_t count = document->Library().ImageCount();
+  const TShownImage& last = document->Shown();
+  statusTexts[1] = QStringLiteral("%1/%2").arg(count == 0 ? 0 : document->Selection().Index() + 1).arg(count);
+  statusTexts[2] =
+      QString::asprintf("序号:%.5d 宽:%d 高:%d 偏移坐标:%d,%d", shown, last.width, last.height, last.x, last.y);
 }
 
 void FakeEditorView::ShowImage(int32_t col, int32_t row) {
-  m_State.g_nSelCol = col;
-  m_State.g_nSelRow = row;
-  m_State.g_nSelIndex = row * 10 + col;
+  TDocument* document = m_State.Document();
+  if (!document) return;
+  TGridSelection& selection = document->Selection();
+  selection.col = col;
+  selection.row = row;
+  selection.anchor = QPoint(col, row);
+  selection.range = QRect(col, row, 1, 1);
 }
 
 void FakeEditorView::OpenLibraryFile(const QString& fileName) {
   openedFiles << fileName;
-  m_State.SetLibrary(ombrelia::test::OpenTestLibrary(fileName.toStdString()));
+  if (TDocument* document = m_State.Document()) m_State.Documents().Close(*document);
+  if (auto library = ombrelia::test::OpenTestLibrary(fileName.toStdString()))
+    m_State.Documents().Open(std::move(library), fileName);
 }
 
 void FakeEditorView::RunJob(TJob::TWork work, TJob::TOnFinished onFinished) {

@@ -1,0 +1,49 @@
+#include "app/Document.h"
+
+#include <algorithm>
+
+namespace ombrelia::app {
+
+std::pair<int32_t, int32_t> TGridSelection::Images(int32_t count) const {
+  const int64_t first = int64_t(range.top()) * kColumns + range.left();
+  const int64_t last = std::min<int64_t>(int64_t(range.bottom()) * kColumns + range.right(), int64_t(count) - 1);
+  if (first >= count || first > last) return {-1, -1};
+  return {int32_t(first), int32_t(last)};
+}
+
+TDocument::TDocument(std::unique_ptr<TGameImages> library, const QString& fileName)
+    : m_Library(std::move(library)), m_sFileName(fileName) {}
+
+TDocument::~TDocument() { m_LastEdit.reset(); }
+
+void TDocument::SetLastEdit(std::unique_ptr<TLastEdit> edit) {
+  if (!edit && !m_LastEdit) return;
+  m_LastEdit = std::move(edit);
+  emit changed();
+}
+
+std::unique_ptr<TLastEdit> TDocument::TakeLastEdit() {
+  std::unique_ptr<TLastEdit> edit = std::move(m_LastEdit);
+  if (edit) emit changed();
+  return edit;
+}
+
+void TDocument::SetBusy(bool busy) {
+  if (m_boBusy == busy) return;
+  m_boBusy = busy;
+  emit changed();
+}
+
+void TDocument::SetChanging(bool changing) {
+  if (m_boChanging == changing) return;
+  m_boChanging = changing;
+  emit changed();
+}
+
+void TDocument::SetEditsHeld(bool held) {
+  if (m_boEditsHeld == held) return;
+  m_boEditsHeld = held;
+  emit changed();
+}
+
+}  // namespace ombrelia::app

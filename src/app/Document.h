@@ -1,0 +1,92 @@
+// One open library and everything that belongs to it rather than to the
+// window: its file name, the grid's selection (held here only; the grid
+// reads and moves it), the image last shown, the last edit for "撤销", and
+// its flags: a command works on it, a job is writing it, its edits are held
+// because it is damaged.
+//
+// Whatever decides which commands may run changes only through the setters,
+// which emit changed(); the document manager passes the current document's
+// changes on, and the toolbar listens there.
+#pragma once
+
+#include <QObject>
+#include <QPoint>
+#include <QRect>
+#include <QString>
+#include <cstdint>
+#include <memory>
+
+#include "app/LastEdit.h"
+#include "core/GameImages.h"
+
+namespace ombrelia::app {
+
+// The thumbnail grid's selection: the current cell, the cell a range was
+// started from, and the selected range of cells (columns x, rows y). Cell
+// (col, row) shows image row × 10 + col.
+struct TGridSelection {
+  static constexpr int kColumns = 10;
+  int col = 0, row = 0;
+  QPoint anchor;
+  QRect range{0, 0, 1, 1};
+
+  int32_t Index() const { return row * kColumns + col; }
+  // The images of the range that exist in a library of count images: first
+  // and last, or -1, -1.
+  std::pair<int32_t, int32_t> Images(int32_t count) const;
+};
+
+// The size and offset of the image last shown (the offset is 0 from the
+// selection until the image is read).
+struct TShownImage {
+  int32_t width = 0, height = 0;
+  int32_t x = 0, y = 0;
+};
+
+class TDocument : public QObject {
+  Q_OBJECT
+public:
+  // fileName: the library's file name as the user opened it.
+  TDocument(std::unique_ptr<TGameImages> library, const QString& fileName);
+  // The last edit's kept files go before the library.
+  ~TDocument() override;
+
+  TGameImages& Library() const { return *m_Library; }
+  const QString& FileName() const { return m_sFileName; }
+
+  TGridSelection& Selection() { return m_Selection; }
+  const TGridSelection& Selection() const { return m_Selection; }
+  TShownImage& Shown() { return m_Shown; }
+  const TShownImage& Shown() const { return m_Shown; }
+
+  // What "撤销" takes back, or none; the kept files of the one before go.
+  TLastEdit* LastEdit() const { return m_LastEdit.get(); }
+  void SetLastEdit(std::unique_ptr<TLastEdit> edit);
+  std::unique_ptr<TLastEdit> TakeLastEdit();
+  // A command works on the library: nothing on the window's thread reads it
+  // (it may be in the middle of an edit).
+  bool Busy() const { return m_boBusy; }
+  void SetBusy(bool busy);
+  // A job writes the library.
+  bool Changing() const { return m_boChanging; }
+  void SetChanging(bool changing);
+  // The library is damaged: no edit until the user allows it.
+  bool EditsHeld() const { return m_boEditsHeld; }
+  void SetEditsHeld(bool held);
+
+signals:
+  // The last edit or one of the flags changed.
+  void changed();
+
+private:
+  std::unique_ptr<TGameImages> m_Library;
+  QString m_sFileName;
+  TGridSelection m_Selection;
+  TShownImage m_Shown;
+  std::unique_ptr<TLastEdit> m_LastEdit;
+  bool m_boBusy = false;
+  bool m_boChanging = false;
+  bool m_boEditsHeld = false;
+};
+
+}  // namespace ombrelia::app

@@ -1,0 +1,45 @@
+// The open libraries of the window, each a document, and which of them is
+// current: what the toolbar, the status bar and the commands act on. The
+// window opens one library at a time today (opening another closes the one
+// before); the manager already holds a list, so that several can be open.
+//
+// changed() is emitted when the current document changes (opened, closed,
+// another made current) and whenever the current document emits its own.
+#pragma once
+
+#include <QObject>
+#include <memory>
+#include <vector>
+
+#include "app/Document.h"
+
+namespace ombrelia::app {
+
+class TDocumentManager : public QObject {
+  Q_OBJECT
+public:
+  TDocumentManager() = default;
+  ~TDocumentManager() override;
+
+  // The current document, or none.
+  TDocument* Current() const { return m_Current; }
+  const std::vector<std::unique_ptr<TDocument>>& Documents() const { return m_Documents; }
+  // The document of an open library, made current.
+  TDocument& Open(std::unique_ptr<TGameImages> library, const QString& fileName);
+  // Closes document (its last edit and library go); the one after it, or
+  // else before it, becomes current.
+  void Close(TDocument& document);
+  void CloseAll();
+  void SetCurrent(TDocument* document);
+
+signals:
+  void changed();
+  // The current document is another one (or none).
+  void currentChanged(TDocument* document);
+
+private:
+  std::vector<std::unique_ptr<TDocument>> m_Documents;
+  TDocument* m_Current = nullptr;
+};
+
+}  // namespace ombrelia::app
