@@ -30,13 +30,15 @@ void SelectImage(const TCommandContext& c, int32_t index) {
 }
 
 TJobHost DialogJobs(TCommandDialog& dialog) {
-  return [&dialog](TJob::TWork work, TJob::TOnFinished onFinished) {
-    dialog.RunJob(std::move(work), nullptr, std::move(onFinished));
+  return [&dialog](TJob::TWork work, TJob::TOnProgress onProgress, TJob::TOnFinished onFinished) {
+    dialog.RunJob(std::move(work), std::move(onProgress), std::move(onFinished));
   };
 }
 
 TJobHost WindowJobs(IEditorView& view) {
-  return [&view](TJob::TWork work, TJob::TOnFinished onFinished) { view.RunJob(std::move(work), std::move(onFinished)); };
+  return [&view](TJob::TWork work, TJob::TOnProgress, TJob::TOnFinished onFinished) {
+    view.RunJob(std::move(work), std::move(onFinished));
+  };
 }
 
 void RunEditJob(const TCommandContext& c, const QString& name, const TJobHost& host, TJob::TWork work,
@@ -45,7 +47,7 @@ void RunEditJob(const TCommandContext& c, const QString& name, const TJobHost& h
   auto record = std::make_shared<TEditRecorder>(c, name);
   QPointer<TDocument> document = c.state.Document();
   document->SetChanging(true);
-  host(std::move(work), [document, record, finished = std::move(onFinished)](const TTransferResult& result) {
+  host(std::move(work), nullptr, [document, record, finished = std::move(onFinished)](const TTransferResult& result) {
     if (document) document->SetChanging(false);
     record->Finish();
     if (finished) finished(result);

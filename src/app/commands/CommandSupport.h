@@ -28,9 +28,10 @@ inline int32_t SelectedIndex(const TCommandContext& c) { return c.state.Document
 // selection, after an edit moved the image shown.
 void SelectImage(const TCommandContext& c, int32_t index);
 
-// Where a job runs and shows its progress: a command dialog's RunJob or the
-// window's (IEditorView::RunJob).
-using TJobHost = std::function<void(TJob::TWork, TJob::TOnFinished)>;
+// Where a job runs and shows its progress: a command dialog's RunJob (with
+// onProgress, when given, instead of its bar's count) or the window's
+// (IEditorView::RunJob: its bar shows the count, onProgress is not called).
+using TJobHost = std::function<void(TJob::TWork, TJob::TOnProgress, TJob::TOnFinished)>;
 TJobHost DialogJobs(TCommandDialog& dialog);
 TJobHost WindowJobs(IEditorView& view);
 

@@ -7,7 +7,7 @@
 #include <QTemporaryDir>
 
 #include "app/AppHome.h"
-#include "app/commands/CommandSupport.h"
+#include "app/commands/CommandWork.h"
 #include "app/commands/EditRecorder.h"
 #include "transfers/BatchImport.h"
 #include "transfers/Placements.h"
@@ -93,12 +93,8 @@ void CommandDropImport(TCommandContext& c, const QStringList& paths, int32_t ind
   // Busy until the job has ended; the window shows its progress. The
   // pictures staged for the import go with the job.
   auto run = std::make_shared<TCommandRun>(c);
-  RunEditJob(
-      c, QCoreApplication::translate("ombrelia", "批量导入"), WindowJobs(c.view),
-      [&library, options](IProgress& progress) { return BatchImport(library, options, &progress); },
-      [c, run, stage](const TTransferResult& result) mutable {
+  ImportMany(c, options, WindowJobs(c.view), [c, run, stage](const TTransferResult& result) mutable {
         run.reset();
-        if (!ReportStopped(c.questions, result)) ShowResultMessage(c.questions, result);
         c.view.RefreshView(SelectedIndex(c));
         ReopenIfUnsaved(c, result);
       });

@@ -8,7 +8,7 @@
 #include <mutex>
 
 #include "app/LogFile.h"
-#include "app/commands/CommandSupport.h"
+#include "app/commands/CommandWork.h"
 #include "app/dialogs/FileNames.h"
 #include "transfers/ConvertFolder.h"
 #include "transfers/ConvertLibrary.h"
@@ -59,11 +59,6 @@ struct TCurrentFile {
   TState state;
 };
 
-// "number/count" of a folder's conversion in the dialog's file counter.
-void ShowFileCounter(TfrmConvertDlg& dialog, const TCurrentFile::TState& file) {
-  if (file.count > 0) dialog.LabelFileCount->setText(QStringLiteral("%1/%2").arg(file.number).arg(file.count));
-}
-
 // The conversion's side of its progress, on the job's thread: counts and
 // cancel go to the job's delegate, the start of each file to the current file.
 class TConvertRelay : public IConvertProgress {
@@ -82,10 +77,7 @@ private:
   std::shared_ptr<TCurrentFile> m_File;
 };
 
-void ReportConversion(TCommandContext& c, TfrmConvertDlg& dialog, const TTransferResult& result) {
-  // A missing folder is asked for, with the focus in its field.
-  if (result.message == msg::kNeedSourceFolder) dialog.EditFileDir->setFocus();
-  if (result.message == msg::kNeedTargetFolder) dialog.EditSaveDir->setFocus();
+void ReportConversion(const TCommandContext& c, const TTransferResult& result) {
   // A conversion that failed names the file and the cause instead of
   // reporting success; a stopped one says where it stopped.
   if (result.cancelled)
@@ -96,45 +88,11 @@ void ReportConversion(TCommandContext& c, TfrmConvertDlg& dialog, const TTransfe
     ShowResultMessage(c.questions, result);
 }
 
-// Starts the conversion of the choice as a job; the dialog shows the file
-// counter, the file and image in its caption and the progress while it runs,
-// and stays open with its result.
-void StartConversion(TCommandContext& c, TfrmConvertDlg& dialog, const TConvertChoice& choice) {
-  AddLogSecret(choice.password);
-  TConvertOptions options;
-  options.kind = choice.kind;
-  options.password = choice.password.toStdString();
-  options.compression = choice.btEncr0 ? Compression::Zlib : Compression::None;
-  options.settings = c.state.Settings;
-  const std::string source = choice.source.toStdString(), target = choice.target.toStdString();
-  const bool folderMode = choice.folderMode;
-  auto file = std::make_shared<TCurrentFile>();
-  file->state.source = source;
-  if (!folderMode) dialog.LabelFileCount->setText(QStringLiteral("0/1"));
-  dialog.RunJob(
-      [=](IProgress& progress) {
-        TConvertRelay relay(progress, file);
-        return folderMode ? ConvertFolder(source, target, options, &relay)
-                          : ConvertLibraryFile(source, target, options, &relay);
-      },
-      [&dialog, file, folderMode](int64_t done, int64_t total) {
-        const TCurrentFile::TState current = file->Read();
-        if (folderMode) ShowFileCounter(dialog, current);
-        dialog.ShowFileProgress(QFileInfo(FromUtf8(current.source)).fileName(), int(done), int(total));
-      },
-      [&c, &dialog, file, folderMode](const TTransferResult& result) {
-        // The last file started, also when no progress was shown after it.
-        if (folderMode) ShowFileCounter(dialog, file->Read());
-        if (!folderMode && result.ok) dialog.LabelFileCount->setText(QStringLiteral("1/1"));
-        ReportConversion(c, dialog, result);
-      });
-}
-
 }  // namespace
 
 void CommandCreateFile(TCommandContext& c) {
   TCommandRun run(c);
-  const auto choice = c.dialogs.FrmCreateData->Ask();
+  const auto choice = c.dialogs.FrmCreateData->Ask(FromUtf8(c.state.Settings.Secrets.DefaultPassword));
   if (!choice) return;
   if (choice->kind == nkPak) AddLogSecret(choice->password);
   const auto answer = c.questions.SaveFile(CreateFileDialog(choice->kind, c.dialogs.sCreateFileName));
@@ -148,11 +106,58 @@ void CommandCreateFile(TCommandContext& c) {
   ReportResult(c.questions, result);
 }
 
+void ConvertLibraries(const TCommandContext& c, const TConvertChoice& choice, const TJobHost& host,
+                      std::function<void(const TConversionShown&)> shown, TJob::TOnFinished done) {
+  AddLogSecret(choice.password);
+  TConvertOptions options;
+  options.kind = choice.kind;
+  options.password = choice.password.toStdString();
+  options.compression = choice.btEncr0 ? Compression::Zlib : Compression::None;
+  options.settings = c.state.Settings;
+  const std::string source = choice.source.toStdString(), target = choice.target.toStdString();
+  const bool folderMode = choice.folderMode;
+  auto file = std::make_shared<TCurrentFile>();
+  file->state = {source, 0, 1};
+  // What the progress shows: the file and its place; one file counts 0/1
+  // until it is done.
+  auto show = [shown, file](int64_t done, int64_t total, bool ended) {
+    if (!shown) return;
+    const TCurrentFile::TState current = file->Read();
+    shown({QFileInfo(FromUtf8(current.source)).fileName(), done, total, current.number, current.count, ended});
+  };
+  host(
+      [=](IProgress& progress) {
+        TConvertRelay relay(progress, file);
+        if (folderMode) return ConvertFolder(source, target, options, &relay);
+        return ConvertLibraryFile(source, target, options, &relay);
+      },
+      [show](int64_t done, int64_t total) { show(done, total, false); },
+      [c, show, file, folderMode, done = std::move(done)](const TTransferResult& result) {
+        // The last file started, also when no progress was shown after it.
+        if (!folderMode && result.ok) file->state.number = 1;
+        show(0, 0, true);
+        ReportConversion(c, result);
+        if (done) done(result);
+      });
+}
+
 void CommandConvert(TCommandContext& c) {
   TCommandRun run(c);
   TfrmConvertDlg& dialog = *c.dialogs.frmConvertDlg;
-  dialog.Open(c.questions, FromUtf8(c.state.Settings.Secrets.DefaultPassword),
-              [&](const TConvertChoice& choice) { StartConversion(c, dialog, choice); });
+  dialog.Open(c.questions, FromUtf8(c.state.Settings.Secrets.DefaultPassword), [&](const TConvertChoice& choice) {
+    dialog.ShowFileCount(0, choice.folderMode ? 0 : 1);
+    ConvertLibraries(
+        c, choice, DialogJobs(dialog),
+        [&dialog](const TConversionShown& shown) {
+          dialog.ShowFileCount(shown.number, shown.count);
+          if (!shown.ended) dialog.ShowFileProgress(shown.file, int(shown.done), int(shown.total));
+        },
+        [&dialog](const TTransferResult& result) {
+          // A missing folder is asked for, with the focus in its field.
+          if (result.message == msg::kNeedSourceFolder) dialog.FocusFolder(false);
+          if (result.message == msg::kNeedTargetFolder) dialog.FocusFolder(true);
+        });
+  });
 }
 
 }  // namespace ombrelia::app

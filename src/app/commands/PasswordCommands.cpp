@@ -4,14 +4,34 @@
 #include <QCoreApplication>
 #include <QPointer>
 
-#include "app/commands/CommandSupport.h"
+#include "app/commands/CommandWork.h"
 #include "transfers/PasswordChange.h"
 
 namespace ombrelia::app {
 
 namespace {
 
-void ChangeOpenPackagePassword(TCommandContext& c, TFrmChangePassword& dialog, const QString& typed, bool backup) {
+// Stopped or failed: nothing was changed, neither the package nor its
+// backup nor the list. The list is written after every change, also when no
+// entry names the package.
+void ReportPasswordChange(const TCommandContext& c, TPakPasswordList& list, const TTransferResult& result) {
+  if (ReportStopped(c.questions, result)) return;
+  if (!result.ok) {
+    ShowFailure(c.questions, QCoreApplication::translate("ombrelia", "密码修改失败，密码没有修改 ！！！"), result.error);
+    return;
+  }
+  if (!list.SavePakPasswords()) {
+    ShowFailure(c.questions, QCoreApplication::translate("ombrelia", "密码已修改，但密码文件保存失败 ！！！"),
+                list.DefaultFile().string());
+    return;
+  }
+  ShowResultMessage(c.questions, result);
+}
+
+}  // namespace
+
+void ChangePassword(const TCommandContext& c, const TChangePasswordChoice& choice, const TJobHost& host,
+                    TJob::TOnFinished done) {
   TGameImages* library = c.state.Library();
   if (!library) {
     c.questions.Message(QCoreApplication::translate("ombrelia", "请先打开一个Pak补丁！！！"));
@@ -22,47 +42,31 @@ void ChangeOpenPackagePassword(TCommandContext& c, TFrmChangePassword& dialog, c
     return;
   }
   const std::string& defaultPassword = c.state.Settings.Secrets.DefaultPassword;
-  const QString password = typed.isEmpty() ? FromUtf8(defaultPassword) : typed;
+  const QString password = choice.password.isEmpty() ? FromUtf8(defaultPassword) : choice.password;
   AddLogSecret(password);  // an error line must never show it
-  dialog.EditPassword->setText(password);
 
   TPasswordChange change;
   change.newPassword = password.toStdString();
-  change.backup = backup;
+  change.backup = choice.backup;
   change.defaultPassword = defaultPassword;
   TPakPasswordList* list = &c.state.g_PakPasswordList;
   // Nothing else reads the package while the job writes it anew.
   QPointer<TDocument> document = c.state.Document();
   document->SetChanging(true);
-  dialog.RunJob(
+  host(
       [library, change, list](IProgress& progress) -> TTransferResult {
         return ChangePackagePassword(*library, change, list, &progress);
       },
       nullptr,
-      [c, list, document](const TTransferResult& result) {
+      [c, list, document, done = std::move(done)](const TTransferResult& result) {
         if (document) document->SetChanging(false);
         // The package is written anew: files kept from an earlier edit would
         // put the old password back with them (the change keeps its own backup).
         if (result.ok && document) document->SetLastEdit(nullptr);
-        // Stopped or failed: nothing was changed, neither the package nor its
-        // backup nor the list.
-        if (ReportStopped(c.questions, result)) return;
-        if (!result.ok) {
-          ShowFailure(c.questions, QCoreApplication::translate("ombrelia", "密码修改失败，密码没有修改 ！！！"), result.error);
-          return;
-        }
-        // The list is written after every change, also when no entry names
-        // the package.
-        if (!list->SavePakPasswords()) {
-          ShowFailure(c.questions, QCoreApplication::translate("ombrelia", "密码已修改，但密码文件保存失败 ！！！"),
-                      list->DefaultFile().string());
-          return;
-        }
-        ShowResultMessage(c.questions, result);
+        ReportPasswordChange(c, *list, result);
+        if (done) done(result);
       });
 }
-
-}  // namespace
 
 void CommandPasswordList(TCommandContext& c) {
   TCommandRun run(c);
@@ -73,7 +77,8 @@ void CommandPasswordList(TCommandContext& c) {
 void CommandChangePassword(TCommandContext& c) {
   TCommandRun run(c);
   TFrmChangePassword& dialog = *c.dialogs.FrmChangePassword;
-  dialog.Open([&](const QString& password, bool backup) { ChangeOpenPackagePassword(c, dialog, password, backup); });
+  dialog.Open(FromUtf8(c.state.Settings.Secrets.DefaultPassword),
+              [&](const TChangePasswordChoice& choice) { ChangePassword(c, choice, DialogJobs(dialog), nullptr); });
 }
 
 }  // namespace ombrelia::app

@@ -35,7 +35,8 @@ TFrmChangePassword::TFrmChangePassword(QWidget* parent) : TCommandDialog(QCoreAp
   SetClientSize(348, 139);
 }
 
-void TFrmChangePassword::Open(TRun run) {
+void TFrmChangePassword::Open(const QString& defaultPassword, TRun run) {
+  m_sDefaultPassword = defaultPassword;
   m_Run = std::move(run);
   m_ProgressBar->setValue(0);
   exec();
@@ -44,7 +45,8 @@ void TFrmChangePassword::Open(TRun run) {
 
 void TFrmChangePassword::BitBtnOKClick() {
   if (Working() || !m_Run) return;
-  m_Run(EditPassword->text(), CheckBoxBack->isChecked());
+  if (EditPassword->text().isEmpty()) EditPassword->setText(m_sDefaultPassword);
+  m_Run({EditPassword->text(), CheckBoxBack->isChecked()});
 }
 
 }  // namespace ombrelia::app

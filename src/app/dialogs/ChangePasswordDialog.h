@@ -14,13 +14,19 @@
 
 namespace ombrelia::app {
 
+struct TChangePasswordChoice {
+  QString password;    // the default one when typed empty
+  bool backup = true;  // "备份原文件"
+};
+
 class TFrmChangePassword : public TCommandDialog {
 public:
-  // password: the text of the field; backup: "备份原文件".
-  using TRun = std::function<void(const QString& password, bool backup)>;
+  using TRun = std::function<void(const TChangePasswordChoice&)>;
   explicit TFrmChangePassword(QWidget* parent = nullptr);
 
-  void Open(TRun run);
+  // run is called on "开始修改"; an empty field takes defaultPassword
+  // (shown in the field).
+  void Open(const QString& defaultPassword, TRun run);
 
   TPasswordEdit* EditPassword;
   QCheckBox* CheckBoxBack;
@@ -29,6 +35,7 @@ public:
 private:
   void BitBtnOKClick();
   TRun m_Run;
+  QString m_sDefaultPassword;
 };
 
 }  // namespace ombrelia::app

@@ -36,7 +36,7 @@ TfrmConvertDlg::TfrmConvertDlg(QWidget* parent) : TCommandDialog(CaptionText(), 
   RadioGroup1 = new TRadioGroup(QCoreApplication::translate("ombrelia", "是否压缩"), {QCoreApplication::translate("ombrelia", "不压缩"), QCoreApplication::translate("ombrelia", "压缩")}, 4, this);
   RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
   GroupBox1 = new QGroupBox(QCoreApplication::translate("ombrelia", "设置密码"), this);
-  EditPassWord = new TPasswordEdit(QStringLiteral("torvelink"), GroupBox1);
+  EditPassWord = new TPasswordEdit(QString(), GroupBox1);
   EditPassWord->setObjectName(QStringLiteral("EditPassWord"));
   auto* passwordRow = new QHBoxLayout(GroupBox1);
   passwordRow->addWidget(new QLabel(QCoreApplication::translate("ombrelia", "密码:"), GroupBox1));
@@ -82,6 +82,8 @@ TfrmConvertDlg::TfrmConvertDlg(QWidget* parent) : TCommandDialog(CaptionText(), 
 void TfrmConvertDlg::Open(IQuestions& questions, const QString& defaultPassword, TRun run) {
   m_Questions = &questions;
   m_sDefaultPassword = defaultPassword;
+  if (!m_boPasswordGiven) EditPassWord->setText(defaultPassword);
+  m_boPasswordGiven = true;
   m_Run = std::move(run);
   setWindowTitle(CaptionText());
   m_ProgressBar->setValue(0);
@@ -100,6 +102,12 @@ TConvertChoice TfrmConvertDlg::Choice() const {
   choice.btEncr0 = uint8_t(RadioGroup1->ItemIndex() == 1 ? 1 : 0);
   return choice;
 }
+
+void TfrmConvertDlg::ShowFileCount(int number, int count) {
+  if (count > 0) LabelFileCount->setText(QStringLiteral("%1/%2").arg(number).arg(count));
+}
+
+void TfrmConvertDlg::FocusFolder(bool target) { (target ? EditSaveDir : EditFileDir)->setFocus(); }
 
 void TfrmConvertDlg::ShowFileProgress(const QString& name, int done, int total) {
   if (m_ProgressBar->maximum() != total) m_ProgressBar->setMaximum(std::max(total, 0));

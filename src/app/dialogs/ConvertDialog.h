@@ -42,6 +42,11 @@ public:
   TConvertChoice Choice() const;
   // The progress of one file: the caption names the file and the image.
   void ShowFileProgress(const QString& name, int done, int total);
+  // "number/count" beside the buttons (a folder's files; 0/1 or 1/1 for
+  // one file); nothing while count is 0.
+  void ShowFileCount(int number, int count);
+  // The focus in the source (or target) folder's field, which is missing.
+  void FocusFolder(bool target);
 
   TRadioGroup* RadioGroupMode;
   TRadioGroup* RadioGroup;  // "转换类型"
@@ -64,7 +69,8 @@ private:
   QString TargetExtensionText() const;
 
   IQuestions* m_Questions = nullptr;
-  QString m_sDefaultPassword = QStringLiteral("torvelink");
+  QString m_sDefaultPassword;  // from the settings, given with each Open
+  bool m_boPasswordGiven = false;  // the field holds it from the first Open on
   TRun m_Run;
 };
 

@@ -23,7 +23,7 @@ TFrmCreateData::TFrmCreateData(QWidget* parent) : TCommandDialog(QCoreApplicatio
   kindGrid->addWidget(RadioGroupBitCount, 1, 0, 1, 4);
 
   GroupBox1 = new QGroupBox(QCoreApplication::translate("ombrelia", "设置密码"), this);
-  EditPassWord = new TPasswordEdit(QStringLiteral("torvelink"), GroupBox1);
+  EditPassWord = new TPasswordEdit(QString(), GroupBox1);
   EditPassWord->setObjectName(QStringLiteral("EditPassWord"));
   auto* passwordRow = new QHBoxLayout(GroupBox1);
   passwordRow->addWidget(new QLabel(QCoreApplication::translate("ombrelia", "密码:"), GroupBox1));
@@ -58,7 +58,9 @@ void TFrmCreateData::RadioGroupClick() {
   BitBtnClose->setEnabled(kind != nkWis);
 }
 
-std::optional<TCreateChoice> TFrmCreateData::Ask() {
+std::optional<TCreateChoice> TFrmCreateData::Ask(const QString& defaultPassword) {
+  if (!m_boPasswordGiven) EditPassWord->setText(defaultPassword);
+  m_boPasswordGiven = true;
   if (exec() != QDialog::Accepted) return std::nullopt;
   TCreateChoice choice;
   choice.kind = TNewLibraryKind(RadioGroup->ItemIndex());

@@ -25,8 +25,9 @@ class TFrmCreateData : public TCommandDialog {
 public:
   explicit TFrmCreateData(QWidget* parent = nullptr);
 
-  // Nothing when the user cancels.
-  std::optional<TCreateChoice> Ask();
+  // Nothing when the user cancels. The password field holds defaultPassword
+  // (the settings') at the first use, then what the user left in it.
+  std::optional<TCreateChoice> Ask(const QString& defaultPassword);
 
   TRadioGroup* RadioGroup;          // "类型"
   TRadioGroup* RadioGroupBitCount;  // depth of a WIL library
@@ -37,6 +38,7 @@ public:
 
 private:
   void RadioGroupClick();
+  bool m_boPasswordGiven = false;
 };
 
 }  // namespace ombrelia::app

@@ -107,7 +107,15 @@ void TfrmOutPutDlg::EditFileDirButtonClick() {
 void TfrmOutPutDlg::BitBtnOK2Click() {
   if (Working() || !m_Run) return;
   if (!NumbersInRange()) return;
-  m_Run(Choice());
+  const TExportManyChoice choice = Choice();
+  if (choice.folder.isEmpty()) {
+    if (m_Questions) m_Questions->Message(QCoreApplication::translate("ombrelia", "需要设置导出的文件目录 ！！！"));
+    EditFileDir->setFocus();
+    return;
+  }
+  m_ProgressBar->setRange(0, int(choice.last - choice.first + 1));
+  m_ProgressBar->setValue(0);
+  m_Run(choice);
 }
 
 }  // namespace ombrelia::app

@@ -47,7 +47,7 @@ private:
   TPasswordColumnDelegate* m_PasswordDelegate;
   TPakPasswordList* m_List = nullptr;
   IQuestions* m_Questions = nullptr;
-  QString m_sDefaultPassword = QStringLiteral("torvelink");
+  QString m_sDefaultPassword;  // from the settings, given with each Open
 };
 
 }  // namespace ombrelia::app

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <array>
+#include <functional>
 #include <vector>
 
 #include "app/EditorState.h"
@@ -50,6 +51,12 @@ public:
   // A real job; its progress is counted. Settle() waits for its end.
   void RunJob(TJob::TWork work, TJob::TOnFinished onFinished) override;
   bool JobRunning() const { return m_Job != nullptr; }
+  // Asks the running job to stop, as the window's "取消" does.
+  void CancelJob() {
+    if (m_Job) m_Job->Cancel();
+  }
+  // Called on the window's thread with each progress of a job.
+  std::function<void(int64_t done, int64_t total)> onProgress;
   // Waits (running the event loop) until the job has ended and its
   // onFinished has run; false after the time-out.
   bool Settle(int timeoutMs = 20000);
