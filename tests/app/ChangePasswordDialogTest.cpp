@@ -29,11 +29,11 @@ bool Opens(const std::string& path, const std::string& password) {
 // Types password, sets the backup box and presses "开始修改".
 void RunChange(CommandHarness& h, const QString& password, bool backup, QString* shownAfter = nullptr) {
   WhenShown<TFrmChangePassword>([=](TFrmChangePassword& d) {
-    d.EditPassword->setText(password);
-    d.CheckBoxBack->setChecked(backup);
-    Click(d.BitBtnOK);
+    Child<TPasswordEdit>(d, "EditPassword")->setText(password);
+    Child<QCheckBox>(d, "CheckBoxBack")->setChecked(backup);
+    Click(Child<QPushButton>(d, "BitBtnOK"));
     WaitForWork(d);
-    if (shownAfter) *shownAfter = d.EditPassword->text();
+    if (shownAfter) *shownAfter = Child<TPasswordEdit>(d, "EditPassword")->text();
     d.close();
   });
   CommandChangePassword(h.context);
@@ -70,10 +70,10 @@ void ChangePasswordDialogTest::changeWithBackupUpdatesTheListedEntry() {
   h.state.g_PakPasswordList.Entries() = {{"other.Pak", "o"}, {"C:\\game\\data\\LIB.pak", kPakPassword}};
   bool masked = false;
   WhenShown<TFrmChangePassword>([&](TFrmChangePassword& d) {
-    masked = d.EditPassword->Edit()->echoMode() == QLineEdit::Password;
-    d.EditPassword->setText(QStringLiteral("新密码1"));
-    d.CheckBoxBack->setChecked(true);
-    Click(d.BitBtnOK);
+    masked = Child<TPasswordEdit>(d, "EditPassword")->Edit()->echoMode() == QLineEdit::Password;
+    Child<TPasswordEdit>(d, "EditPassword")->setText(QStringLiteral("新密码1"));
+    Child<QCheckBox>(d, "CheckBoxBack")->setChecked(true);
+    Click(Child<QPushButton>(d, "BitBtnOK"));
     WaitForWork(d);
     d.close();
   });

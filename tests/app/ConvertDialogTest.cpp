@@ -41,9 +41,9 @@ void WaitForTheWork(TfrmConvertDlg& d) { QTRY_VERIFY_WITH_TIMEOUT(!d.Working(), 
 void RunConversion(CommandHarness& h, const std::function<void(TfrmConvertDlg&)>& fill) {
   WhenShown<TfrmConvertDlg>([fill](TfrmConvertDlg& d) {
     fill(d);
-    Click(d.BitBtnOK);
+    Click(Child<QPushButton>(d, "BitBtnOK"));
     WaitForTheWork(d);
-    Click(d.BitBtnClose);
+    Click(Child<QPushButton>(d, "BitBtnClose"));
   });
   CommandConvert(h.context);
 }
@@ -72,25 +72,25 @@ void ConvertDialogTest::folderModeConvertsEveryLibraryOfTheKindInAnyLetterCase()
   QStringList counters;
   bool refusedToClose = false;
   WhenShown<TfrmConvertDlg>([&](TfrmConvertDlg& d) {
-    QCOMPARE(d.RadioGroup->ItemIndex(), int(ckWzlToPak));
-    d.RadioGroupMode->Button(1)->click();
-    d.EditFileDir->setText(QString::fromStdString((h.work.Path() / "src").string()));
-    d.EditSaveDir->setText(QString::fromStdString((h.work.Path() / "dst").string()));
-    d.EditPassWord->setText(QString());  // the default password
+    QCOMPARE(Child<TRadioGroup>(d, "RadioGroup")->ItemIndex(), int(ckWzlToPak));
+    Child<TRadioGroup>(d, "RadioGroupMode")->Button(1)->click();
+    Child<TFolderEdit>(d, "EditFileDir")->setText(QString::fromStdString((h.work.Path() / "src").string()));
+    Child<TFolderEdit>(d, "EditSaveDir")->setText(QString::fromStdString((h.work.Path() / "dst").string()));
+    Child<TPasswordEdit>(d, "EditPassWord")->setText(QString());  // the default password
     auto* watch = new QTimer(&d);
     QObject::connect(watch, &QTimer::timeout, [&] {
-      if (counters.isEmpty() || counters.last() != d.LabelFileCount->text()) counters << d.LabelFileCount->text();
+      if (counters.isEmpty() || counters.last() != Child<QLabel>(d, "LabelFileCount")->text()) counters << Child<QLabel>(d, "LabelFileCount")->text();
     });
     watch->start(0);
-    Click(d.BitBtnOK);
+    Click(Child<QPushButton>(d, "BitBtnOK"));
     // The conversion runs on its own thread: the close box is refused.
     d.close();
     refusedToClose = d.Working() && d.isVisible();
     WaitForTheWork(d);
     watch->stop();
-    if (counters.isEmpty() || counters.last() != d.LabelFileCount->text())
-      counters << d.LabelFileCount->text();  // as the work left it
-    Click(d.BitBtnClose);
+    if (counters.isEmpty() || counters.last() != Child<QLabel>(d, "LabelFileCount")->text())
+      counters << Child<QLabel>(d, "LabelFileCount")->text();  // as the work left it
+    Click(Child<QPushButton>(d, "BitBtnClose"));
   });
   CommandConvert(h.context);
 
@@ -113,21 +113,21 @@ void ConvertDialogTest::singleFileModeNamesTheTargetByKind() {
   // The dialog stays open under its result, its controls usable again.
   h.questions.onMessage = [&](const QString&) {
     const TfrmConvertDlg& d = *h.dialogs->frmConvertDlg;
-    usableUnderTheMessage = !d.Working() && d.BitBtnOK->isEnabled() && d.RadioGroup->isEnabled();
+    usableUnderTheMessage = !d.Working() && Child<QPushButton>(d, "BitBtnOK")->isEnabled() && Child<TRadioGroup>(d, "RadioGroup")->isEnabled();
   };
   RunConversion(h, [&](TfrmConvertDlg& d) {
-    d.RadioGroupMode->Button(0)->click();
-    d.RadioGroup->Button(ckWilToPak)->click();
-    targets << d.EditSaveDir->text();  // the empty field becomes the bare extension
-    d.EditFileDir->Button()->click();
-    targets << d.EditSaveDir->text();
-    d.RadioGroup->Button(ckWilToWzl)->click();
-    targets << d.EditSaveDir->text();
-    greyedButShown = !d.RadioGroup1->isEnabled() && !d.GroupBox1->isEnabled() && d.RadioGroup1->isVisible() &&
-                     d.GroupBox1->isVisible();
-    d.RadioGroup->Button(ckWilToPak)->click();
-    enabledAgain = d.RadioGroup1->isEnabled() && d.GroupBox1->isEnabled();
-    d.EditPassWord->setText(QStringLiteral("pw"));
+    Child<TRadioGroup>(d, "RadioGroupMode")->Button(0)->click();
+    Child<TRadioGroup>(d, "RadioGroup")->Button(ckWilToPak)->click();
+    targets << Child<TFolderEdit>(d, "EditSaveDir")->text();  // the empty field becomes the bare extension
+    Child<TFolderEdit>(d, "EditFileDir")->Button()->click();
+    targets << Child<TFolderEdit>(d, "EditSaveDir")->text();
+    Child<TRadioGroup>(d, "RadioGroup")->Button(ckWilToWzl)->click();
+    targets << Child<TFolderEdit>(d, "EditSaveDir")->text();
+    greyedButShown = !Child<TRadioGroup>(d, "RadioGroup1")->isEnabled() && !Child<QGroupBox>(d, "GroupBox1")->isEnabled() && Child<TRadioGroup>(d, "RadioGroup1")->isVisible() &&
+                     Child<QGroupBox>(d, "GroupBox1")->isVisible();
+    Child<TRadioGroup>(d, "RadioGroup")->Button(ckWilToPak)->click();
+    enabledAgain = Child<TRadioGroup>(d, "RadioGroup1")->isEnabled() && Child<QGroupBox>(d, "GroupBox1")->isEnabled();
+    Child<TPasswordEdit>(d, "EditPassWord")->setText(QStringLiteral("pw"));
   });
   QCOMPARE(targets, (QStringList{QStringLiteral(".Pak"), dir + "a.Pak", dir + "a.Wzl"}));
   QVERIFY(usableUnderTheMessage);
@@ -135,7 +135,7 @@ void ConvertDialogTest::singleFileModeNamesTheTargetByKind() {
   QVERIFY(greyedButShown);
   QVERIFY(enabledAgain);
   QCOMPARE(h.questions.messages, QStringList{QStringLiteral("转换成功 ！！！")});
-  QCOMPARE(h.dialogs->frmConvertDlg->LabelFileCount->text(), QStringLiteral("1/1"));
+  QCOMPARE(Child<QLabel>(h.dialogs->frmConvertDlg, "LabelFileCount")->text(), QStringLiteral("1/1"));
   QCOMPARE(PackageImageCount((dir + "a.Pak").toStdString(), "pw"), 4);
 }
 
@@ -145,10 +145,10 @@ void ConvertDialogTest::failedConversionNamesTheFileAndItsCause() {
   ombrelia::test::WriteFile(damaged, ombrelia::test::Bytes(40, 0x5A));
   const std::string target = h.work.File("bad.Pak");
   RunConversion(h, [&](TfrmConvertDlg& d) {
-    d.RadioGroupMode->Button(0)->click();
-    d.RadioGroup->Button(ckWzlToPak)->click();
-    d.EditFileDir->setText(QString::fromStdString(damaged));
-    d.EditSaveDir->setText(QString::fromStdString(target));
+    Child<TRadioGroup>(d, "RadioGroupMode")->Button(0)->click();
+    Child<TRadioGroup>(d, "RadioGroup")->Button(ckWzlToPak)->click();
+    Child<TFolderEdit>(d, "EditFileDir")->setText(QString::fromStdString(damaged));
+    Child<TFolderEdit>(d, "EditSaveDir")->setText(QString::fromStdString(target));
   });
   QCOMPARE(h.questions.messages.size(), 1);
   QVERIFY2(h.questions.messages[0].startsWith(QStringLiteral("转换失败 ！！！\n")) &&
@@ -158,7 +158,7 @@ void ConvertDialogTest::failedConversionNamesTheFileAndItsCause() {
 
   // A source that does not exist is not a success either.
   h.questions.messages.clear();
-  RunConversion(h, [&](TfrmConvertDlg& d) { d.EditFileDir->setText(QString::fromStdString(h.work.File("none.wzl"))); });
+  RunConversion(h, [&](TfrmConvertDlg& d) { Child<TFolderEdit>(d, "EditFileDir")->setText(QString::fromStdString(h.work.File("none.wzl"))); });
   QCOMPARE(h.questions.messages.size(), 1);
   QVERIFY(h.questions.messages[0].startsWith(QStringLiteral("转换失败 ！！！")));
   QVERIFY(!h.state.Busy());
@@ -167,12 +167,12 @@ void ConvertDialogTest::failedConversionNamesTheFileAndItsCause() {
 void ConvertDialogTest::missingFoldersAreAskedFor() {
   CommandHarness h;
   RunConversion(h, [&](TfrmConvertDlg& d) {
-    d.RadioGroupMode->Button(1)->click();
-    d.EditFileDir->setText(QString::fromStdString(h.work.File("missing")));
+    Child<TRadioGroup>(d, "RadioGroupMode")->Button(1)->click();
+    Child<TFolderEdit>(d, "EditFileDir")->setText(QString::fromStdString(h.work.File("missing")));
   });
   RunConversion(h, [&](TfrmConvertDlg& d) {
-    d.EditFileDir->setText(QString::fromStdString(h.work.Path().string()));
-    d.EditSaveDir->setText(QString());
+    Child<TFolderEdit>(d, "EditFileDir")->setText(QString::fromStdString(h.work.Path().string()));
+    Child<TFolderEdit>(d, "EditSaveDir")->setText(QString());
   });
   QCOMPARE(h.questions.messages,
            (QStringList{QStringLiteral("需要设置转换的文件目录 ！！！"), QStringLiteral("需要设置新文件的保存目录 ！！！")}));
@@ -185,15 +185,15 @@ void ConvertDialogTest::cancelStopsTheFolderAndLeavesNoHalfFile() {
   for (const char* name : {"a", "b", "c", "d"}) WriteTestLibrary(h.work, std::string("src/") + name, t_Wzl, 16, SampleImages(400, 16));
   bool stopping = false;
   WhenShown<TfrmConvertDlg>([&](TfrmConvertDlg& d) {
-    d.RadioGroupMode->Button(1)->click();
-    d.RadioGroup->Button(ckWzlToPak)->click();
-    d.EditFileDir->setText(QString::fromStdString((h.work.Path() / "src").string()));
-    d.EditSaveDir->setText(QString::fromStdString((h.work.Path() / "dst").string()));
-    Click(d.BitBtnOK);
-    Click(d.BitBtnClose);  // "取消" while the first file converts
-    stopping = d.Working() && d.isVisible() && !d.BitBtnClose->isEnabled();
+    Child<TRadioGroup>(d, "RadioGroupMode")->Button(1)->click();
+    Child<TRadioGroup>(d, "RadioGroup")->Button(ckWzlToPak)->click();
+    Child<TFolderEdit>(d, "EditFileDir")->setText(QString::fromStdString((h.work.Path() / "src").string()));
+    Child<TFolderEdit>(d, "EditSaveDir")->setText(QString::fromStdString((h.work.Path() / "dst").string()));
+    Click(Child<QPushButton>(d, "BitBtnOK"));
+    Click(Child<QPushButton>(d, "BitBtnClose"));  // "取消" while the first file converts
+    stopping = d.Working() && d.isVisible() && !Child<QPushButton>(d, "BitBtnClose")->isEnabled();
     WaitForTheWork(d);
-    Click(d.BitBtnClose);  // now it closes
+    Click(Child<QPushButton>(d, "BitBtnClose"));  // now it closes
   });
   CommandConvert(h.context);
   QVERIFY(stopping);

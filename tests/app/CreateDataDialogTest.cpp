@@ -26,11 +26,11 @@ void CreateDataDialogTest::wisDisablesBothButtonsAndCreatesNothing() {
   CommandHarness h;
   bool okEnabled = true, closeEnabled = true, depthShown = true, passwordShown = true;
   WhenShown<TFrmCreateData>([&](TFrmCreateData& d) {
-    d.RadioGroup->Button(nkWis)->click();
-    okEnabled = d.BitBtnOK->isEnabled();
-    closeEnabled = d.BitBtnClose->isEnabled();
-    depthShown = d.RadioGroupBitCount->isVisible();
-    passwordShown = d.GroupBox1->isVisible();
+    Child<TRadioGroup>(d, "RadioGroup")->Button(nkWis)->click();
+    okEnabled = Child<QPushButton>(d, "BitBtnOK")->isEnabled();
+    closeEnabled = Child<QPushButton>(d, "BitBtnClose")->isEnabled();
+    depthShown = Child<TRadioGroup>(d, "RadioGroupBitCount")->isVisible();
+    passwordShown = Child<QGroupBox>(d, "GroupBox1")->isVisible();
     d.close();  // the close box
   });
   CommandCreateFile(h.context);
@@ -39,17 +39,17 @@ void CreateDataDialogTest::wisDisablesBothButtonsAndCreatesNothing() {
   QVERIFY(!h.state.Busy());
   // The kind stays chosen; choosing Wil again enables both buttons.
   TFrmCreateData& d = *h.dialogs->FrmCreateData;
-  d.RadioGroup->Button(nkWil)->click();
-  QVERIFY(d.BitBtnOK->isEnabled() && d.BitBtnClose->isEnabled());
+  Child<TRadioGroup>(d, "RadioGroup")->Button(nkWil)->click();
+  QVERIFY(Child<QPushButton>(d, "BitBtnOK")->isEnabled() && Child<QPushButton>(d, "BitBtnClose")->isEnabled());
 }
 
 void CreateDataDialogTest::createsAWilOfTheChosenDepthAndProposesTheNextName() {
   CommandHarness h;
   const QString wil = QString::fromStdString(h.work.File("a.Wil"));
   WhenShown<TFrmCreateData>([](TFrmCreateData& d) {
-    d.RadioGroup->Button(nkWil)->click();
-    d.RadioGroupBitCount->SetItemIndex(2);  // 24Bit
-    Click(d.BitBtnOK);
+    Child<TRadioGroup>(d, "RadioGroup")->Button(nkWil)->click();
+    Child<TRadioGroup>(d, "RadioGroupBitCount")->SetItemIndex(2);  // 24Bit
+    Click(Child<QPushButton>(d, "BitBtnOK"));
   });
   h.questions.saveFiles.push_back(wil);
   CommandCreateFile(h.context);
@@ -63,8 +63,8 @@ void CreateDataDialogTest::createsAWilOfTheChosenDepthAndProposesTheNextName() {
   QVERIFY(!h.state.IsOpen());  // the new file is not opened
 
   WhenShown<TFrmCreateData>([](TFrmCreateData& d) {
-    d.RadioGroup->Button(nkWzl)->click();
-    Click(d.BitBtnOK);
+    Child<TRadioGroup>(d, "RadioGroup")->Button(nkWzl)->click();
+    Click(Child<QPushButton>(d, "BitBtnOK"));
   });
   CommandCreateFile(h.context);  // the save dialog is cancelled
   QCOMPARE(h.questions.lastFileDialog.title, QStringLiteral("创建Wzl文件"));
@@ -78,10 +78,10 @@ void CreateDataDialogTest::emptyPasswordCreatesThePackageWithTheDefaultPassword(
   const std::string pak = h.work.File("p.Pak");
   bool masked = false;
   WhenShown<TFrmCreateData>([&](TFrmCreateData& d) {
-    d.RadioGroup->Button(nkPak)->click();
-    masked = d.EditPassWord->Edit()->echoMode() == QLineEdit::Password && d.GroupBox1->isVisible();
-    d.EditPassWord->setText(QString());
-    Click(d.BitBtnOK);
+    Child<TRadioGroup>(d, "RadioGroup")->Button(nkPak)->click();
+    masked = Child<TPasswordEdit>(d, "EditPassWord")->Edit()->echoMode() == QLineEdit::Password && Child<QGroupBox>(d, "GroupBox1")->isVisible();
+    Child<TPasswordEdit>(d, "EditPassWord")->setText(QString());
+    Click(Child<QPushButton>(d, "BitBtnOK"));
   });
   h.questions.saveFiles.push_back(QString::fromStdString(pak));
   CommandCreateFile(h.context);
@@ -98,8 +98,8 @@ void CreateDataDialogTest::existingLibraryIsReplacedOnlyWhenTheUserAgrees() {
   const std::string wil = WriteTestLibrary(h.work, "lib", t_Wil, 8, SampleImages(3, 8));
   auto createOver = [&](bool agree) {
     WhenShown<TFrmCreateData>([](TFrmCreateData& d) {
-      d.RadioGroup->Button(nkWil)->click();
-      Click(d.BitBtnOK);
+      Child<TRadioGroup>(d, "RadioGroup")->Button(nkWil)->click();
+      Click(Child<QPushButton>(d, "BitBtnOK"));
     });
     h.questions.saveFiles.push_back(QString::fromStdString(wil));
     h.questions.confirms.push_back(agree);

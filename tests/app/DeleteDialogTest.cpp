@@ -54,15 +54,15 @@ void DeleteDialogTest::rangeIsClampedToTheLibrary() {
   int shownFirst = -1;
   bool refusedToClose = false;
   WhenShown<TfrmDelDlg>([&](TfrmDelDlg& d) {
-    shownFirst = d.EditX->value();
-    d.EditX->setValue(first);
-    d.EditY->setValue(last);
+    shownFirst = Child<QSpinBox>(d, "EditX")->value();
+    Child<QSpinBox>(d, "EditX")->setValue(first);
+    Child<QSpinBox>(d, "EditY")->setValue(last);
     // The first progress step lets this run: closing is refused meanwhile.
     QTimer::singleShot(0, &d, [&] {
       d.close();
-      refusedToClose = d.Working() && d.isVisible() && !d.BitBtnOK->isEnabled();
+      refusedToClose = d.Working() && d.isVisible() && !Child<QPushButton>(d, "BitBtnOK")->isEnabled();
     });
-    Click(d.BitBtnOK);
+    Click(Child<QPushButton>(d, "BitBtnOK"));
   });
   CommandDelete(h.context);
   QCOMPARE(shownFirst, 4);
@@ -77,10 +77,10 @@ void DeleteDialogTest::blankImagesKeepTheNumbers() {
   const std::string wil = WriteTestLibrary(h.work, "lib", t_Wil, 8, SampleImages(6, 8));
   h.Open(wil);
   WhenShown<TfrmDelDlg>([&](TfrmDelDlg& d) {
-    d.EditX->setValue(2);
-    d.EditY->setValue(4);
-    d.RadioGroup->SetItemIndex(dmBlank);
-    Click(d.BitBtnOK);
+    Child<QSpinBox>(d, "EditX")->setValue(2);
+    Child<QSpinBox>(d, "EditY")->setValue(4);
+    Child<TRadioGroup>(d, "RadioGroup")->SetItemIndex(dmBlank);
+    Click(Child<QPushButton>(d, "BitBtnOK"));
   });
   CommandDelete(h.context);
   auto reread = OpenTestLibrary(wil);
@@ -98,9 +98,9 @@ void DeleteDialogTest::removingTheSelectedImageKeepsItsPosition() {
   h.Open(WriteTestLibrary(h.work, "lib", t_Wil, 8, SampleImages(6, 8)));
   h.Select(3);
   WhenShown<TfrmDelDlg>([&](TfrmDelDlg& d) {
-    d.EditX->setValue(2);
-    d.EditY->setValue(4);
-    Click(d.BitBtnOK);
+    Child<QSpinBox>(d, "EditX")->setValue(2);
+    Child<QSpinBox>(d, "EditY")->setValue(4);
+    Click(Child<QPushButton>(d, "BitBtnOK"));
   });
   CommandDelete(h.context);
   // Position 3 is past the last of the three images left: the last one.

@@ -61,12 +61,12 @@ void EditJobsTest::importStoppedFromItsDialogLeavesTheLibraryAsItWas() {
   h.Open(wil);
   bool stopping = false;
   WhenShown<TfrmInPutManyDlg>([&](TfrmInPutManyDlg& d) {
-    d.RadioGroup1->Button(bcBlank)->click();
-    d.RadioGroup3->Button(bmAppend)->click();
-    d.EditX->setValue(200000);
-    Click(d.BitBtnOK);
+    Child<TRadioGroup>(d, "RadioGroup1")->Button(bcBlank)->click();
+    Child<TRadioGroup>(d, "RadioGroup3")->Button(bmAppend)->click();
+    Child<QSpinBox>(d, "EditX")->setValue(200000);
+    Click(Child<QPushButton>(d, "BitBtnOK"));
     // Pressed while the import has just started on its thread.
-    Click(d.BitBtnClose);
+    Click(Child<QPushButton>(d, "BitBtnClose"));
     stopping = d.isVisible() && d.Working() && h.state.Document()->Changing();
   });
   CommandImportMany(h.context);

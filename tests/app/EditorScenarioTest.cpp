@@ -69,8 +69,8 @@ void EditorScenarioTest::importTrimExportAndDeleteFromTheToolbar() {
         << i * 2 - 10 << "\r\n" << 5 - i * 3 << "\r\n";
   }
   WhenShown<TfrmInPutManyDlg>([&](TfrmInPutManyDlg& d) {
-    d.EditFileDir->setText(QString::fromStdString(pictures.string()));
-    Click(d.BitBtnOK);
+    Child<TFolderEdit>(d, "EditFileDir")->setText(QString::fromStdString(pictures.string()));
+    Click(Child<QPushButton>(d, "BitBtnOK"));
   });
   Click(w.Actions().Button(TToolId::AddMany));
   QCOMPARE(f.questions.LastMessage(), QStringLiteral("图片导入成功 ！！！"));
@@ -93,11 +93,11 @@ void EditorScenarioTest::importTrimExportAndDeleteFromTheToolbar() {
 
   const fs::path out = work / "out";
   WhenShown<TfrmOutPutDlg>([&](TfrmOutPutDlg& d) {
-    d.EditFileDir->setText(QString::fromStdString(out.string()));
-    d.EditX->setValue(3);
-    d.EditY->setValue(7);
-    d.RadioGroupImageFormat->SetItemIndex(ifPNG);
-    Click(d.BitBtnOK2);
+    Child<TFolderEdit>(d, "EditFileDir")->setText(QString::fromStdString(out.string()));
+    Child<QSpinBox>(d, "EditX")->setValue(3);
+    Child<QSpinBox>(d, "EditY")->setValue(7);
+    Child<TRadioGroup>(d, "RadioGroupImageFormat")->SetItemIndex(ifPNG);
+    Click(Child<QPushButton>(d, "BitBtnOK2"));
   });
   Click(w.Actions().Button(TToolId::SaveManyBMP));
   QCOMPARE(f.questions.LastMessage(), QStringLiteral("图片导出成功 ！！！"));
@@ -105,8 +105,8 @@ void EditorScenarioTest::importTrimExportAndDeleteFromTheToolbar() {
   // Images 3 and 4 go; the later ones move down by two.
   w.ShowImage(3, 0);
   WhenShown<TfrmDelDlg>([&](TfrmDelDlg& d) {
-    d.EditY->setValue(4);
-    Click(d.BitBtnOK);
+    Child<QSpinBox>(d, "EditY")->setValue(4);
+    Click(Child<QPushButton>(d, "BitBtnOK"));
   });
   Click(w.Actions().Button(TToolId::Del));
   QCOMPARE(f.questions.LastMessage(), QStringLiteral("图片删除成功 ！！！"));

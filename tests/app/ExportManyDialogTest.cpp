@@ -49,15 +49,15 @@ void ExportManyDialogTest::exportWritesPicturesAndOffsetFilesWhileTheDialogStays
   bool workingWhileRunning = false, visibleAfterClose = false, closeEnabled = true, busy = false;
   int maximum = 0;
   WhenShown<TfrmOutPutDlg>([&](TfrmOutPutDlg& d) {
-    QCOMPARE(d.EditY->value(), 149);
-    QCOMPARE(d.RadioGroupImageFormat->ItemIndex(), int(ifAuto));
-    d.EditFileDir->setText(QString::fromStdString(out.string()));
-    d.RadioGroupImageFormat->SetItemIndex(ifBMP);
-    Click(d.BitBtnOK2);
+    QCOMPARE(Child<QSpinBox>(d, "EditY")->value(), 149);
+    QCOMPARE(Child<TRadioGroup>(d, "RadioGroupImageFormat")->ItemIndex(), int(ifAuto));
+    Child<TFolderEdit>(d, "EditFileDir")->setText(QString::fromStdString(out.string()));
+    Child<TRadioGroup>(d, "RadioGroupImageFormat")->SetItemIndex(ifBMP);
+    Click(Child<QPushButton>(d, "BitBtnOK2"));
     // The export has started on its own thread (its end comes through the
     // event loop, after this): the user tries the close box.
     workingWhileRunning = d.Working();
-    closeEnabled = d.BitBtnClose->isEnabled();
+    closeEnabled = Child<QPushButton>(d, "BitBtnClose")->isEnabled();
     busy = h.state.Busy();
     maximum = d.ProgressBar()->maximum();
     d.close();
@@ -100,9 +100,9 @@ void ExportManyDialogTest::pngFilesPassTheStrictChecks() {
   h.Select(0);
   const auto out = h.work.Path() / "out";
   WhenShown<TfrmOutPutDlg>([&](TfrmOutPutDlg& d) {
-    d.EditFileDir->setText(QString::fromStdString(out.string()));
-    d.RadioGroupImageFormat->SetItemIndex(TImageFormat(format));
-    Click(d.BitBtnOK2);
+    Child<TFolderEdit>(d, "EditFileDir")->setText(QString::fromStdString(out.string()));
+    Child<TRadioGroup>(d, "RadioGroupImageFormat")->SetItemIndex(TImageFormat(format));
+    Click(Child<QPushButton>(d, "BitBtnOK2"));
   });
   CommandExportMany(h.context);
   QCOMPARE(h.questions.messages, QStringList{QStringLiteral("图片导出成功 ！！！")});
@@ -122,13 +122,13 @@ void ExportManyDialogTest::numberButtonsStepInBlocksOf360() {
   QList<int> shown;
   auto clickThrice = [&](TfrmOutPutDlg& d) {
     for (int i = 0; i < 3; ++i) {
-      Click(d.Button1);
-      shown << d.EditY->value();
+      Click(Child<QPushButton>(d, "Button1"));
+      shown << Child<QSpinBox>(d, "EditY")->value();
     }
-    d.EditX->setValue(5);
-    Click(d.Button2);
-    shown << d.EditY->value();
-    Click(d.BitBtnClose);
+    Child<QSpinBox>(d, "EditX")->setValue(5);
+    Click(Child<QPushButton>(d, "Button2"));
+    shown << Child<QSpinBox>(d, "EditY")->value();
+    Click(Child<QPushButton>(d, "BitBtnClose"));
   };
   WhenShown<TfrmOutPutDlg>(clickThrice);
   CommandExportMany(h.context);
@@ -157,14 +157,14 @@ void ExportManyDialogTest::rangeOutsideTheLibraryExportsNothing() {
   const bool noFolder = QByteArray(QTest::currentDataTag()) == "no folder";
   bool idle = false;
   WhenShown<TfrmOutPutDlg>([&](TfrmOutPutDlg& d) {
-    d.EditFileDir->setText(noFolder ? QStringLiteral("  ") : QString::fromStdString(out.string()));
-    d.EditX->setValue(first);
-    d.EditY->setValue(last);
-    Click(d.BitBtnOK2);
+    Child<TFolderEdit>(d, "EditFileDir")->setText(noFolder ? QStringLiteral("  ") : QString::fromStdString(out.string()));
+    Child<QSpinBox>(d, "EditX")->setValue(first);
+    Child<QSpinBox>(d, "EditY")->setValue(last);
+    Click(Child<QPushButton>(d, "BitBtnOK2"));
     // The range is refused by the export, whose end comes from the event loop.
     QTRY_VERIFY(!d.Working());
-    idle = d.isVisible() && d.BitBtnOK2->isEnabled() && d.BitBtnClose->isEnabled();
-    Click(d.BitBtnClose);
+    idle = d.isVisible() && Child<QPushButton>(d, "BitBtnOK2")->isEnabled() && Child<QPushButton>(d, "BitBtnClose")->isEnabled();
+    Click(Child<QPushButton>(d, "BitBtnClose"));
   });
   CommandExportMany(h.context);
   QVERIFY(idle);
@@ -186,11 +186,11 @@ void ExportManyDialogTest::imagesThatCannotBeWrittenAreReportedAsAFailure() {
   const auto out = h.work.Path() / "out";
   std::filesystem::create_directories(out / "00002.BMP");  // a folder where a picture goes
   WhenShown<TfrmOutPutDlg>([&](TfrmOutPutDlg& d) {
-    d.EditFileDir->setText(QString::fromStdString(out.string()));
-    d.EditX->setValue(0);
-    d.EditY->setValue(3);
-    d.RadioGroupImageFormat->SetItemIndex(ifBMP);
-    Click(d.BitBtnOK2);
+    Child<TFolderEdit>(d, "EditFileDir")->setText(QString::fromStdString(out.string()));
+    Child<QSpinBox>(d, "EditX")->setValue(0);
+    Child<QSpinBox>(d, "EditY")->setValue(3);
+    Child<TRadioGroup>(d, "RadioGroupImageFormat")->SetItemIndex(ifBMP);
+    Click(Child<QPushButton>(d, "BitBtnOK2"));
   });
   CommandExportMany(h.context);
   QCOMPARE(h.questions.messages.size(), 1);
@@ -210,12 +210,12 @@ void ExportManyDialogTest::cancelStopsTheExportHalfWay() {
   const auto out = h.work.Path() / "out";
   bool stillOpen = false;
   WhenShown<TfrmOutPutDlg>([&](TfrmOutPutDlg& d) {
-    d.EditFileDir->setText(QString::fromStdString(out.string()));
-    d.RadioGroupImageFormat->SetItemIndex(ifBMP);
-    Click(d.BitBtnOK2);
+    Child<TFolderEdit>(d, "EditFileDir")->setText(QString::fromStdString(out.string()));
+    Child<TRadioGroup>(d, "RadioGroupImageFormat")->SetItemIndex(ifBMP);
+    Click(Child<QPushButton>(d, "BitBtnOK2"));
     // Pressed while the export has just started on its thread.
-    Click(d.BitBtnClose);
-    stillOpen = d.isVisible() && d.Working() && !d.BitBtnClose->isEnabled();
+    Click(Child<QPushButton>(d, "BitBtnClose"));
+    stillOpen = d.isVisible() && d.Working() && !Child<QPushButton>(d, "BitBtnClose")->isEnabled();
   });
   CommandExportMany(h.context);
 

@@ -26,7 +26,7 @@ void WriteText(const std::filesystem::path& path, const std::string& text) {
 void RunImport(CommandHarness& h, const std::function<void(TfrmInPutManyDlg&)>& fill) {
   WhenShown<TfrmInPutManyDlg>([fill](TfrmInPutManyDlg& d) {
     fill(d);
-    Click(d.BitBtnOK);
+    Click(Child<QPushButton>(d, "BitBtnOK"));
   });
   CommandImportMany(h.context);
 }
@@ -68,11 +68,11 @@ void ImportManyDialogTest::picturesAndOffsetFilesAreAppendedInNameOrder() {
   bool compressionShown = true;
   int height = 0;
   RunImport(h, [&](TfrmInPutManyDlg& d) {
-    compressionShown = d.RadioGroup2->isVisible();
+    compressionShown = Child<TRadioGroup>(d, "RadioGroup2")->isVisible();
     height = d.height();
-    QCOMPARE(d.EditX->value(), 1);
-    QCOMPARE(d.EditY->value(), 1);
-    d.EditFileDir->setText(QString::fromStdString(dir.string()));
+    QCOMPARE(Child<QSpinBox>(d, "EditX")->value(), 1);
+    QCOMPARE(Child<QSpinBox>(d, "EditY")->value(), 1);
+    Child<TFolderEdit>(d, "EditFileDir")->setText(QString::fromStdString(dir.string()));
   });
 
   QCOMPARE(h.questions.messages, QStringList{QStringLiteral("图片导入成功 ！！！")});
@@ -109,10 +109,10 @@ void ImportManyDialogTest::overwriteCoversOnlyAsManyImagesAsPictures() {
   const auto dir = h.work.Path() / "pictures";
   for (int i = 0; i < 3; ++i) WritePicture(dir / ("p" + std::to_string(i) + ".bmp"), 20 + i, 2, 16);
   RunImport(h, [&](TfrmInPutManyDlg& d) {
-    d.RadioGroup3->Button(bmOverwrite)->click();
-    d.EditX->setValue(first);
-    d.EditY->setValue(last);
-    d.EditFileDir->setText(QString::fromStdString(dir.string()));
+    Child<TRadioGroup>(d, "RadioGroup3")->Button(bmOverwrite)->click();
+    Child<QSpinBox>(d, "EditX")->setValue(first);
+    Child<QSpinBox>(d, "EditY")->setValue(last);
+    Child<TFolderEdit>(d, "EditFileDir")->setText(QString::fromStdString(dir.string()));
   });
   auto reread = OpenTestLibrary(wzl);
   QCOMPARE(reread->ImageCount(), 10);
@@ -127,10 +127,10 @@ void ImportManyDialogTest::blankImagesAndTheSameOffsetForAll() {
   const std::string wil = WriteTestLibrary(h.work, "lib", t_Wil, 8, SampleImages(4, 8));
   h.Open(wil);
   RunImport(h, [&](TfrmInPutManyDlg& d) {
-    d.RadioGroup1->Button(bcBlank)->click();
-    d.RadioGroup3->Button(bmAppend)->click();
-    QCOMPARE(d.RzLabel1->text(), QStringLiteral("添加张数:"));
-    d.EditX->setValue(3);
+    Child<TRadioGroup>(d, "RadioGroup1")->Button(bcBlank)->click();
+    Child<TRadioGroup>(d, "RadioGroup3")->Button(bmAppend)->click();
+    QCOMPARE(Child<QLabel>(d, "RzLabel1")->text(), QStringLiteral("添加张数:"));
+    Child<QSpinBox>(d, "EditX")->setValue(3);
   });
   QCOMPARE(h.questions.LastMessage(), QStringLiteral("图片导入成功 ！！！"));
   auto reread = OpenTestLibrary(wil);
@@ -145,11 +145,11 @@ void ImportManyDialogTest::blankImagesAndTheSameOffsetForAll() {
   h.Open(wil);
   for (const QString& text : {QStringLiteral(" 12,-4 "), QStringLiteral("5, 6")}) {
     RunImport(h, [&](TfrmInPutManyDlg& d) {
-      d.RadioGroup1->Button(bcPicturesAndOffsets)->click();
-      d.RadioGroup3->Button(bmAppend)->click();
-      d.EditFileDir->setText(QString::fromStdString(dir.string()));
-      d.RadioButton2->setChecked(true);
-      d.EditXY->setText(text);
+      Child<TRadioGroup>(d, "RadioGroup1")->Button(bcPicturesAndOffsets)->click();
+      Child<TRadioGroup>(d, "RadioGroup3")->Button(bmAppend)->click();
+      Child<TFolderEdit>(d, "EditFileDir")->setText(QString::fromStdString(dir.string()));
+      Child<QRadioButton>(d, "RadioButton2")->setChecked(true);
+      Child<QLineEdit>(d, "EditXY")->setText(text);
     });
   }
   reread = OpenTestLibrary(wil);
@@ -165,9 +165,9 @@ void ImportManyDialogTest::missingFolderIsReportedAsAFailure() {
   h.Open(wil);
   const QString missing = QString::fromStdString((h.work.Path() / "no such folder").string());
   RunImport(h, [&](TfrmInPutManyDlg& d) {
-    d.RadioGroup1->Button(bcPicturesAndOffsets)->click();
-    d.RadioGroup3->Button(bmAppend)->click();
-    d.EditFileDir->setText(missing);
+    Child<TRadioGroup>(d, "RadioGroup1")->Button(bcPicturesAndOffsets)->click();
+    Child<TRadioGroup>(d, "RadioGroup3")->Button(bmAppend)->click();
+    Child<TFolderEdit>(d, "EditFileDir")->setText(missing);
   });
   QCOMPARE(h.questions.messages.size(), 1);
   QVERIFY2(h.questions.messages[0].startsWith(QStringLiteral("图片导入失败 ！！！\n")) &&
@@ -200,26 +200,26 @@ void ImportManyDialogTest::contentAndModeEnableTheirFields() {
   QFETCH(QString, enabled);
   QFETCH(QString, labels);
   TfrmInPutManyDlg d;
-  d.RadioGroup3->Button(mode)->click();
-  d.RadioGroup1->Button(content)->click();
-  QCOMPARE(d.RadioGroup3->ItemIndex(), modeAfter);
+  Child<TRadioGroup>(d, "RadioGroup3")->Button(mode)->click();
+  Child<TRadioGroup>(d, "RadioGroup1")->Button(content)->click();
+  QCOMPARE(Child<TRadioGroup>(d, "RadioGroup3")->ItemIndex(), modeAfter);
   auto flag = [](bool on) { return on ? QLatin1Char('1') : QLatin1Char('0'); };
   QString actual;
-  actual += flag(d.GroupBox2->isEnabled());
-  if (d.GroupBox2->isEnabled()) {
-    actual += flag(d.EditX->isEnabled());
-    actual += flag(d.EditY->isEnabled());
+  actual += flag(Child<QGroupBox>(d, "GroupBox2")->isEnabled());
+  if (Child<QGroupBox>(d, "GroupBox2")->isEnabled()) {
+    actual += flag(Child<QSpinBox>(d, "EditX")->isEnabled());
+    actual += flag(Child<QSpinBox>(d, "EditY")->isEnabled());
   } else {
     actual += QLatin1Char(' ');
   }
   actual += QLatin1Char(' ');
-  actual += flag(d.EditFileDir->isEnabled());
+  actual += flag(Child<TFolderEdit>(d, "EditFileDir")->isEnabled());
   actual += QLatin1Char(' ');
-  actual += flag(d.GroupBox4->isEnabled());
+  actual += flag(Child<QGroupBox>(d, "GroupBox4")->isEnabled());
   actual += QLatin1Char(' ');
-  actual += flag(d.RadioGroup3->isEnabled());
+  actual += flag(Child<TRadioGroup>(d, "RadioGroup3")->isEnabled());
   QCOMPARE(actual, enabled);
-  QCOMPARE(d.RzLabel->text() + "|" + d.RzLabel1->text() + "|" + d.RzLabel2->text(), labels);
+  QCOMPARE(Child<QLabel>(d, "RzLabel")->text() + "|" + Child<QLabel>(d, "RzLabel1")->text() + "|" + Child<QLabel>(d, "RzLabel2")->text(), labels);
 }
 
 // "导出精灵表…" writes the selected images as a sheet; the batch import takes
@@ -241,10 +241,10 @@ void ImportManyDialogTest::sheetOfTheGridImportsBackWithItsPivots() {
   const std::string target = WriteTestLibrary(h.work, "target", t_Wzl, 16, {});
   h.Open(target);
   RunImport(h, [&](TfrmInPutManyDlg& d) {
-    d.SourceSheet->click();
-    QCOMPARE(d.RzLabel->text(), QStringLiteral("精灵表文件:"));
-    QCOMPARE(d.RadioButton1->text(), QStringLiteral("精灵表中心点"));
-    d.EditFileDir->setText(QString::fromStdString(atlas));
+    Child<QRadioButton>(d, "SourceSheet")->click();
+    QCOMPARE(Child<QLabel>(d, "RzLabel")->text(), QStringLiteral("精灵表文件:"));
+    QCOMPARE(Child<QRadioButton>(d, "RadioButton1")->text(), QStringLiteral("精灵表中心点"));
+    Child<TFolderEdit>(d, "EditFileDir")->setText(QString::fromStdString(atlas));
   });
   QCOMPARE(h.questions.LastMessage(), QStringLiteral("图片导入成功 ！！！"));
   auto reread = OpenTestLibrary(target);
@@ -255,7 +255,7 @@ void ImportManyDialogTest::sheetOfTheGridImportsBackWithItsPivots() {
   }
 
   WriteText(h.work.Path() / "walk.json", "{\"frames\": 3}");
-  RunImport(h, [&](TfrmInPutManyDlg& d) { QVERIFY(d.SourceSheet->isChecked()); });
+  RunImport(h, [&](TfrmInPutManyDlg& d) { QVERIFY(Child<QRadioButton>(d, "SourceSheet")->isChecked()); });
   QVERIFY(h.questions.LastMessage().startsWith(QStringLiteral("图片导入失败 ！！！\n")));
   QVERIFY(h.questions.LastMessage().contains(QStringLiteral("walk.json")));
   QCOMPARE(OpenTestLibrary(target)->ImageCount(), 4);
@@ -263,9 +263,9 @@ void ImportManyDialogTest::sheetOfTheGridImportsBackWithItsPivots() {
   // Blank images and offsets take no sheet.
   bool sheetOff = false;
   WhenShown<TfrmInPutManyDlg>([&](TfrmInPutManyDlg& d) {
-    d.RadioGroup1->Button(bcBlank)->click();
-    sheetOff = !d.SourceSheet->isEnabled() && d.Choice().sheet.empty();
-    Click(d.BitBtnClose);
+    Child<TRadioGroup>(d, "RadioGroup1")->Button(bcBlank)->click();
+    sheetOff = !Child<QRadioButton>(d, "SourceSheet")->isEnabled() && d.Choice().sheet.empty();
+    Click(Child<QPushButton>(d, "BitBtnClose"));
   });
   CommandImportMany(h.context);
   QVERIFY(sheetOff);

@@ -40,9 +40,9 @@ void PasswordListDialogTest::gridNumbersRowsAndAddsPickedPackages() {
   h.questions.openFiles.push_back(QStringLiteral("/g/new.Pak"));
   QStringList numbers, added;
   WhenShown<TFrmPassword>([&](TFrmPassword& d) {
-    for (int row = 0; row < d.StringGridPak->rowCount(); ++row) numbers << Cell(d.StringGridPak, row, 0);
-    Click(d.ButtonPasswordAdd);
-    for (int column = 0; column < 3; ++column) added << Cell(d.StringGridPak, 3, column);
+    for (int row = 0; row < Child<QTableWidget>(d, "StringGridPak")->rowCount(); ++row) numbers << Cell(Child<QTableWidget>(d, "StringGridPak"), row, 0);
+    Click(Child<QPushButton>(d, "ButtonPasswordAdd"));
+    for (int column = 0; column < 3; ++column) added << Cell(Child<QTableWidget>(d, "StringGridPak"), 3, column);
     d.close();
   });
   CommandPasswordList(h.context);
@@ -57,16 +57,16 @@ void PasswordListDialogTest::saveFillsTheDefaultPasswordAndWritesTheList() {
   CommandHarness h;
   FillList(h);
   WhenShown<TFrmPassword>([&](TFrmPassword& d) {
-    d.StringGridPak->item(1, 2)->setText(QString());  // b.Pak without a password
-    d.StringGridPak->item(2, 1)->setText(QString());  // a row without a file is dropped
-    Click(d.ButtonPasswordOK);
+    Child<QTableWidget>(d, "StringGridPak")->item(1, 2)->setText(QString());  // b.Pak without a password
+    Child<QTableWidget>(d, "StringGridPak")->item(2, 1)->setText(QString());  // a row without a file is dropped
+    Click(Child<QPushButton>(d, "ButtonPasswordOK"));
   });
   CommandPasswordList(h.context);
   const auto& entries = h.state.g_PakPasswordList.Entries();
   QCOMPARE(entries.size(), size_t(2));
   QCOMPARE(entries[1].sFileName, std::string("/g/b.Pak"));
   QCOMPARE(entries[1].sPassWord, std::string("torvelink"));
-  QCOMPARE(Cell(h.dialogs->FrmPassword->StringGridPak, 1, 2), QStringLiteral("torvelink"));
+  QCOMPARE(Cell(Child<QTableWidget>(h.dialogs->FrmPassword, "StringGridPak"), 1, 2), QStringLiteral("torvelink"));
   QVERIFY(!h.dialogs->FrmPassword->isVisible());
   const auto saved = ombrelia::test::ReadFile(h.state.g_PakPasswordList.DefaultFile().string());
   QVERIFY(std::string(saved.begin(), saved.end()).find("/g/b.Pak|torvelink") != std::string::npos);
@@ -82,10 +82,10 @@ void PasswordListDialogTest::clearAndImportChangeTheListWithoutWritingIt() {
   int rowsAfterClear = -1;
   QStringList filesAfterImport;
   WhenShown<TFrmPassword>([&](TFrmPassword& d) {
-    Click(d.ButtonPasswordClear);
-    rowsAfterClear = d.StringGridPak->rowCount();
-    Click(d.ButtonPasswordLoadFile);
-    for (int row = 0; row < d.StringGridPak->rowCount(); ++row) filesAfterImport << Cell(d.StringGridPak, row, 1);
+    Click(Child<QPushButton>(d, "ButtonPasswordClear"));
+    rowsAfterClear = Child<QTableWidget>(d, "StringGridPak")->rowCount();
+    Click(Child<QPushButton>(d, "ButtonPasswordLoadFile"));
+    for (int row = 0; row < Child<QTableWidget>(d, "StringGridPak")->rowCount(); ++row) filesAfterImport << Cell(Child<QTableWidget>(d, "StringGridPak"), row, 1);
     d.close();
   });
   CommandPasswordList(h.context);
@@ -98,14 +98,14 @@ void PasswordListDialogTest::clearAndImportChangeTheListWithoutWritingIt() {
 
 void PasswordListDialogTest::passwordsAreMaskedUntilShown() {
   TFrmPassword d;
-  QAbstractItemDelegate* base = d.StringGridPak->itemDelegateForColumn(2);
+  QAbstractItemDelegate* base = Child<QTableWidget>(d, "StringGridPak")->itemDelegateForColumn(2);
   auto* delegate = dynamic_cast<QStyledItemDelegate*>(base);
   QVERIFY(delegate);
   const QString secret = QStringLiteral("secret");
   QVERIFY(!d.PasswordsShown());
   QVERIFY(!delegate->displayText(secret, QLocale()).contains(secret));
   QCOMPARE(delegate->displayText(secret, QLocale()).size(), secret.size());
-  d.CheckBoxShowPasswords->setChecked(true);
+  Child<QCheckBox>(d, "CheckBoxShowPasswords")->setChecked(true);
   QCOMPARE(delegate->displayText(secret, QLocale()), secret);
 }
 

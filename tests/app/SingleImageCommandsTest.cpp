@@ -36,11 +36,11 @@ void SingleImageCommandsTest::importAppendsPictureAtTheLibrarysDepth() {
   bool compressionShown = true;
   int mode = -1;
   WhenShown<TfrmInPutDlg>([&](TfrmInPutDlg& d) {
-    compressionShown = d.RadioGroup1->isVisible();
-    mode = d.RadioGroup->ItemIndex();
-    d.EditX->setValue(-4);
-    d.EditY->setValue(7);
-    Click(d.BitBtnOK);
+    compressionShown = Child<TRadioGroup>(d, "RadioGroup1")->isVisible();
+    mode = Child<TRadioGroup>(d, "RadioGroup")->ItemIndex();
+    Child<QSpinBox>(d, "EditX")->setValue(-4);
+    Child<QSpinBox>(d, "EditY")->setValue(7);
+    Click(Child<QPushButton>(d, "BitBtnOK"));
   });
   CommandImport(h.context);
 
@@ -69,8 +69,8 @@ void SingleImageCommandsTest::importOverAnImageBeyondTheLastFails() {
   h.Select(3);  // the empty cell after the last image
   h.questions.openFiles.push_back(QString::fromStdString(WritePicture(h.work.Path() / "p.png", 4, 4, 24)));
   WhenShown<TfrmInPutDlg>([&](TfrmInPutDlg& d) {
-    d.RadioGroup->SetItemIndex(imReplace);
-    Click(d.BitBtnOK);
+    Child<TRadioGroup>(d, "RadioGroup")->SetItemIndex(imReplace);
+    Click(Child<QPushButton>(d, "BitBtnOK"));
   });
   CommandImport(h.context);
   QCOMPARE(h.questions.messages, QStringList{QStringLiteral("图片导入失败 ！！！")});
@@ -85,10 +85,10 @@ void SingleImageCommandsTest::importIntoPackageOffersAndAppliesCompression() {
   bool compressionShown = false;
   int height = 0;
   WhenShown<TfrmInPutDlg>([&](TfrmInPutDlg& d) {
-    compressionShown = d.RadioGroup1->isVisible();
+    compressionShown = Child<TRadioGroup>(d, "RadioGroup1")->isVisible();
     height = d.height();
-    d.RadioGroup1->SetItemIndex(1);
-    Click(d.BitBtnOK);
+    Child<TRadioGroup>(d, "RadioGroup1")->SetItemIndex(1);
+    Click(Child<QPushButton>(d, "BitBtnOK"));
   });
   CommandImport(h.context);
   QVERIFY(compressionShown);
@@ -107,7 +107,7 @@ void SingleImageCommandsTest::cancelledImportChangesNothing() {
   const auto before = ombrelia::test::ReadFile(wil);
   CommandImport(h.context);  // the open dialog is cancelled
   h.questions.openFiles.push_back(QString::fromStdString(WritePicture(h.work.Path() / "p.bmp", 4, 4, 24)));
-  WhenShown<TfrmInPutDlg>([](TfrmInPutDlg& d) { Click(d.BitBtnClose); });
+  WhenShown<TfrmInPutDlg>([](TfrmInPutDlg& d) { Click(Child<QPushButton>(d, "BitBtnClose")); });
   CommandImport(h.context);  // the import dialog is cancelled
   QVERIFY(h.questions.messages.isEmpty());
   QCOMPARE(h.view.refreshes, (std::vector<int32_t>{-1, -1}));
@@ -158,10 +158,10 @@ void SingleImageCommandsTest::offsetChangeIsOnDiskAtOnce() {
   h.Select(3);
   TPoint shown;
   WhenShown<TfrmXYDlg>([&](TfrmXYDlg& d) {
-    shown = {d.EditX->value(), d.EditY->value()};
-    d.EditX->setValue(-10);
-    d.EditY->setValue(25);
-    Click(d.BitBtnOK);
+    shown = {Child<QSpinBox>(d, "EditX")->value(), Child<QSpinBox>(d, "EditY")->value()};
+    Child<QSpinBox>(d, "EditX")->setValue(-10);
+    Child<QSpinBox>(d, "EditY")->setValue(25);
+    Click(Child<QPushButton>(d, "BitBtnOK"));
   });
   CommandOffset(h.context);
   QCOMPARE(shown, TPoint({6, -2}));
@@ -190,17 +190,17 @@ void SingleImageCommandsTest::offsetOutsideItsRangeIsRefusedNotCut() {
   QString inField, refusal;
   bool openAfterOk = false;
   WhenShown<TfrmXYDlg>([&](TfrmXYDlg& d) {
-    d.EditX->selectAll();
-    QTest::keyClicks(d.EditX, typed);
-    inField = d.EditX->text();
+    Child<QSpinBox>(d, "EditX")->selectAll();
+    QTest::keyClicks(Child<QSpinBox>(d, "EditX"), typed);
+    inField = Child<QSpinBox>(d, "EditX")->text();
     if (!taken) AnswerMessageBox(&refusal);
-    Click(d.BitBtnOK);
+    Click(Child<QPushButton>(d, "BitBtnOK"));
     openAfterOk = d.isVisible();
     if (openAfterOk) {
       // Enter is refused alike.
       QString again;
       AnswerMessageBox(&again);
-      QTest::keyClick(d.EditX, Qt::Key_Return);
+      QTest::keyClick(Child<QSpinBox>(d, "EditX"), Qt::Key_Return);
       openAfterOk = d.isVisible() && again == refusal;
     }
     if (d.isVisible()) d.reject();

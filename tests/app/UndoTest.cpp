@@ -37,10 +37,10 @@ QToolButton* UndoButton(TfrmMain& w) { return w.Actions().Button(TToolId::Undo);
 // Deletes images first to last (removed, or blanked) from the toolbar.
 void DeleteFromToolbar(TfrmMain& w, int first, int last, TDeleteMode mode = dmRemove) {
   WhenShown<TfrmDelDlg>([=](TfrmDelDlg& d) {
-    d.EditX->setValue(first);
-    d.EditY->setValue(last);
-    d.RadioGroup->SetItemIndex(mode);
-    Click(d.BitBtnOK);
+    Child<QSpinBox>(d, "EditX")->setValue(first);
+    Child<QSpinBox>(d, "EditY")->setValue(last);
+    Child<TRadioGroup>(d, "RadioGroup")->SetItemIndex(mode);
+    Click(Child<QPushButton>(d, "BitBtnOK"));
   });
   Click(w.Actions().Button(TToolId::Del));
 }
@@ -138,9 +138,9 @@ void UndoTest::anOffsetComesBackAndClosingLeavesNothingToUndo() {
   w.OpenLibraryFile(library);
   w.Grid().SelectCell(2, 0);
   WhenShown<TfrmXYDlg>([](TfrmXYDlg& d) {
-    d.EditX->setValue(-321);
-    d.EditY->setValue(45);
-    Click(d.BitBtnOK);
+    Child<QSpinBox>(d, "EditX")->setValue(-321);
+    Child<QSpinBox>(d, "EditY")->setValue(45);
+    Click(Child<QPushButton>(d, "BitBtnOK"));
   });
   Click(w.Actions().Button(TToolId::XY));
   QCOMPARE(f.state.Library()->GetPoint(2), TPoint({-321, 45}));

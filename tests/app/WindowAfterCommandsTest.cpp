@@ -67,9 +67,9 @@ const QList<TCommandEnd>& CommandEnds() {
       {"密码更改, done, then Esc", TToolId::ChangePassWord,
        [](EditorFixture&) {
          WhenShown<TFrmChangePassword>([](TFrmChangePassword& d) {
-           d.EditPassword->setText(QStringLiteral("new"));
-           d.CheckBoxBack->setChecked(false);
-           Click(d.BitBtnOK);
+           Child<TPasswordEdit>(d, "EditPassword")->setText(QStringLiteral("new"));
+           Child<QCheckBox>(d, "CheckBoxBack")->setChecked(false);
+           Click(Child<QPushButton>(d, "BitBtnOK"));
            WaitForWork(d);
            QTest::keyClick(&d, Qt::Key_Escape);
          });
@@ -81,18 +81,18 @@ const QList<TCommandEnd>& CommandEnds() {
        [](EditorFixture& f) {
          const QString missing = f.LibraryFolder() + QStringLiteral("/missing");
          WhenShown<TfrmInPutManyDlg>([missing](TfrmInPutManyDlg& d) {
-           d.EditFileDir->setText(missing);
-           Click(d.BitBtnOK);
+           Child<TFolderEdit>(d, "EditFileDir")->setText(missing);
+           Click(Child<QPushButton>(d, "BitBtnOK"));
          });
        }},
       {"批量导出, range outside, closed", TToolId::SaveManyBMP,
        [](EditorFixture& f) {
          const QString out = f.LibraryFolder() + QStringLiteral("/out");
          WhenShown<TfrmOutPutDlg>([out](TfrmOutPutDlg& d) {
-           d.EditFileDir->setText(out);
-           d.EditX->setValue(7);
-           d.EditY->setValue(9);
-           Click(d.BitBtnOK2);
+           Child<TFolderEdit>(d, "EditFileDir")->setText(out);
+           Child<QSpinBox>(d, "EditX")->setValue(7);
+           Child<QSpinBox>(d, "EditY")->setValue(9);
+           Click(Child<QPushButton>(d, "BitBtnOK2"));
            d.reject();
          });
        }},
@@ -100,9 +100,9 @@ const QList<TCommandEnd>& CommandEnds() {
       {"删除, done", TToolId::Del,
        [](EditorFixture&) {
          WhenShown<TfrmDelDlg>([](TfrmDelDlg& d) {
-           d.EditX->setValue(0);
-           d.EditY->setValue(0);
-           Click(d.BitBtnOK);
+           Child<QSpinBox>(d, "EditX")->setValue(0);
+           Child<QSpinBox>(d, "EditY")->setValue(0);
+           Click(Child<QPushButton>(d, "BitBtnOK"));
          });
        }},
       {"数据转换, closed", TToolId::ConvertData, [](EditorFixture&) { WhenShown<TfrmConvertDlg>([](auto& d) { d.reject(); }); }},
@@ -147,9 +147,9 @@ void WindowAfterCommandsTest::everyCommandLeavesTheWindowAsItFoundIt() {
   if (end.tool == TToolId::Undo) {
     // Something to take back: the last image deleted.
     WhenShown<TfrmDelDlg>([](TfrmDelDlg& d) {
-      d.EditX->setValue(4);
-      d.EditY->setValue(4);
-      Click(d.BitBtnOK);
+      Child<QSpinBox>(d, "EditX")->setValue(4);
+      Child<QSpinBox>(d, "EditY")->setValue(4);
+      Click(Child<QPushButton>(d, "BitBtnOK"));
     });
     f.window->Actions().Trigger(TToolId::Del);
     QVERIFY(f.state.Document()->LastEdit());
@@ -204,9 +204,9 @@ void WindowAfterCommandsTest::editsShowTheImageAtTheSelectedPosition() {
   };
   auto deleteRange = [&](int first, int last) {
     WhenShown<TfrmDelDlg>([=](TfrmDelDlg& d) {
-      d.EditX->setValue(first);
-      d.EditY->setValue(last);
-      Click(d.BitBtnOK);
+      Child<QSpinBox>(d, "EditX")->setValue(first);
+      Child<QSpinBox>(d, "EditY")->setValue(last);
+      Click(Child<QPushButton>(d, "BitBtnOK"));
     });
     f.window->Actions().Trigger(TToolId::Del);
   };
@@ -225,9 +225,9 @@ void WindowAfterCommandsTest::editsShowTheImageAtTheSelectedPosition() {
 
   // A new offset shows at once.
   WhenShown<TfrmXYDlg>([](TfrmXYDlg& d) {
-    d.EditX->setValue(-40);
-    d.EditY->setValue(17);
-    Click(d.BitBtnOK);
+    Child<QSpinBox>(d, "EditX")->setValue(-40);
+    Child<QSpinBox>(d, "EditY")->setValue(17);
+    Click(Child<QPushButton>(d, "BitBtnOK"));
   });
   f.window->Actions().Trigger(TToolId::XY);
   QCOMPARE(library.GetPoint(2), TPoint({-40, 17}));

@@ -1,5 +1,6 @@
 #include "app/dialogs/ChangePasswordDialog.h"
 
+#include "app/dialogs/ControlNames.h"
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -8,21 +9,21 @@
 namespace ombrelia::app {
 
 TFrmChangePassword::TFrmChangePassword(QWidget* parent) : TCommandDialog(QCoreApplication::translate("ombrelia", "Pak文件密码修改"), parent) {
-  EditPassword = new TPasswordEdit(QString(), this);
-  EditPassword->setObjectName(QStringLiteral("EditPassword"));
-  CheckBoxBack = new QCheckBox(QCoreApplication::translate("ombrelia", "备份原文件"), this);
-  CheckBoxBack->setObjectName(QStringLiteral("CheckBoxBack"));
-  CheckBoxBack->setChecked(true);
-  BitBtnOK = new QPushButton(QCoreApplication::translate("ombrelia", "开始修改"), this);
-  BitBtnOK->setObjectName(QStringLiteral("BitBtnOK"));
+  m_PasswordEdit = new TPasswordEdit(QString(), this);
+  m_PasswordEdit->setObjectName(QStringLiteral("EditPassword"));
+  m_BackupCheck = new QCheckBox(QCoreApplication::translate("ombrelia", "备份原文件"), this);
+  m_BackupCheck->setObjectName(QStringLiteral("CheckBoxBack"));
+  m_BackupCheck->setChecked(true);
+  m_StartButton = new QPushButton(QCoreApplication::translate("ombrelia", "开始修改"), this);
+  m_StartButton->setObjectName(QStringLiteral("BitBtnOK"));
 
   auto* passwordRow = new QHBoxLayout;
   passwordRow->addWidget(new QLabel(QCoreApplication::translate("ombrelia", "新密码:"), this));
-  passwordRow->addWidget(EditPassword, 1);
+  passwordRow->addWidget(m_PasswordEdit, 1);
   auto* buttonRow = new QHBoxLayout;
-  buttonRow->addWidget(CheckBoxBack);
+  buttonRow->addWidget(m_BackupCheck);
   buttonRow->addStretch();
-  buttonRow->addWidget(BitBtnOK);
+  buttonRow->addWidget(m_StartButton);
 
   auto* column = new QVBoxLayout(this);
   column->addLayout(passwordRow);
@@ -30,9 +31,12 @@ TFrmChangePassword::TFrmChangePassword(QWidget* parent) : TCommandDialog(QCoreAp
   column->addStretch();
   column->addWidget(m_ProgressBar);
 
-  AddWorkControl(BitBtnOK);
-  connect(BitBtnOK, &QPushButton::clicked, this, &TFrmChangePassword::BitBtnOKClick);
+  AddWorkControl(m_StartButton);
+  connect(m_StartButton, &QPushButton::clicked, this, &TFrmChangePassword::BitBtnOKClick);
   SetClientSize(348, 139);
+  NameControls({{m_PasswordEdit, "EditPassword"},
+                {m_BackupCheck, "CheckBoxBack"},
+                {m_StartButton, "BitBtnOK"}});
 }
 
 void TFrmChangePassword::Open(const QString& defaultPassword, TRun run) {
@@ -45,8 +49,8 @@ void TFrmChangePassword::Open(const QString& defaultPassword, TRun run) {
 
 void TFrmChangePassword::BitBtnOKClick() {
   if (Working() || !m_Run) return;
-  if (EditPassword->text().isEmpty()) EditPassword->setText(m_sDefaultPassword);
-  m_Run({EditPassword->text(), CheckBoxBack->isChecked()});
+  if (m_PasswordEdit->text().isEmpty()) m_PasswordEdit->setText(m_sDefaultPassword);
+  m_Run({m_PasswordEdit->text(), m_BackupCheck->isChecked()});
 }
 
 }  // namespace ombrelia::app

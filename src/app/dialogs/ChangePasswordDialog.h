@@ -28,11 +28,11 @@ public:
   // (shown in the field).
   void Open(const QString& defaultPassword, TRun run);
 
-  TPasswordEdit* EditPassword;
-  QCheckBox* CheckBoxBack;
-  QPushButton* BitBtnOK;
-
 private:
+  TPasswordEdit* m_PasswordEdit = nullptr;  // named "EditPassword"
+  QCheckBox* m_BackupCheck = nullptr;  // named "CheckBoxBack"
+  QPushButton* m_StartButton = nullptr;  // named "BitBtnOK"
+
   void BitBtnOKClick();
   TRun m_Run;
   QString m_sDefaultPassword;

@@ -48,20 +48,20 @@ public:
   // The focus in the source (or target) folder's field, which is missing.
   void FocusFolder(bool target);
 
-  TRadioGroup* RadioGroupMode;
-  TRadioGroup* RadioGroup;  // "转换类型"
-  QLabel* RzLabelFile;
-  TFolderEdit* EditFileDir;
-  QLabel* RzLabelSave;
-  TFolderEdit* EditSaveDir;
-  TRadioGroup* RadioGroup1;  // "是否压缩"
-  QGroupBox* GroupBox1;      // "设置密码"
-  TPasswordEdit* EditPassWord;
-  QPushButton* BitBtnOK;
-  QLabel* LabelFileCount;
-  QPushButton* BitBtnClose;
-
 private:
+  TRadioGroup* m_ModeGroup = nullptr;  // named "RadioGroupMode"
+  TRadioGroup* m_KindGroup = nullptr;  // "转换类型", named "RadioGroup"
+  QLabel* m_SourceLabel = nullptr;  // named "RzLabelFile"
+  TFolderEdit* m_SourceEdit = nullptr;  // named "EditFileDir"
+  QLabel* m_TargetLabel = nullptr;  // named "RzLabelSave"
+  TFolderEdit* m_TargetEdit = nullptr;  // named "EditSaveDir"
+  TRadioGroup* m_CompressGroup = nullptr;  // "是否压缩", named "RadioGroup1"
+  QGroupBox* m_PasswordBox = nullptr;  // "设置密码", named "GroupBox1"
+  TPasswordEdit* m_PasswordEdit = nullptr;  // named "EditPassWord"
+  QPushButton* m_ConvertButton = nullptr;  // named "BitBtnOK"
+  QLabel* m_FileCountLabel = nullptr;  // named "LabelFileCount"
+  QPushButton* m_CloseButton = nullptr;  // named "BitBtnClose"
+
   void RadioGroupClick();
   void EditFileDirButtonClick();
   void EditSaveDirButtonClick();

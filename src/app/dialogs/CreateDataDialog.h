@@ -29,14 +29,14 @@ public:
   // (the settings') at the first use, then what the user left in it.
   std::optional<TCreateChoice> Ask(const QString& defaultPassword);
 
-  TRadioGroup* RadioGroup;          // "类型"
-  TRadioGroup* RadioGroupBitCount;  // depth of a WIL library
-  QGroupBox* GroupBox1;             // "设置密码"
-  TPasswordEdit* EditPassWord;
-  QPushButton* BitBtnOK;
-  QPushButton* BitBtnClose;
-
 private:
+  TRadioGroup* m_KindGroup = nullptr;  // "类型", named "RadioGroup"
+  TRadioGroup* m_DepthGroup = nullptr;  // depth of a WIL library, named "RadioGroupBitCount"
+  QGroupBox* m_PasswordBox = nullptr;  // "设置密码", named "GroupBox1"
+  TPasswordEdit* m_PasswordEdit = nullptr;  // named "EditPassWord"
+  QPushButton* m_OkButton = nullptr;  // named "BitBtnOK"
+  QPushButton* m_CloseButton = nullptr;  // named "BitBtnClose"
+
   void RadioGroupClick();
   bool m_boPasswordGiven = false;
 };

@@ -27,13 +27,13 @@ public:
   // Both numbers start at nIndex; run is called when the user presses "确定".
   void Open(int32_t nIndex, TRun run);
 
-  QSpinBox* EditX;
-  QSpinBox* EditY;
-  TRadioGroup* RadioGroup;  // "删除方式"
-  QPushButton* BitBtnOK;
-  QPushButton* BitBtnClose;
-
 private:
+  QSpinBox* m_FirstEdit = nullptr;  // named "EditX"
+  QSpinBox* m_LastEdit = nullptr;  // named "EditY"
+  TRadioGroup* m_ModeGroup = nullptr;  // "删除方式", named "RadioGroup"
+  QPushButton* m_OkButton = nullptr;  // named "BitBtnOK"
+  QPushButton* m_CloseButton = nullptr;  // named "BitBtnClose"
+
   void BitBtnOKClick();
   TRun m_Run;
 };

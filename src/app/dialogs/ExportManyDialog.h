@@ -38,18 +38,18 @@ public:
 
   TExportManyChoice Choice() const;
 
-  QLabel* RzLabel;
-  TFolderEdit* EditFileDir;
-  QSpinBox* EditX;
-  QSpinBox* EditY;
-  QPushButton* Button1;  // "只计算结束编号"
-  QPushButton* Button2;  // "根据起始计算结束编号"
-  TRadioGroup* RadioGroupImageFormat;
-  QLabel* Label1;
-  QPushButton* BitBtnOK2;  // "高速导出"
-  QPushButton* BitBtnClose;
-
 private:
+  QLabel* m_FolderLabel = nullptr;  // named "RzLabel"
+  TFolderEdit* m_FolderEdit = nullptr;  // named "EditFileDir"
+  QSpinBox* m_FirstEdit = nullptr;  // named "EditX"
+  QSpinBox* m_LastEdit = nullptr;  // named "EditY"
+  QPushButton* m_CountEndButton = nullptr;  // "只计算结束编号", named "Button1"
+  QPushButton* m_EndFromStartButton = nullptr;  // "根据起始计算结束编号", named "Button2"
+  TRadioGroup* m_FormatGroup = nullptr;  // named "RadioGroupImageFormat"
+  QLabel* m_AdviceLabel = nullptr;  // named "Label1"
+  QPushButton* m_ExportButton = nullptr;  // "高速导出", named "BitBtnOK2"
+  QPushButton* m_CloseButton = nullptr;  // named "BitBtnClose"
+
   void Button1Click();
   void Button2Click();
   void EditFileDirButtonClick();

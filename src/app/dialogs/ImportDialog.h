@@ -27,12 +27,14 @@ public:
   // Nothing when the user cancels.
   std::optional<TImportChoice> Ask(bool isPackage);
 
-  QSpinBox* EditX;
-  QSpinBox* EditY;
-  TRadioGroup* RadioGroup;   // "导入方式"
-  TRadioGroup* RadioGroup1;  // "是否压缩"
-  QPushButton* BitBtnOK;
-  QPushButton* BitBtnClose;
+
+private:
+  QSpinBox* m_XEdit = nullptr;  // named "EditX"
+  QSpinBox* m_YEdit = nullptr;  // named "EditY"
+  TRadioGroup* m_ModeGroup = nullptr;  // "导入方式", named "RadioGroup"
+  TRadioGroup* m_CompressGroup = nullptr;  // "是否压缩", named "RadioGroup1"
+  QPushButton* m_OkButton = nullptr;  // named "BitBtnOK"
+  QPushButton* m_CloseButton = nullptr;  // named "BitBtnClose"
 };
 
 }  // namespace ombrelia::app

@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include "app/dialogs/ControlNames.h"
 #include "app/dialogs/NumberEdit.h"
 
 namespace ombrelia::app {
@@ -21,86 +22,104 @@ QString SheetFileText() { return QCoreApplication::translate("ombrelia", "精灵
 }  // namespace
 
 TfrmInPutManyDlg::TfrmInPutManyDlg(QWidget* parent) : TCommandDialog(CaptionText(), parent) {
-  RadioGroup1 = new TRadioGroup(QCoreApplication::translate("ombrelia", "导入内容"),
+  m_ContentGroup = new TRadioGroup(QCoreApplication::translate("ombrelia", "导入内容"),
                                 {QCoreApplication::translate("ombrelia", "图片和坐标"), QCoreApplication::translate("ombrelia", "图片"), QCoreApplication::translate("ombrelia", "坐标"),
                                  QCoreApplication::translate("ombrelia", "空图片")},
                                 4, this);
-  RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
+  m_ContentGroup->setObjectName(QStringLiteral("RadioGroup1"));
 
   auto* sourceRow = new QHBoxLayout;
-  SourceFolder = new QRadioButton(QCoreApplication::translate("ombrelia", "图片文件夹"), this);
-  SourceFolder->setObjectName(QStringLiteral("SourceFolder"));
-  SourceSheet = new QRadioButton(QCoreApplication::translate("ombrelia", "精灵表 (JSON)"), this);
-  SourceSheet->setObjectName(QStringLiteral("SourceSheet"));
-  SourceFolder->setChecked(true);
+  m_FolderSource = new QRadioButton(QCoreApplication::translate("ombrelia", "图片文件夹"), this);
+  m_FolderSource->setObjectName(QStringLiteral("SourceFolder"));
+  m_SheetSource = new QRadioButton(QCoreApplication::translate("ombrelia", "精灵表 (JSON)"), this);
+  m_SheetSource->setObjectName(QStringLiteral("SourceSheet"));
+  m_FolderSource->setChecked(true);
   sourceRow->addWidget(new QLabel(QCoreApplication::translate("ombrelia", "来源:"), this));
-  sourceRow->addWidget(SourceFolder);
-  sourceRow->addWidget(SourceSheet);
+  sourceRow->addWidget(m_FolderSource);
+  sourceRow->addWidget(m_SheetSource);
   sourceRow->addStretch(1);
 
-  RzLabel = new QLabel(PictureFolderText(), this);
-  EditFileDir = new TFolderEdit(QStringLiteral("EditFileDir"), this);
+  m_FolderLabel = new QLabel(PictureFolderText(), this);
+  m_FolderEdit = new TFolderEdit(QStringLiteral("EditFileDir"), this);
 
-  GroupBox2 = new QGroupBox(QCoreApplication::translate("ombrelia", "图片索引号"), this);
-  RzLabel1 = new QLabel(FirstNumberText(), GroupBox2);
-  RzLabel2 = new QLabel(LastNumberText(), GroupBox2);
-  EditX = NewNumberEdit(QStringLiteral("EditX"), GroupBox2);
-  EditY = NewNumberEdit(QStringLiteral("EditY"), GroupBox2);
-  auto* numbers = new QHBoxLayout(GroupBox2);
-  numbers->addWidget(RzLabel1);
-  numbers->addWidget(EditX, 1);
-  numbers->addWidget(RzLabel2);
-  numbers->addWidget(EditY, 1);
+  m_NumbersBox = new QGroupBox(QCoreApplication::translate("ombrelia", "图片索引号"), this);
+  m_FirstLabel = new QLabel(FirstNumberText(), m_NumbersBox);
+  m_LastLabel = new QLabel(LastNumberText(), m_NumbersBox);
+  m_FirstEdit = NewNumberEdit(QStringLiteral("EditX"), m_NumbersBox);
+  m_LastEdit = NewNumberEdit(QStringLiteral("EditY"), m_NumbersBox);
+  auto* numbers = new QHBoxLayout(m_NumbersBox);
+  numbers->addWidget(m_FirstLabel);
+  numbers->addWidget(m_FirstEdit, 1);
+  numbers->addWidget(m_LastLabel);
+  numbers->addWidget(m_LastEdit, 1);
 
-  RadioGroup3 = new TRadioGroup(QCoreApplication::translate("ombrelia", "导入方式"),
+  m_ModeGroup = new TRadioGroup(QCoreApplication::translate("ombrelia", "导入方式"),
                                 {QCoreApplication::translate("ombrelia", "从尾部添加"), QCoreApplication::translate("ombrelia", "按编号插入"), QCoreApplication::translate("ombrelia", "按编号覆盖")},
                                 3, this);
-  RadioGroup3->setObjectName(QStringLiteral("RadioGroup3"));
+  m_ModeGroup->setObjectName(QStringLiteral("RadioGroup3"));
 
-  GroupBox4 = new QGroupBox(QCoreApplication::translate("ombrelia", "坐标获得方式"), this);
-  RadioButton1 = new QRadioButton(QCoreApplication::translate("ombrelia", "同名坐标文件"), GroupBox4);
-  RadioButton2 = new QRadioButton(QCoreApplication::translate("ombrelia", "相同坐标"), GroupBox4);
-  RadioButton1->setChecked(true);
-  EditXY = new QLineEdit(QStringLiteral("0,0"), GroupBox4);
-  EditXY->setObjectName(QStringLiteral("EditXY"));
-  auto* offsets = new QHBoxLayout(GroupBox4);
-  offsets->addWidget(RadioButton1);
-  offsets->addWidget(RadioButton2);
-  offsets->addWidget(EditXY, 1);
+  m_OffsetBox = new QGroupBox(QCoreApplication::translate("ombrelia", "坐标获得方式"), this);
+  m_OffsetFromFiles = new QRadioButton(QCoreApplication::translate("ombrelia", "同名坐标文件"), m_OffsetBox);
+  m_OffsetTyped = new QRadioButton(QCoreApplication::translate("ombrelia", "相同坐标"), m_OffsetBox);
+  m_OffsetFromFiles->setChecked(true);
+  m_OffsetEdit = new QLineEdit(QStringLiteral("0,0"), m_OffsetBox);
+  m_OffsetEdit->setObjectName(QStringLiteral("EditXY"));
+  auto* offsets = new QHBoxLayout(m_OffsetBox);
+  offsets->addWidget(m_OffsetFromFiles);
+  offsets->addWidget(m_OffsetTyped);
+  offsets->addWidget(m_OffsetEdit, 1);
 
-  RadioGroup2 = new TRadioGroup(QCoreApplication::translate("ombrelia", "是否压缩"), {QCoreApplication::translate("ombrelia", "不压缩"), QCoreApplication::translate("ombrelia", "压缩")}, 4, this);
-  RadioGroup2->setObjectName(QStringLiteral("RadioGroup2"));
+  m_CompressGroup = new TRadioGroup(QCoreApplication::translate("ombrelia", "是否压缩"), {QCoreApplication::translate("ombrelia", "不压缩"), QCoreApplication::translate("ombrelia", "压缩")}, 4, this);
+  m_CompressGroup->setObjectName(QStringLiteral("RadioGroup2"));
 
-  auto* buttons = NewOkCancelRow(BitBtnOK, BitBtnClose);
+  auto* buttons = NewOkCancelRow(m_OkButton, m_CloseButton);
 
   auto* folderRow = new QHBoxLayout;
-  folderRow->addWidget(RzLabel);
-  folderRow->addWidget(EditFileDir, 1);
+  folderRow->addWidget(m_FolderLabel);
+  folderRow->addWidget(m_FolderEdit, 1);
 
   auto* column = new QVBoxLayout(this);
-  column->addWidget(RadioGroup1);
+  column->addWidget(m_ContentGroup);
   column->addLayout(sourceRow);
   column->addLayout(folderRow);
-  column->addWidget(GroupBox2);
-  column->addWidget(RadioGroup3);
-  column->addWidget(GroupBox4);
-  column->addWidget(RadioGroup2);
+  column->addWidget(m_NumbersBox);
+  column->addWidget(m_ModeGroup);
+  column->addWidget(m_OffsetBox);
+  column->addWidget(m_CompressGroup);
   column->addStretch();
   column->addLayout(buttons);
   column->addWidget(m_ProgressBar);
 
-  AddWorkControl(BitBtnOK);
-  SetCancelButton(BitBtnClose);
-  connect(RadioGroup1, &TRadioGroup::ItemClicked, this, &TfrmInPutManyDlg::RadioGroup1Click);
-  connect(RadioGroup3, &TRadioGroup::ItemClicked, this, &TfrmInPutManyDlg::RadioGroup1Click);
-  connect(SourceSheet, &QRadioButton::toggled, this, &TfrmInPutManyDlg::RadioGroup1Click);
-  connect(EditFileDir->Button(), &QToolButton::clicked, this, &TfrmInPutManyDlg::EditFileDirButtonClick);
-  connect(BitBtnOK, &QPushButton::clicked, this, &TfrmInPutManyDlg::BitBtnOKClick);
-  connect(BitBtnClose, &QPushButton::clicked, this, &QDialog::reject);
+  AddWorkControl(m_OkButton);
+  SetCancelButton(m_CloseButton);
+  connect(m_ContentGroup, &TRadioGroup::ItemClicked, this, &TfrmInPutManyDlg::RadioGroup1Click);
+  connect(m_ModeGroup, &TRadioGroup::ItemClicked, this, &TfrmInPutManyDlg::RadioGroup1Click);
+  connect(m_SheetSource, &QRadioButton::toggled, this, &TfrmInPutManyDlg::RadioGroup1Click);
+  connect(m_FolderEdit->Button(), &QToolButton::clicked, this, &TfrmInPutManyDlg::EditFileDirButtonClick);
+  connect(m_OkButton, &QPushButton::clicked, this, &TfrmInPutManyDlg::BitBtnOKClick);
+  connect(m_CloseButton, &QPushButton::clicked, this, &QDialog::reject);
   SetProgressShown([this](int64_t done, int64_t total) {
     setWindowTitle(QCoreApplication::translate("ombrelia", "批量导入图片(%1/%2)").arg(done).arg(total));
   });
   RadioGroup1Click();
+  NameControls({{m_ContentGroup, "RadioGroup1"},
+                {m_FolderSource, "SourceFolder"},
+                {m_SheetSource, "SourceSheet"},
+                {m_FolderLabel, "RzLabel"},
+                {m_FolderEdit, "EditFileDir"},
+                {m_NumbersBox, "GroupBox2"},
+                {m_FirstLabel, "RzLabel1"},
+                {m_LastLabel, "RzLabel2"},
+                {m_FirstEdit, "EditX"},
+                {m_LastEdit, "EditY"},
+                {m_ModeGroup, "RadioGroup3"},
+                {m_OffsetBox, "GroupBox4"},
+                {m_OffsetFromFiles, "RadioButton1"},
+                {m_OffsetTyped, "RadioButton2"},
+                {m_OffsetEdit, "EditXY"},
+                {m_CompressGroup, "RadioGroup2"},
+                {m_OkButton, "BitBtnOK"},
+                {m_CloseButton, "BitBtnClose"}});
 }
 
 void TfrmInPutManyDlg::Open(int32_t nIndex, int32_t imageCount, bool isPackage, IQuestions& questions, TRun run) {
@@ -108,10 +127,10 @@ void TfrmInPutManyDlg::Open(int32_t nIndex, int32_t imageCount, bool isPackage, 
   m_Run = std::move(run);
   m_ProgressBar->setRange(0, 100);
   m_ProgressBar->setValue(0);
-  EditX->setValue(nIndex);
-  EditY->setValue(imageCount - 1);
-  RadioGroup2->SetItems({QCoreApplication::translate("ombrelia", "不压缩"), QCoreApplication::translate("ombrelia", "压缩")});
-  RadioGroup2->setVisible(isPackage);
+  m_FirstEdit->setValue(nIndex);
+  m_LastEdit->setValue(imageCount - 1);
+  m_CompressGroup->SetItems({QCoreApplication::translate("ombrelia", "不压缩"), QCoreApplication::translate("ombrelia", "压缩")});
+  m_CompressGroup->setVisible(isPackage);
   SetClientSize(345, isPackage ? 378 : 344);
   exec();
   m_Run = nullptr;
@@ -120,84 +139,84 @@ void TfrmInPutManyDlg::Open(int32_t nIndex, int32_t imageCount, bool isPackage, 
 
 TBatchImportOptions TfrmInPutManyDlg::Choice() const {
   TBatchImportOptions o;
-  o.content = TBatchContent(RadioGroup1->ItemIndex());
-  o.mode = TBatchMode(RadioGroup3->ItemIndex());
+  o.content = TBatchContent(m_ContentGroup->ItemIndex());
+  o.mode = TBatchMode(m_ModeGroup->ItemIndex());
   // A sheet gives pictures; offsets and blank images take no source.
   const bool sheet = FromSheet();
-  o.folder = sheet ? std::string() : EditFileDir->text().toStdString();
-  if (sheet) o.sheet = EditFileDir->text().toStdString();
-  o.first = EditX->value();
-  o.last = EditY->value();
-  o.offsetsFromFiles = RadioButton1->isChecked();
-  o.sameOffset = EditXY->text().trimmed().toStdString();
-  o.btEncr0 = uint8_t(RadioGroup2->ItemIndex() == 1 ? 1 : 0);
+  o.folder = sheet ? std::string() : m_FolderEdit->text().toStdString();
+  if (sheet) o.sheet = m_FolderEdit->text().toStdString();
+  o.first = m_FirstEdit->value();
+  o.last = m_LastEdit->value();
+  o.offsetsFromFiles = m_OffsetFromFiles->isChecked();
+  o.sameOffset = m_OffsetEdit->text().trimmed().toStdString();
+  o.btEncr0 = uint8_t(m_CompressGroup->ItemIndex() == 1 ? 1 : 0);
   return o;
 }
 
 bool TfrmInPutManyDlg::FromSheet() const {
-  const int content = RadioGroup1->ItemIndex();
-  return SourceSheet->isChecked() && (content == bcPicturesAndOffsets || content == bcPictures);
+  const int content = m_ContentGroup->ItemIndex();
+  return m_SheetSource->isChecked() && (content == bcPicturesAndOffsets || content == bcPictures);
 }
 
 void TfrmInPutManyDlg::RadioGroup1Click() {
-  const int content = RadioGroup1->ItemIndex();
+  const int content = m_ContentGroup->ItemIndex();
   const bool pictures = content == bcPicturesAndOffsets || content == bcPictures;
-  SourceFolder->setEnabled(pictures);
-  SourceSheet->setEnabled(pictures);
+  m_FolderSource->setEnabled(pictures);
+  m_SheetSource->setEnabled(pictures);
   // With a sheet the offsets of the files are the pivots of its frames.
-  RadioButton1->setText(FromSheet() ? QCoreApplication::translate("ombrelia", "精灵表中心点") : QCoreApplication::translate("ombrelia", "同名坐标文件"));
-  RzLabel1->setText(FirstNumberText());
-  RzLabel2->setText(LastNumberText());
+  m_OffsetFromFiles->setText(FromSheet() ? QCoreApplication::translate("ombrelia", "精灵表中心点") : QCoreApplication::translate("ombrelia", "同名坐标文件"));
+  m_FirstLabel->setText(FirstNumberText());
+  m_LastLabel->setText(LastNumberText());
   if (content == bcBlank) {
-    EditFileDir->setEnabled(false);
-    GroupBox2->setEnabled(true);
-    RadioGroup2->setEnabled(true);
-    RadioGroup3->setEnabled(true);
-    GroupBox4->setEnabled(false);
-    switch (RadioGroup3->ItemIndex()) {
+    m_FolderEdit->setEnabled(false);
+    m_NumbersBox->setEnabled(true);
+    m_CompressGroup->setEnabled(true);
+    m_ModeGroup->setEnabled(true);
+    m_OffsetBox->setEnabled(false);
+    switch (m_ModeGroup->ItemIndex()) {
       case bmAppend:
-        RzLabel1->setText(CountText());
-        EditX->setEnabled(true);
-        EditY->setEnabled(false);
+        m_FirstLabel->setText(CountText());
+        m_FirstEdit->setEnabled(true);
+        m_LastEdit->setEnabled(false);
         break;
       case bmInsert:
-        EditX->setEnabled(true);
-        EditY->setEnabled(true);
-        RzLabel2->setText(CountText());
+        m_FirstEdit->setEnabled(true);
+        m_LastEdit->setEnabled(true);
+        m_LastLabel->setText(CountText());
         break;
       default:
-        EditX->setEnabled(true);
-        EditY->setEnabled(true);
+        m_FirstEdit->setEnabled(true);
+        m_LastEdit->setEnabled(true);
         break;
     }
-    RzLabel->setText(PictureFolderText());
+    m_FolderLabel->setText(PictureFolderText());
     return;
   }
   // The mode part of the pictures and the offsets.
-  switch (RadioGroup3->ItemIndex()) {
-    case bmAppend: GroupBox2->setEnabled(false); break;
+  switch (m_ModeGroup->ItemIndex()) {
+    case bmAppend: m_NumbersBox->setEnabled(false); break;
     case bmInsert:
-      GroupBox2->setEnabled(true);
-      EditX->setEnabled(true);
-      EditY->setEnabled(false);
+      m_NumbersBox->setEnabled(true);
+      m_FirstEdit->setEnabled(true);
+      m_LastEdit->setEnabled(false);
       break;
     default:
-      GroupBox2->setEnabled(true);
-      EditX->setEnabled(true);
-      EditY->setEnabled(true);
+      m_NumbersBox->setEnabled(true);
+      m_FirstEdit->setEnabled(true);
+      m_LastEdit->setEnabled(true);
       break;
   }
-  EditFileDir->setEnabled(true);
+  m_FolderEdit->setEnabled(true);
   if (content == bcOffsets) {
-    GroupBox4->setEnabled(true);
-    RadioGroup3->SetItemIndex(bmOverwrite);
-    RadioGroup3->setEnabled(false);
-    RzLabel->setText(QCoreApplication::translate("ombrelia", "坐标所在文件夹:"));
+    m_OffsetBox->setEnabled(true);
+    m_ModeGroup->SetItemIndex(bmOverwrite);
+    m_ModeGroup->setEnabled(false);
+    m_FolderLabel->setText(QCoreApplication::translate("ombrelia", "坐标所在文件夹:"));
     return;
   }
-  RadioGroup3->setEnabled(true);
-  GroupBox4->setEnabled(content == bcPicturesAndOffsets);
-  RzLabel->setText(FromSheet() ? SheetFileText() : PictureFolderText());
+  m_ModeGroup->setEnabled(true);
+  m_OffsetBox->setEnabled(content == bcPicturesAndOffsets);
+  m_FolderLabel->setText(FromSheet() ? SheetFileText() : PictureFolderText());
 }
 
 void TfrmInPutManyDlg::EditFileDirButtonClick() {
@@ -206,12 +225,12 @@ void TfrmInPutManyDlg::EditFileDirButtonClick() {
     TFileDialogOptions options;
     options.title = QCoreApplication::translate("ombrelia", "打开精灵表");
     options.filter = QCoreApplication::translate("ombrelia", "精灵表 (*.json)");
-    options.directory = QFileInfo(EditFileDir->text()).absolutePath();
-    if (auto answer = m_Questions->OpenFile(options)) EditFileDir->setText(answer->path);
+    options.directory = QFileInfo(m_FolderEdit->text()).absolutePath();
+    if (auto answer = m_Questions->OpenFile(options)) m_FolderEdit->setText(answer->path);
     return;
   }
-  if (auto folder = m_Questions->ChooseFolder(QCoreApplication::translate("ombrelia", "浏览文件夹"), EditFileDir->text()))
-    EditFileDir->setText(*folder);
+  if (auto folder = m_Questions->ChooseFolder(QCoreApplication::translate("ombrelia", "浏览文件夹"), m_FolderEdit->text()))
+    m_FolderEdit->setText(*folder);
 }
 
 void TfrmInPutManyDlg::BitBtnOKClick() {

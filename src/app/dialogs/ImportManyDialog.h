@@ -36,26 +36,26 @@ public:
   // The choice as the fields hold it.
   TBatchImportOptions Choice() const;
 
-  TRadioGroup* RadioGroup1;  // "导入内容"
-  QRadioButton* SourceFolder;  // "来源": a folder of pictures
-  QRadioButton* SourceSheet;   // or a sprite sheet's atlas
-  QLabel* RzLabel;
-  TFolderEdit* EditFileDir;
-  QGroupBox* GroupBox2;
-  QLabel* RzLabel1;
-  QLabel* RzLabel2;
-  QSpinBox* EditX;
-  QSpinBox* EditY;
-  TRadioGroup* RadioGroup3;  // "导入方式"
-  QGroupBox* GroupBox4;
-  QRadioButton* RadioButton1;
-  QRadioButton* RadioButton2;
-  QLineEdit* EditXY;
-  TRadioGroup* RadioGroup2;  // "是否压缩"
-  QPushButton* BitBtnOK;
-  QPushButton* BitBtnClose;
-
 private:
+  TRadioGroup* m_ContentGroup = nullptr;  // "导入内容", named "RadioGroup1"
+  QRadioButton* m_FolderSource = nullptr;  // "来源": a folder of pictures, named "SourceFolder"
+  QRadioButton* m_SheetSource = nullptr;  // or a sprite sheet's atlas, named "SourceSheet"
+  QLabel* m_FolderLabel = nullptr;  // named "RzLabel"
+  TFolderEdit* m_FolderEdit = nullptr;  // named "EditFileDir"
+  QGroupBox* m_NumbersBox = nullptr;  // named "GroupBox2"
+  QLabel* m_FirstLabel = nullptr;  // named "RzLabel1"
+  QLabel* m_LastLabel = nullptr;  // named "RzLabel2"
+  QSpinBox* m_FirstEdit = nullptr;  // named "EditX"
+  QSpinBox* m_LastEdit = nullptr;  // named "EditY"
+  TRadioGroup* m_ModeGroup = nullptr;  // "导入方式", named "RadioGroup3"
+  QGroupBox* m_OffsetBox = nullptr;  // named "GroupBox4"
+  QRadioButton* m_OffsetFromFiles = nullptr;  // named "RadioButton1"
+  QRadioButton* m_OffsetTyped = nullptr;  // named "RadioButton2"
+  QLineEdit* m_OffsetEdit = nullptr;  // named "EditXY"
+  TRadioGroup* m_CompressGroup = nullptr;  // "是否压缩", named "RadioGroup2"
+  QPushButton* m_OkButton = nullptr;  // named "BitBtnOK"
+  QPushButton* m_CloseButton = nullptr;  // named "BitBtnClose"
+
   // Pictures from a sprite sheet: the sheet is chosen and pictures are imported.
   bool FromSheet() const;
   void RadioGroup1Click();

@@ -6,14 +6,15 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "app/dialogs/ControlNames.h"
 #include "app/dialogs/NumberEdit.h"
 
 namespace ombrelia::app {
 
 TfrmXYDlg::TfrmXYDlg(QWidget* parent) : TCommandDialog(QCoreApplication::translate("ombrelia", "偏移坐标"), parent) {
-  auto* offsets = NewOffsetGroup(this, EditX, EditY);
+  auto* offsets = NewOffsetGroup(this, m_XEdit, m_YEdit);
 
-  auto* buttons = NewOkCancelRow(BitBtnOK, BitBtnClose);
+  auto* buttons = NewOkCancelRow(m_OkButton, m_CloseButton);
 
   auto* column = new QVBoxLayout(this);
   column->addWidget(offsets);
@@ -21,16 +22,20 @@ TfrmXYDlg::TfrmXYDlg(QWidget* parent) : TCommandDialog(QCoreApplication::transla
   column->addLayout(buttons);
   m_ProgressBar->hide();
 
-  connect(BitBtnOK, &QPushButton::clicked, this, &QDialog::accept);
-  connect(BitBtnClose, &QPushButton::clicked, this, &QDialog::reject);
+  connect(m_OkButton, &QPushButton::clicked, this, &QDialog::accept);
+  connect(m_CloseButton, &QPushButton::clicked, this, &QDialog::reject);
   SetClientSize(280, 110);
+  NameControls({{m_XEdit, "EditX"},
+                {m_YEdit, "EditY"},
+                {m_OkButton, "BitBtnOK"},
+                {m_CloseButton, "BitBtnClose"}});
 }
 
 std::optional<TPoint> TfrmXYDlg::Ask(TPoint current) {
-  EditX->setValue(current.X);
-  EditY->setValue(current.Y);
+  m_XEdit->setValue(current.X);
+  m_YEdit->setValue(current.Y);
   if (exec() != QDialog::Accepted) return std::nullopt;
-  return TPoint{EditX->value(), EditY->value()};
+  return TPoint{m_XEdit->value(), m_YEdit->value()};
 }
 
 }  // namespace ombrelia::app

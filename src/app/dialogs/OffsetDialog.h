@@ -17,10 +17,12 @@ public:
   // Shows current in the fields; the offset typed when the user confirms.
   std::optional<TPoint> Ask(TPoint current);
 
-  QSpinBox* EditX;
-  QSpinBox* EditY;
-  QPushButton* BitBtnOK;
-  QPushButton* BitBtnClose;
+
+private:
+  QSpinBox* m_XEdit = nullptr;  // named "EditX"
+  QSpinBox* m_YEdit = nullptr;  // named "EditY"
+  QPushButton* m_OkButton = nullptr;  // named "BitBtnOK"
+  QPushButton* m_CloseButton = nullptr;  // named "BitBtnClose"
 };
 
 }  // namespace ombrelia::app

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
+#include <QLabel>
 
 namespace ombrelia::app {
 
@@ -19,6 +20,16 @@ TPasswordEdit::TPasswordEdit(const QString& text, QWidget* parent)
   connect(m_Show, &QToolButton::toggled, m_Edit,
           [this](bool shown) { m_Edit->setEchoMode(shown ? QLineEdit::Normal : QLineEdit::Password); });
   setFocusProxy(m_Edit);
+}
+
+QGroupBox* NewPasswordBox(QWidget* parent, TPasswordEdit*& edit) {
+  auto* box = new QGroupBox(QCoreApplication::translate("ombrelia", "设置密码"), parent);
+  edit = new TPasswordEdit(QString(), box);
+  edit->setObjectName(QStringLiteral("EditPassWord"));
+  auto* row = new QHBoxLayout(box);
+  row->addWidget(new QLabel(QCoreApplication::translate("ombrelia", "密码:"), box));
+  row->addWidget(edit, 1);
+  return box;
 }
 
 }  // namespace ombrelia::app

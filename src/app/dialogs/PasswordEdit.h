@@ -2,6 +2,7 @@
 // beside it, and masked again when it is switched off.
 #pragma once
 
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QToolButton>
 #include <QWidget>
@@ -22,5 +23,9 @@ private:
   QLineEdit* m_Edit;
   QToolButton* m_Show;
 };
+
+// "设置密码" of the new and conversion dialogs: a group box holding "密码:"
+// and an empty password field named "EditPassWord", set to edit.
+QGroupBox* NewPasswordBox(QWidget* parent, TPasswordEdit*& edit);
 
 }  // namespace ombrelia::app

@@ -1,5 +1,6 @@
 #include "app/dialogs/PasswordListDialog.h"
 
+#include "app/dialogs/ControlNames.h"
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -37,27 +38,27 @@ TFrmPassword::TFrmPassword(QWidget* parent)
   setWindowTitle(QCoreApplication::translate("ombrelia", "Pak补丁密码管理"));
   setModal(true);
 
-  StringGridPak = new QTableWidget(0, 3, this);
-  StringGridPak->setObjectName(QStringLiteral("StringGridPak"));
-  StringGridPak->setHorizontalHeaderLabels({QCoreApplication::translate("ombrelia", "序号"), QCoreApplication::translate("ombrelia", "文件"), QCoreApplication::translate("ombrelia", "密码")});
-  StringGridPak->verticalHeader()->hide();
-  StringGridPak->verticalHeader()->setDefaultSectionSize(20);
-  StringGridPak->setColumnWidth(kNumberColumn, 58);
-  StringGridPak->setColumnWidth(kFileColumn, 572);
-  StringGridPak->setColumnWidth(kPasswordColumn, 198);
-  StringGridPak->setSelectionMode(QAbstractItemView::ContiguousSelection);
-  StringGridPak->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+  m_Table = new QTableWidget(0, 3, this);
+  m_Table->setObjectName(QStringLiteral("StringGridPak"));
+  m_Table->setHorizontalHeaderLabels({QCoreApplication::translate("ombrelia", "序号"), QCoreApplication::translate("ombrelia", "文件"), QCoreApplication::translate("ombrelia", "密码")});
+  m_Table->verticalHeader()->hide();
+  m_Table->verticalHeader()->setDefaultSectionSize(20);
+  m_Table->setColumnWidth(kNumberColumn, 58);
+  m_Table->setColumnWidth(kFileColumn, 572);
+  m_Table->setColumnWidth(kPasswordColumn, 198);
+  m_Table->setSelectionMode(QAbstractItemView::ContiguousSelection);
+  m_Table->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                                  QAbstractItemView::AnyKeyPressed);
-  StringGridPak->setToolTip(QCoreApplication::translate("ombrelia", "每一个Pak文件需要设置正确的读取密码，否则登录器无法正常读取该Pak文件\n"
+  m_Table->setToolTip(QCoreApplication::translate("ombrelia", "每一个Pak文件需要设置正确的读取密码，否则登录器无法正常读取该Pak文件\n"
                                            "修改密码后点击保存，自动获取密码状态"));
-  m_PasswordDelegate = new TPasswordColumnDelegate(StringGridPak);
-  StringGridPak->setItemDelegateForColumn(kPasswordColumn, m_PasswordDelegate);
+  m_PasswordDelegate = new TPasswordColumnDelegate(m_Table);
+  m_Table->setItemDelegateForColumn(kPasswordColumn, m_PasswordDelegate);
 
-  ButtonPasswordAdd = new QPushButton(QCoreApplication::translate("ombrelia", "增加"), this);
-  ButtonPasswordClear = new QPushButton(QCoreApplication::translate("ombrelia", "清空"), this);
-  ButtonPasswordLoadFile = new QPushButton(QCoreApplication::translate("ombrelia", "导入"), this);
-  ButtonPasswordOK = new QPushButton(QCoreApplication::translate("ombrelia", "保存"), this);
-  CheckBoxShowPasswords = new QCheckBox(QCoreApplication::translate("ombrelia", "显示密码"), this);
+  m_AddButton = new QPushButton(QCoreApplication::translate("ombrelia", "增加"), this);
+  m_ClearButton = new QPushButton(QCoreApplication::translate("ombrelia", "清空"), this);
+  m_LoadButton = new QPushButton(QCoreApplication::translate("ombrelia", "导入"), this);
+  m_SaveButton = new QPushButton(QCoreApplication::translate("ombrelia", "保存"), this);
+  m_ShowPasswordsCheck = new QCheckBox(QCoreApplication::translate("ombrelia", "显示密码"), this);
   auto* advice = new QLabel(
       QCoreApplication::translate("ombrelia", "可以直接把登录器配置器目录下的“登录器参数\\账号\\我的登录器\\登录器补丁读取规则”里的“Pak.txt”\n"
                      "放到WIL编辑器目录里就可以读取"),
@@ -65,28 +66,34 @@ TFrmPassword::TFrmPassword(QWidget* parent)
   advice->setStyleSheet(QStringLiteral("color: red;"));
 
   auto* panel = new QHBoxLayout;
-  panel->addWidget(ButtonPasswordAdd);
-  panel->addWidget(ButtonPasswordClear);
-  panel->addWidget(ButtonPasswordLoadFile);
-  panel->addWidget(ButtonPasswordOK);
+  panel->addWidget(m_AddButton);
+  panel->addWidget(m_ClearButton);
+  panel->addWidget(m_LoadButton);
+  panel->addWidget(m_SaveButton);
   panel->addSpacing(8);
   panel->addWidget(advice, 1);
-  panel->addWidget(CheckBoxShowPasswords);
+  panel->addWidget(m_ShowPasswordsCheck);
 
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 4, 4);
-  column->addWidget(StringGridPak, 1);
+  column->addWidget(m_Table, 1);
   column->addLayout(panel);
 
-  connect(ButtonPasswordAdd, &QPushButton::clicked, this, &TFrmPassword::ButtonPasswordAddClick);
-  connect(ButtonPasswordClear, &QPushButton::clicked, this, &TFrmPassword::ButtonPasswordClearClick);
-  connect(ButtonPasswordLoadFile, &QPushButton::clicked, this, &TFrmPassword::ButtonPasswordLoadFileClick);
-  connect(ButtonPasswordOK, &QPushButton::clicked, this, &TFrmPassword::ButtonPasswordOKClick);
-  connect(CheckBoxShowPasswords, &QCheckBox::toggled, this, [this](bool shown) {
+  connect(m_AddButton, &QPushButton::clicked, this, &TFrmPassword::ButtonPasswordAddClick);
+  connect(m_ClearButton, &QPushButton::clicked, this, &TFrmPassword::ButtonPasswordClearClick);
+  connect(m_LoadButton, &QPushButton::clicked, this, &TFrmPassword::ButtonPasswordLoadFileClick);
+  connect(m_SaveButton, &QPushButton::clicked, this, &TFrmPassword::ButtonPasswordOKClick);
+  connect(m_ShowPasswordsCheck, &QCheckBox::toggled, this, [this](bool shown) {
     m_PasswordDelegate->shown = shown;
-    StringGridPak->viewport()->update();
+    m_Table->viewport()->update();
   });
   resize(919, 440);
+  NameControls({{m_Table, "StringGridPak"},
+                {m_AddButton, "ButtonPasswordAdd"},
+                {m_ClearButton, "ButtonPasswordClear"},
+                {m_LoadButton, "ButtonPasswordLoadFile"},
+                {m_SaveButton, "ButtonPasswordOK"},
+                {m_ShowPasswordsCheck, "CheckBoxShowPasswords"}});
 }
 
 bool TFrmPassword::PasswordsShown() const { return m_PasswordDelegate->shown; }
@@ -95,7 +102,7 @@ void TFrmPassword::Open(TPakPasswordList& list, IQuestions& questions, const QSt
   m_List = &list;
   m_Questions = &questions;
   m_sDefaultPassword = defaultPassword;
-  CheckBoxShowPasswords->setChecked(false);
+  m_ShowPasswordsCheck->setChecked(false);
   RefStringGrid();
   exec();
   m_List = nullptr;
@@ -103,16 +110,16 @@ void TFrmPassword::Open(TPakPasswordList& list, IQuestions& questions, const QSt
 }
 
 void TFrmPassword::SetRow(int row, const QString& number, const QString& file, const QString& password) {
-  StringGridPak->setItem(row, kNumberColumn, new QTableWidgetItem(number));
-  StringGridPak->setItem(row, kFileColumn, new QTableWidgetItem(file));
-  StringGridPak->setItem(row, kPasswordColumn, new QTableWidgetItem(password));
+  m_Table->setItem(row, kNumberColumn, new QTableWidgetItem(number));
+  m_Table->setItem(row, kFileColumn, new QTableWidgetItem(file));
+  m_Table->setItem(row, kPasswordColumn, new QTableWidgetItem(password));
 }
 
 void TFrmPassword::RefStringGrid() {
-  StringGridPak->setRowCount(0);
+  m_Table->setRowCount(0);
   if (!m_List) return;
   const auto& entries = m_List->Entries();
-  StringGridPak->setRowCount(int(entries.size()));
+  m_Table->setRowCount(int(entries.size()));
   for (size_t i = 0; i < entries.size(); ++i)
     SetRow(int(i), QString::number(i), QString::fromStdString(entries[i].sFileName),
            QString::fromStdString(entries[i].sPassWord));
@@ -124,8 +131,8 @@ void TFrmPassword::ButtonPasswordAddClick() {
   options.filter = QCoreApplication::translate("ombrelia", "Pak文件 (*.Pak)");
   const auto answer = m_Questions->OpenFile(options);
   if (!answer) return;
-  const int row = StringGridPak->rowCount();
-  StringGridPak->setRowCount(row + 1);
+  const int row = m_Table->rowCount();
+  m_Table->setRowCount(row + 1);
   // The number is the grid's row count with its header row.
   SetRow(row, QString::number(row + 2), answer->path, QString());
 }
@@ -133,7 +140,7 @@ void TFrmPassword::ButtonPasswordAddClick() {
 void TFrmPassword::ButtonPasswordClearClick() {
   if (!m_List) return;
   m_List->Entries().clear();
-  StringGridPak->setRowCount(0);
+  m_Table->setRowCount(0);
 }
 
 void TFrmPassword::ButtonPasswordLoadFileClick() {
@@ -152,16 +159,16 @@ void TFrmPassword::ButtonPasswordLoadFileClick() {
 
 void TFrmPassword::ButtonPasswordOKClick() {
   if (!m_List) return;
-  StringGridPak->setCurrentItem(nullptr);  // ends an edit in progress, keeping its text
+  m_Table->setCurrentItem(nullptr);  // ends an edit in progress, keeping its text
   auto& entries = m_List->Entries();
   entries.clear();
-  for (int row = 0; row < StringGridPak->rowCount(); ++row) {
-    const QTableWidgetItem* file = StringGridPak->item(row, kFileColumn);
+  for (int row = 0; row < m_Table->rowCount(); ++row) {
+    const QTableWidgetItem* file = m_Table->item(row, kFileColumn);
     if (!file || file->text().isEmpty()) continue;
-    QTableWidgetItem* password = StringGridPak->item(row, kPasswordColumn);
+    QTableWidgetItem* password = m_Table->item(row, kPasswordColumn);
     if (!password) {
       password = new QTableWidgetItem;
-      StringGridPak->setItem(row, kPasswordColumn, password);
+      m_Table->setItem(row, kPasswordColumn, password);
     }
     if (password->text().isEmpty()) password->setText(m_sDefaultPassword);
     entries.push_back({file->text().toStdString(), password->text().toStdString()});

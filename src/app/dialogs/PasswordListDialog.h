@@ -30,14 +30,14 @@ public:
   void RefStringGrid();
   bool PasswordsShown() const;
 
-  QTableWidget* StringGridPak;
-  QPushButton* ButtonPasswordAdd;
-  QPushButton* ButtonPasswordClear;
-  QPushButton* ButtonPasswordLoadFile;
-  QPushButton* ButtonPasswordOK;
-  QCheckBox* CheckBoxShowPasswords;
-
 private:
+  QTableWidget* m_Table = nullptr;  // named "StringGridPak"
+  QPushButton* m_AddButton = nullptr;  // named "ButtonPasswordAdd"
+  QPushButton* m_ClearButton = nullptr;  // named "ButtonPasswordClear"
+  QPushButton* m_LoadButton = nullptr;  // named "ButtonPasswordLoadFile"
+  QPushButton* m_SaveButton = nullptr;  // named "ButtonPasswordOK"
+  QCheckBox* m_ShowPasswordsCheck = nullptr;  // named "CheckBoxShowPasswords"
+
   void ButtonPasswordAddClick();
   void ButtonPasswordClearClick();
   void ButtonPasswordLoadFileClick();

@@ -14,6 +14,7 @@
 
 #include "app/commands/Commands.h"
 #include "app/commands/DialogSet.h"
+#include "app/support/Children.h"
 #include "app/support/FakeEditorView.h"
 #include "app/support/ScriptedQuestions.h"
 #include "support/TempDir.h"

@@ -8,6 +8,7 @@
 
 #include "app/EditorState.h"
 #include "app/MainWindow.h"
+#include "app/support/Children.h"
 #include "app/support/ScriptedQuestions.h"
 #include "support/TempDir.h"
 

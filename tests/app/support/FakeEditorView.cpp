@@ -44,7 +44,6 @@ void FakeEditorView::RunJob(TJob::TWork work, TJob::TOnFinished onFinished) {
       [this](int64_t done, int64_t total) {
         progress.lastDone = done;
         progress.total = total;
-        if (onProgress) onProgress(done, total);
       },
       [this, job, finished = std::move(onFinished)](const TTransferResult& result) {
         job->deleteLater();

@@ -8,7 +8,6 @@
 #include <QPointer>
 #include <QWidget>
 #include <array>
-#include <functional>
 #include <vector>
 
 #include "app/EditorState.h"
@@ -55,8 +54,6 @@ public:
   void CancelJob() {
     if (m_Job) m_Job->Cancel();
   }
-  // Called on the window's thread with each progress of a job.
-  std::function<void(int64_t done, int64_t total)> onProgress;
   // Waits (running the event loop) until the job has ended and its
   // onFinished has run; false after the time-out.
   bool Settle(int timeoutMs = 20000);
