@@ -3,10 +3,12 @@
 #include "core/BlockCopy.h"
 #include "core/FaultPoints.h"
 #include "core/ReplaceTogether.h"
+#include "core/StringUtil.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <optional>
 #include <random>
 #include <string_view>
 #include <utility>
@@ -201,6 +203,34 @@ void LockWhileWriting(const TFileStream& stream) {
 
 bool WriterIsGone(const std::filesystem::path& path) { return platform::LockIsFree(path); }
 
+// The name a file moved aside by platform::RenameOver had: its name
+// without ".ombrelia-" + 8 hex digits + ".old"; nothing for another file.
+std::optional<std::filesystem::path> NameBeforeAside(const std::filesystem::path& file) {
+  constexpr std::string_view tag = kTemporaryTag, extension = platform::kAsideExtension;
+  const std::string name = file.filename().string();
+  if (name.size() <= tag.size() + 8 + extension.size()) return std::nullopt;
+  const size_t at = name.size() - extension.size() - 8 - tag.size();
+  const std::string_view suffix = std::string_view(name).substr(at);
+  if (suffix.substr(0, tag.size()) != tag || !HexDigits(suffix.substr(tag.size(), 8)) ||
+      suffix.substr(tag.size() + 8) != extension)
+    return std::nullopt;
+  return file.parent_path() / name.substr(0, at);
+}
+
+// The file a name stands for: a link's target (which is what a save
+// replaces, and what is moved aside), or the name itself.
+std::filesystem::path FileBehind(const std::filesystem::path& name) {
+  std::error_code ec;
+  if (!std::filesystem::is_symlink(name, ec)) return name;
+  const std::filesystem::path target = std::filesystem::read_symlink(name, ec);
+  return ec ? name : name.parent_path() / target;
+}
+
+bool Exists(const std::filesystem::path& path) {
+  std::error_code ec;
+  return std::filesystem::exists(std::filesystem::symlink_status(path, ec));
+}
+
 }  // namespace
 
 std::filesystem::path TemporaryFileName(const std::filesystem::path& target) {
@@ -225,8 +255,38 @@ std::vector<std::filesystem::path> StaleTemporaryFiles(const std::filesystem::pa
   return found;
 }
 
+void RestoreMovedAside(const std::filesystem::path& target) {
+  const std::filesystem::path file = FileBehind(target);
+  if (Exists(file)) return;
+  // Spelled as it was, which where names keep their case may differ from
+  // the name asked for (an index found ignoring case). Only one is ever left
+  // by a kill; of several, the newest content wins.
+  std::filesystem::path folder = file.parent_path();
+  if (folder.empty()) folder = ".";
+  std::optional<std::filesystem::path> newest, newestName;
+  int64_t newestTime = 0;
+  for (const auto& candidate : platform::FilesIn(folder)) {
+    const auto name = NameBeforeAside(candidate);
+    if (!name || !SameText(name->filename().string(), file.filename().string()) || Exists(*name)) continue;
+    const auto identity = platform::IdentityOf(candidate);
+    if (identity && (!newest || identity->modifiedNs > newestTime))
+      newest = candidate, newestName = name, newestTime = identity->modifiedNs;
+  }
+  if (!newest) return;
+  // A rename over the name would undo a save that put its new file there
+  // meanwhile (one running now in another process): that file wins, and the
+  // aside file goes with the next cleanup.
+  std::error_code ec;
+  if (platform::RenameToNewName(*newest, *newestName, ec)) platform::SyncFolder(folder, ec);
+}
+
 void RemoveStaleTemporaryFiles(const std::filesystem::path& target) {
+  RestoreMovedAside(target);
   for (const auto& stale : StaleTemporaryFiles(target)) {
+    // A file moved aside is the only copy of the library while the
+    // library's name is missing: it stays then.
+    const auto asideOf = NameBeforeAside(stale);
+    if (asideOf && !Exists(*asideOf)) continue;
     if (!WriterIsGone(stale)) continue;  // a save writing it now
     try {
       RemoveFile(stale);

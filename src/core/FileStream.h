@@ -160,8 +160,15 @@ std::filesystem::path TemporaryFileName(const std::filesystem::path& target);
 std::vector<std::filesystem::path> StaleTemporaryFiles(const std::filesystem::path& target);
 // Removes those no process is writing any more (a save running now, in
 // this process or another, keeps its own); a file that cannot be removed
-// stays.
+// stays. A file moved aside by a rename (platform::RenameOver) goes only
+// when target is there: first RestoreMovedAside is tried.
 void RemoveStaleTemporaryFiles(const std::filesystem::path& target);
+// Puts back the old file that a rename over target moved aside where the
+// process was killed before the new file took the name: when target is
+// missing and a file moved aside from it is there, the newest such file
+// gets target's name back (the spelling it had). Nothing else changes; a
+// failure leaves the file where it is.
+void RestoreMovedAside(const std::filesystem::path& target);
 
 // Renames a file over another (the rename of the system: one step); raises
 // EFileError naming the target.

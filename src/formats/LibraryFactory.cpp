@@ -62,6 +62,9 @@ bool AcceptPassword(TQuilbrent& pak, const std::string& fileName, const TOpenOpt
 }  // namespace
 
 std::unique_ptr<TGameImages> OpenLibrary(const std::string& fileName, const TOpenOptions& options) {
+  // A replacement killed after the old file was moved aside, before the new
+  // one took its name, left the library under the aside name.
+  RestoreMovedAside(fileName);
   auto library = CreateLibrary(DetectImageType(fileName), fileName, options.settings);
   if (!library) return nullptr;
   if (auto* pak = dynamic_cast<TQuilbrent*>(library.get())) {

@@ -136,8 +136,13 @@ void TWil::UseStreams(std::unique_ptr<TFileStream> data, std::unique_ptr<TFileSt
 void TWil::Initialize() {
   std::error_code ec;
   // A save of the pair stopped between its renames is finished first, so
-  // that the two files read are of one version.
-  if (!m_FileStream) FinishInterruptedReplace(FFileName);
+  // that the two files read are of one version; a file a killed rename left
+  // moved aside gets its name back.
+  if (!m_FileStream) {
+    FinishInterruptedReplace(FFileName);
+    RestoreMovedAside(FFileName);
+    RestoreMovedAside(IndexFileName());
+  }
   if (!m_FileStream && !std::filesystem::exists(FFileName, ec)) return;
   // Opened for reading: viewing a library changes nothing, and one on a
   // read-only medium or marked read-only can still be looked at.

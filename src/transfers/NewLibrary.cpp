@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "core/FileStream.h"
 #include "core/StringUtil.h"
 #include "formats/LibraryFactory.h"
 #include "formats/Wil.h"
@@ -47,6 +48,8 @@ TTransferResult CreateNewLibrary(TNewLibraryKind kind, const std::string& fileNa
   }
   std::error_code ec;
   for (const std::string& file : LibraryFiles(kind, fileName)) {
+    // A library a killed rename left moved aside is there, not missing.
+    RestoreMovedAside(file);
     if (!std::filesystem::exists(file, ec)) continue;
     if (!confirm || !confirm(kOverwriteQuestion, file)) {
       r.error = file + ": the file exists";

@@ -4,6 +4,7 @@
 // leaves the old or the new library is tested in formats/KilledSaveTest.)
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <regex>
 #include <set>
@@ -72,6 +73,51 @@ TEST(TemporaryFiles, StaleOnesOfTheFileGoWithItsNextSave) {
   // A save stopped before its commit removes its own temporary file.
   { TReplacementFile stopped(dir.Path() / "Hum.wil"); }
   EXPECT_EQ(Listing(dir.Path()), expected);
+}
+
+// Where the system cannot rename over an open file, the old file is moved
+// aside as "NAME.ombrelia-XXXXXXXX.old" before the new one takes its name. A
+// process killed between the two renames leaves the library under that name
+// alone: it must come back, never go with the temporary files.
+TEST(TemporaryFiles, AFileMovedAsideComesBackWhileItsNameIsMissingAndGoesOnceItIsThere) {
+  TempDir dir;
+  const fs::path wil = dir.Path() / "Hum.wil";
+  Write(dir.Path() / "Hum.wil.ombrelia-0badcafe.old", "library");
+  Write(dir.Path() / "Hum.wil.ombrelia-12345678.tmp", "a killed save's new file");
+  Write(dir.Path() / "Hum.wix.ombrelia-0badcafe.old", "index");  // found ignoring case, kept as spelled
+  Write(dir.Path() / "Other.wil.ombrelia-0badcafe.old", "another library");
+
+  RemoveStaleTemporaryFiles(wil);
+  EXPECT_EQ(Text(wil), "library");
+  RestoreMovedAside(dir.Path() / "Hum.WIX");
+  EXPECT_EQ(Text(dir.Path() / "Hum.wix"), "index");
+  RestoreMovedAside(dir.Path() / "Other.wil");  // Other.wil is there now: nothing more changes
+  const std::set<std::string> expected = {"Hum.wil", "Hum.wix", "Other.wil"};
+  EXPECT_EQ(Listing(dir.Path()), expected);
+
+  // With its name there (a save finished after it), the file moved aside is
+  // the old version, which the cleanup removes.
+  Write(dir.Path() / "Hum.wil.ombrelia-00c0ffee.old", "old library");
+  RemoveStaleTemporaryFiles(wil);
+  EXPECT_EQ(Text(wil), "library");
+  EXPECT_EQ(Listing(dir.Path()), expected);
+}
+
+TEST(TemporaryFiles, OfSeveralFilesMovedAsideTheNewestComesBackAndTheOthersStayUntilThen) {
+  TempDir dir;
+  const fs::path wil = dir.Path() / "Hum.wil";
+  Write(dir.Path() / "Hum.wil.ombrelia-00000001.old", "older");
+  Write(dir.Path() / "Hum.wil.ombrelia-00000002.old", "newest");
+  Write(dir.Path() / "Hum.wil.ombrelia-00000003.old", "old");
+  const auto now = fs::file_time_type::clock::now();
+  fs::last_write_time(dir.Path() / "Hum.wil.ombrelia-00000001.old", now - std::chrono::hours(2));
+  fs::last_write_time(dir.Path() / "Hum.wil.ombrelia-00000003.old", now - std::chrono::hours(1));
+
+  RestoreMovedAside(wil);
+  EXPECT_EQ(Text(wil), "newest");
+  EXPECT_EQ(Listing(dir.Path()).size(), 3u);
+  RemoveStaleTemporaryFiles(wil);
+  EXPECT_EQ(Listing(dir.Path()), (std::set<std::string>{"Hum.wil"}));
 }
 
 TEST(ReplaceTogether, PutsBothFilesInPlaceAndLeavesNoMarker) {

@@ -56,8 +56,18 @@ int64_t CopyRange(TFileHandle from, int64_t fromPos, TFileHandle to, int64_t toP
 void StartWriteBack(TFileHandle file, int64_t position, int64_t n);
 
 // Renames from over to in one step. On Windows the target may be open in
-// another handle that shares deletion (as every file we open does).
+// another handle that shares deletion (as every file we open does). Where
+// the system cannot rename over an open file (Windows before 10, Wine), the
+// target is first moved aside, under its file name + ".ombrelia-" + 8
+// hexadecimal digits + kAsideExtension, and removed once the new file has
+// its name: a process killed between the two renames leaves the old file
+// only under that name, and the next opening gives it its name back
+// (RestoreMovedAside in core/FileStream.h).
 bool RenameOver(const std::filesystem::path& from, const std::filesystem::path& to, std::error_code& ec);
+inline constexpr char kAsideExtension[] = ".old";
+// Renames from to a name that must not exist yet: fails, with NameTaken
+// true, when another file has it.
+bool RenameToNewName(const std::filesystem::path& from, const std::filesystem::path& to, std::error_code& ec);
 // The regular files of a folder (links followed) as paths under it; none
 // when it cannot be read. Unlike the standard library's listing, on Windows
 // also under a path longer than the old limit of 260 characters.

@@ -2,6 +2,7 @@
 #include "core/platform/Files.h"
 
 #include <cerrno>
+#include <cstdio>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -151,6 +152,22 @@ void StartWriteBack(TFileHandle file, int64_t position, int64_t n) {
 
 bool RenameOver(const std::filesystem::path& from, const std::filesystem::path& to, std::error_code& ec) {
   if (::rename(from.c_str(), to.c_str()) != 0) return Failed(ec);
+  ec.clear();
+  return true;
+}
+
+bool RenameToNewName(const std::filesystem::path& from, const std::filesystem::path& to, std::error_code& ec) {
+#ifdef RENAME_NOREPLACE
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+    ec.clear();
+    return true;
+  }
+  // Only a file system that cannot rename this way goes on to the link.
+  if (errno != EINVAL && errno != ENOSYS) return Failed(ec);
+#endif
+  // A second name fails when the name is taken; then the first one goes.
+  if (::link(from.c_str(), to.c_str()) != 0) return Failed(ec);
+  ::unlink(from.c_str());
   ec.clear();
   return true;
 }

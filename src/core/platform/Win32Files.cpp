@@ -188,15 +188,15 @@ bool RenameOver(const std::filesystem::path& from, const std::filesystem::path& 
     return false;
   }
   // The target is open elsewhere (it shares deletion, as every file we open
-  // does): an open file may be renamed, so it is moved aside under one of
-  // our temporary names, the new file takes its name, and the old one is
+  // does): an open file may be renamed, so it is moved aside (under the
+  // name Files.h gives), the new file takes its name, and the old one is
   // removed, for good once its last reader closes it. Its readers keep
   // reading the old content, as on POSIX. Between the two renames the name
-  // is missing for a moment; an aside file that could not be removed goes
-  // with the stale temporary files of the next save.
+  // is missing for a moment; the next opening puts back an aside file whose
+  // target is missing, and removes one whose target is there.
   std::random_device random;
-  wchar_t suffix[32];
-  std::swprintf(suffix, 32, L".ombrelia-%08x.old", unsigned(random()));
+  char suffix[32];
+  std::snprintf(suffix, sizeof suffix, ".ombrelia-%08x%s", unsigned(random()), kAsideExtension);
   const std::wstring aside = SystemPath(std::filesystem::path(to).concat(suffix));
   if (!::MoveFileExW(target.c_str(), aside.c_str(), MOVEFILE_WRITE_THROUGH)) return Failed(ec);
   if (!::MoveFileExW(source.c_str(), target.c_str(), kReplace)) {
@@ -205,6 +205,12 @@ bool RenameOver(const std::filesystem::path& from, const std::filesystem::path& 
     return false;
   }
   ::DeleteFileW(aside.c_str());
+  ec.clear();
+  return true;
+}
+
+bool RenameToNewName(const std::filesystem::path& from, const std::filesystem::path& to, std::error_code& ec) {
+  if (!::MoveFileExW(SystemPath(from).c_str(), SystemPath(to).c_str(), MOVEFILE_WRITE_THROUGH)) return Failed(ec);
   ec.clear();
   return true;
 }
