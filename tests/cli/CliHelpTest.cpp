@@ -67,8 +67,11 @@ TEST(CliHelp, HelpCommandAndManualPageSayWhatCommandHelpSays) {
   TempDir dir;
   const std::vector<std::string> commands = ListedCommands(dir);
   ASSERT_GE(commands.size(), 13u);
-  const std::string page = ReadText(kManualDir + "/ombrelia-cli.1");
-  ASSERT_FALSE(page.empty());
+  // The manual pages belong to the desktops of Linux: a Windows build makes
+  // none (and names no folder of them).
+  const bool manual = !kManualDir.empty();
+  const std::string page = manual ? ReadText(kManualDir + "/ombrelia-cli.1") : "";
+  ASSERT_TRUE(!manual || !page.empty());
   for (const std::string& command : commands) {
     const RunResult help = RunCli("help " + command, dir);
     EXPECT_EQ(help.exitCode, 0) << command;
@@ -77,7 +80,9 @@ TEST(CliHelp, HelpCommandAndManualPageSayWhatCommandHelpSays) {
     std::vector<std::string> words = Words(help.out);
     ASSERT_EQ(words.at(0), "usage:");
     words.erase(words.begin());
-    EXPECT_EQ(ManualSectionWords(page, command), words) << command;
+    if (manual) {
+      EXPECT_EQ(ManualSectionWords(page, command), words) << command;
+    }
   }
   EXPECT_EQ(RunCli("help", dir).out, RunCli("--help", dir).out);
   for (const std::string args : {"help frobnicate", "help info list"}) {
@@ -108,6 +113,7 @@ TEST(CliHelp, EveryOptionTheHelpNamesIsTakenByItsCommand) {
 }
 
 TEST(CliHelp, ManualPagesHaveNoRoffWarnings) {
+  if (kManualDir.empty()) GTEST_SKIP() << "no manual pages: they are made for the desktops of Linux only";
   if (std::system("command -v groff >/dev/null 2>&1") != 0) GTEST_SKIP() << "no groff here";
   TempDir dir;
   for (const std::string page : {"ombrelia-cli.1", "ombrelia.1"}) {

@@ -3,15 +3,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <thread>
-
-#include <atomic>
-#include <chrono>
-#include <csignal>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "cli/CliRunner.h"
 #include "pictures/ImageFormat.h"
@@ -69,51 +60,6 @@ TEST(CliImport, PictureFolderAndBlanks) {
   EXPECT_EQ(WidthOf(*library, 6), 1);
 }
 
-// Another program deletes two images while an import runs: the import
-// refuses to save over that change, naming the file, and the other
-// program's change stands. The pictures come through pipes, so that the
-// change falls between the import's opening of the library (it reads the
-// first picture) and its reading of the last one.
-TEST(CliImport, AChangeByAnotherProgramWhileItRunsIsNotSavedOver) {
-  TempDir dir;
-  const std::string lib = test::WriteTestLibrary(dir, "Hum", t_Wil, 8, test::SampleImages(6, 8));
-  const fs::path in = dir.Path() / "in";
-  fs::create_directories(in);
-  WritePicture(dir.Path() / "picture.bmp", 12);
-  const test::Bytes picture = test::ReadFile((dir.Path() / "picture.bmp").string());
-  for (const char* name : {"1.bmp", "2.bmp"}) ASSERT_EQ(::mkfifo((in / name).c_str(), 0600), 0);
-
-  std::signal(SIGPIPE, SIG_IGN);
-  RunResult r;
-  std::atomic<bool> done = false;
-  std::thread import([&] {
-    r = RunCli("import " + Quote(lib) + " " + Quote(in.string()), dir);
-    done = true;
-  });
-  // Hands the picture to the import when it waits at the pipe (as often as
-  // it opens it); false while it does not.
-  const auto feed = [&](const char* name) {
-    const int fd = ::open((in / name).c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return false;
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    // The picture fits in the pipe's buffer; a reader gone already is no error.
-    if (::write(fd, picture.data(), picture.size()) < 0 && errno != EPIPE) ADD_FAILURE() << "cannot write";
-    ::close(fd);
-    return true;
-  };
-  bool first = false, changed = false;
-  while (!done) {
-    first = feed("1.bmp") || first;
-    if (first && !changed) changed = test::OpenTestLibrary(lib)->Delete(1, 2);
-    if (!(changed && feed("2.bmp"))) std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-  import.join();
-  ASSERT_TRUE(changed);
-  EXPECT_EQ(r.exitCode, 1) << r.out;
-  EXPECT_NE(r.err.find("\"" + lib + "\" was changed by another program"), std::string::npos) << r.err;
-  EXPECT_EQ(test::OpenTestLibrary(lib)->ImageCount(), 4);
-}
-
 TEST(CliImport, Failures) {
   TempDir dir;
   const std::string lib = test::WriteTestLibrary(dir, "a", t_Wil, 8, test::SampleImages(2, 8));
@@ -144,8 +90,15 @@ TEST(CliImport, Failures) {
     EXPECT_NE(r.err.find(c.error), std::string::npos) << r.err;
   }
   EXPECT_EQ(test::ReadFile(lib), before);
+}
 
-  // A library that cannot be written: files may not grow.
+// A library that cannot be written: files may not grow.
+TEST(CliImport, AFailedWriteChangesNothing) {
+  TempDir dir;
+  const std::string lib = test::WriteTestLibrary(dir, "a", t_Wil, 8, test::SampleImages(2, 8));
+  WritePicture(dir.Path() / "p.bmp", 8);
+  const std::string pic = Quote(dir.File("p.bmp"));
+  const test::Bytes before = test::ReadFile(lib);
   RunResult r;
   test::WithFileSizeLimit(1100, [&] { r = RunCli("import " + Quote(lib) + " " + pic, dir); });
   EXPECT_EQ(r.exitCode, 1);

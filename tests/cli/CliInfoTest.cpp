@@ -6,8 +6,6 @@
 #include <sstream>
 #include <string>
 
-#include <sys/wait.h>
-
 #include "cli/CliRunner.h"
 #include "core/Crc32.h"
 #include "formats/Wil.h"

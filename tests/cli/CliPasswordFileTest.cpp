@@ -27,24 +27,6 @@ bool Opens(const std::string& package, const std::string& password) {
   return pak.CheckPassword();
 }
 
-// Runs the tool as RunCli does, with standard input read from a file holding
-// input.
-RunResult RunCliWithInput(const std::string& arguments, const std::string& input, const TempDir& dir) {
-  WriteText(dir.File("stdin.txt"), input);
-  const std::string command = std::string(OMBRELIA_CLI_PATH) + " " + arguments + " 2>" + Quote(dir.File("stderr.txt")) +
-                              " <" + Quote(dir.File("stdin.txt"));
-  RunResult result;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (!pipe) return result;
-  char buffer[4096];
-  for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) result.out.append(buffer, n);
-  const int status = ::pclose(pipe);
-  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  const Bytes err = test::ReadFile(dir.File("stderr.txt"));
-  result.err.assign(err.begin(), err.end());
-  return result;
-}
-
 TEST(CliPasswordFile, ThePasswordIsTheFirstLineOfTheFileOrOfStandardInput) {
   TempDir dir;
   const std::string pak = test::WriteTestLibrary(dir, "p", t_Quilbrent, 8, test::SampleImages(2, 8));
@@ -62,10 +44,10 @@ TEST(CliPasswordFile, ThePasswordIsTheFirstLineOfTheFileOrOfStandardInput) {
   EXPECT_TRUE(Opens(pak, "fresh pass"));
 
   // "-" reads standard input, here giving the old password.
-  r = RunCliWithInput("passwd " + Quote(pak) + " --password-file - --new again" + list, "fresh pass\n", dir);
+  r = RunCli("passwd " + Quote(pak) + " --password-file - --new again" + list, dir, "fresh pass\n");
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_TRUE(Opens(pak, "again"));
-  r = RunCliWithInput("new " + Quote(dir.File("n.Pak")) + " --kind pak --password-file -", "made\r\n", dir);
+  r = RunCli("new " + Quote(dir.File("n.Pak")) + " --kind pak --password-file -", dir, "made\r\n");
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_TRUE(Opens(dir.File("n.Pak"), "made"));
 }
@@ -97,7 +79,7 @@ TEST(CliPasswordFile, UnusableFilesAreUsageErrors) {
       {"convert --kind wil-pak --password-file", "--password-file needs a value"},
   };
   for (const auto& c : cases) {
-    const RunResult r = RunCliWithInput(c.args, "secret\nother\n", dir);
+    const RunResult r = RunCli(c.args, dir, "secret\nother\n");
     EXPECT_EQ(r.exitCode, 2) << c.args << "\n" << r.err;
     EXPECT_EQ(Lines(r.err).size(), 1u) << c.args << "\n" << r.err;
     EXPECT_NE(r.err.find(c.error), std::string::npos) << c.args << "\n" << r.err;

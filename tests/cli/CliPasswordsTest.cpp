@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "cli/CliRunner.h"
 #include "cli/TerminalRunner.h"
@@ -53,14 +54,15 @@ TEST(CliPasswords, AddListRemove) {
 TEST(CliPasswords, TheProgramFolderComesFromOmbreliaHome) {
   TempDir dir;
   const std::string home = dir.File("home");
-  ::setenv("OMBRELIA_HOME", home.c_str(), 1);
+  test::SetEnvironment("OMBRELIA_HOME", home);
   const RunResult added = RunCli("passwords add a.Pak --password one", dir);
   const RunResult listed = RunCli("passwords list --show", dir);
-  ::unsetenv("OMBRELIA_HOME");
+  test::SetEnvironment("OMBRELIA_HOME", std::nullopt);
   ASSERT_EQ(added.exitCode, 0) << added.err;
-  EXPECT_EQ(added.out, "added a.Pak in " + home + "/Pak.txt\n");
+  const std::string made = (std::filesystem::path(home) / "Pak.txt").string();
+  EXPECT_EQ(added.out, "added a.Pak in " + made + "\n");
   // A list made in the program's folder starts with its built-in entries.
-  EXPECT_NE(ReadText(home + "/Pak.txt").find("\na.Pak|one\r\n"), std::string::npos);
+  EXPECT_NE(ReadText(made).find("\na.Pak|one\r\n"), std::string::npos);
   EXPECT_NE(listed.out.find("\na.Pak\tone\n"), std::string::npos) << listed.out;
 }
 

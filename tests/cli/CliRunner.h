@@ -1,14 +1,12 @@
 // Running the built ombrelia-cli in end-to-end tests: its exit code, standard
-// output and standard error.
+// output and standard error. The runner is the system's own
+// (CliRunnerPosix.cpp, CliRunnerWindows.cpp).
 #pragma once
 
-#include <array>
-#include <cstdio>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <sys/wait.h>
 
 #include "support/Bytes.h"
 #include "support/TempDir.h"
@@ -21,31 +19,23 @@ struct RunResult {
   std::string err;
 };
 
+// The word quoted as a POSIX shell takes it (the arguments of RunCli).
 inline std::string Quote(const std::string& s) {
   std::string q = "'";
   for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
   return q + "'";
 }
 
-// Runs the tool with the (shell-quoted) arguments; standard error goes
-// through a file in dir. Standard input is empty, never a terminal, so that
-// no password is ever asked for.
-inline RunResult RunCli(const std::string& arguments, const TempDir& dir) {
-  const std::string errFile = dir.File("stderr.txt");
-  const std::string command =
-      std::string(OMBRELIA_CLI_PATH) + " " + arguments + " 2>" + Quote(errFile) + " </dev/null";
-  RunResult result;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (!pipe) return result;
-  std::array<char, 4096> buffer{};
-  size_t n;
-  while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) result.out.append(buffer.data(), n);
-  const int status = ::pclose(pipe);
-  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  const auto err = test::ReadFile(errFile);
-  result.err.assign(err.begin(), err.end());
-  return result;
-}
+// Runs the tool with the arguments, words as a POSIX shell splits them
+// (Quote makes one word of any text); standard error goes through a file in
+// dir. Standard input is the text input through a file in dir, or empty, never
+// a terminal, so that no password is ever asked for. On Windows the lines of
+// both outputs end in "\n" as on POSIX (a program there writes "\r\n").
+RunResult RunCli(const std::string& arguments, const TempDir& dir, const std::optional<std::string>& input = {});
+
+// Sets an environment variable of this process, which the tool inherits;
+// nothing unsets it.
+void SetEnvironment(const std::string& name, const std::optional<std::string>& value);
 
 inline std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;

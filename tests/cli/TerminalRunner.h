@@ -1,18 +1,12 @@
 // Running the built ombrelia-cli on a pseudo-terminal, as a person at a
 // terminal would: standard input, output and error are the terminal, and each
-// answer is typed once its prompt has appeared.
+// answer is typed once its prompt has appeared. Only POSIX systems hand
+// out pseudo-terminals (TerminalRunnerPosix.cpp); on Windows none is
+// available, and the tests that need one say so as they stop.
 #pragma once
 
 #include <string>
 #include <vector>
-
-#include <csignal>
-#include <fcntl.h>
-#include <poll.h>
-#include <stdlib.h>
-#include <pty.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace ombrelia::test {
 
@@ -28,57 +22,11 @@ struct TerminalResult {
 };
 
 // Whether this system hands out pseudo-terminals (a container may not).
-inline bool TerminalAvailable() {
-  const int fd = ::posix_openpt(O_RDWR | O_NOCTTY);
-  if (fd < 0) return false;
-  ::close(fd);
-  return true;
-}
+bool TerminalAvailable();
 
 // Runs the tool with the arguments (not shell-quoted). A run that shows
 // nothing for a long time (a prompt that never came) is killed.
-inline TerminalResult RunCliOnTerminal(const std::vector<std::string>& arguments,
-                                       const std::vector<TerminalExchange>& exchanges) {
-  std::vector<std::string> argv{OMBRELIA_CLI_PATH};
-  argv.insert(argv.end(), arguments.begin(), arguments.end());
-  std::vector<char*> pointers;
-  for (std::string& arg : argv) pointers.push_back(arg.data());
-  pointers.push_back(nullptr);
-
-  TerminalResult result;
-  int terminal = -1;
-  const pid_t pid = ::forkpty(&terminal, nullptr, nullptr, nullptr);
-  if (pid < 0) return result;
-  if (pid == 0) {
-    ::execv(pointers[0], pointers.data());
-    ::_exit(127);
-  }
-  size_t searchFrom = 0;
-  for (;;) {
-    pollfd p{terminal, POLLIN, 0};
-    if (::poll(&p, 1, 30000) <= 0) {
-      ::kill(pid, SIGKILL);
-      break;
-    }
-    char buffer[4096];
-    const ssize_t got = ::read(terminal, buffer, sizeof buffer);
-    if (got <= 0) break;  // the tool has ended and closed the terminal
-    result.screen.append(buffer, size_t(got));
-    while (result.answered < exchanges.size()) {
-      const TerminalExchange& e = exchanges[result.answered];
-      const size_t at = result.screen.find(e.prompt, searchFrom);
-      if (at == std::string::npos) break;
-      searchFrom = at + e.prompt.size();
-      const std::string typed = e.answer + "\n";
-      if (::write(terminal, typed.data(), typed.size()) != ssize_t(typed.size())) break;
-      ++result.answered;
-    }
-  }
-  ::close(terminal);
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return result;
-}
+TerminalResult RunCliOnTerminal(const std::vector<std::string>& arguments,
+                                const std::vector<TerminalExchange>& exchanges);
 
 }  // namespace ombrelia::test
