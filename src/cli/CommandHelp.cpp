@@ -157,6 +157,27 @@ std::vector<TCommandHelp> MakeCommandHelps() {
                            {"--compress", "compress the images (packages, WZL)"}}),
        "", kExitsEditing, "library file"},
 
+      {"copy", "copy SOURCE RANGE TARGET [--at N | --replace N]", "copy images into another library",
+       "ombrelia-cli copy SOURCE RANGE TARGET [--at N | --replace N] [--compress]",
+       "Copies the images of RANGE of SOURCE into TARGET (SOURCE may be TARGET), each\n"
+       "with its offset, in one save. Each image is stored as an import of the PNG\n"
+       "picture an export writes of it would store it: at TARGET's depth (8-bit\n"
+       "libraries by the palette mapping), with its alpha plane where TARGET keeps one.\n"
+       "An image without pixels becomes TARGET's blank image.\n"
+       "RANGE is 12, 12-40 or 12- (to the last image).",
+       WithPackageOptions({{"--at N", "before image N (default: after the last image)"},
+                           {"--replace N", "over image N and the images after it; past the last image\nappended"},
+                           {"--compress", "compress the images (packages, WZL)"}}),
+       "Both libraries take the same package options.", kExitsEditing, "library none library"},
+
+      {"move", "move LIBRARY RANGE --to N", "move images within a library",
+       "ombrelia-cli move LIBRARY RANGE --to N",
+       "Moves the images of RANGE so that the first of them becomes image N; the images\n"
+       "between close the gap. The images are moved as they are stored (nothing is\n"
+       "encoded again), in one save.\n"
+       "RANGE is 12, 12-40 or 12- (to the last image).",
+       WithPackageOptions({{"--to N", "the number the first moved image gets"}}), "", kExitsEditing, "library"},
+
       {"delete", "delete LIBRARY RANGE", "remove images", "ombrelia-cli delete LIBRARY RANGE",
        "Removes the images of RANGE; the images after them move down.\n"
        "RANGE is 12, 12-40 or 12- (to the last image); numbers past the last image\n"

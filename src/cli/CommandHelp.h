@@ -40,7 +40,8 @@ struct TCommandHelp {
   const char* exitCodes;
   // What the shell completes for each argument that is not an option, by
   // position, separated by spaces: "library" (library files), "folder",
-  // "file" (any file), or words separated by '|' ("list|add|remove").
+  // "file" (any file), "none" (a value such as a range: nothing), or words
+  // separated by '|' ("list|add|remove").
   const char* arguments;
 };
 

@@ -24,5 +24,7 @@ int RunNew(const Args& args);
 int RunAnimate(const Args& args);
 int RunSheet(const Args& args);
 int RunImportSheet(const Args& args);
+int RunCopy(const Args& args);
+int RunMove(const Args& args);
 
 }  // namespace ombrelia::cli

@@ -34,6 +34,8 @@ const Entry kCommands[] = {
     {"animate", RunAnimate},
     {"sheet", RunSheet},
     {"import-sheet", RunImportSheet},
+    {"copy", RunCopy},
+    {"move", RunMove},
     {"delete", RunDelete},
     {"blank", RunBlank},
     {"offset", RunOffset},

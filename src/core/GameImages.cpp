@@ -363,6 +363,36 @@ bool TGameImages::Delete(int32_t startIndex, int32_t stopIndex, const TNotifyEve
   }
 }
 
+namespace {
+
+// Moves the block [first, last] of records so that it starts at `to`.
+void RotateBlock(std::vector<std::unique_ptr<TImageData>>& records, int32_t first, int32_t last, int32_t to) {
+  const auto at = [&](int64_t i) { return records.begin() + i; };
+  const int64_t count = int64_t(last) - first + 1;
+  if (to < first)
+    std::rotate(at(to), at(first), at(int64_t(last) + 1));
+  else if (to > first)
+    std::rotate(at(first), at(int64_t(last) + 1), at(to + count));
+}
+
+}  // namespace
+
+bool TGameImages::Move(int32_t first, int32_t last, int32_t to) {
+  if (!(0 <= first && first <= last && last < RecordCount()) || !IsWritable()) return false;
+  const int32_t count = last - first + 1;
+  if (to < 0 || to > RecordCount() - count) return false;
+  if (to == first) return true;
+  BeginUpdate(-1);
+  RotateBlock(m_Images, first, last, to);
+  try {
+    return EndUpdate();
+  } catch (...) {
+    // Back as on disk: the block returns from `to` to first.
+    RotateBlock(m_Images, to, to + count - 1, first);
+    throw;
+  }
+}
+
 bool TGameImages::Fill(int32_t startIndex, int32_t stopIndex, const TNotifyEvent& notifyEvent) {
   if (!(0 <= startIndex && startIndex <= stopIndex && stopIndex < RecordCount()) || !IsWritable()) return false;
   BeginUpdate(-1);

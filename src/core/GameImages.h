@@ -235,6 +235,12 @@ public:
                                 const TDIB* alpha);
   /* 16 */ virtual bool Insert(int32_t index, TDIB& source, int32_t x, int32_t y, uint8_t btEncr0,
                                const TDIB* alpha);
+  // Moves images first to last so that the first of them becomes image `to`
+  // of the result (0 <= to <= count - their number); the images between
+  // close the gap. The records move as they are: no image is encoded again.
+  // Saves as Delete does; false, changing nothing, for a range or place
+  // outside the library or a library that cannot be written.
+  bool Move(int32_t first, int32_t last, int32_t to);
   // Add, Insert and Replace of a record that EncodeImage made beforehand (an
   // import encodes pictures on several threads and stores them here in
   // order): the same checks and effects, without the encoding. nullptr (a

@@ -145,7 +145,7 @@ std::string BashCompletion() {
          "    library) _ombrelia_cli_libraries \"$cur\" ;;\n"
          "    folder) _ombrelia_cli_folders \"$cur\" ;;\n"
          "    file) _ombrelia_cli_files \"$cur\" ;;\n"
-         "    '') ;;\n"
+         "    ''|none) ;;\n"
          "    *) COMPREPLY=($(compgen -W \"${kind//|/ }\" -- \"$cur\")) ;;\n"
          "  esac\n"
          "}\n"
@@ -186,6 +186,7 @@ std::string ZshAction(const std::string& kind) {
   if (kind == "library") return "_ombrelia_libraries";
   if (kind == "folder") return "_files -/";
   if (kind == "file") return "_files";
+  if (kind == "none") return " ";
   std::string words = kind;
   for (char& c : words)
     if (c == '|') c = ' ';
