@@ -64,7 +64,7 @@ bool ToolEnabled(const TToolDef& def, const EditorState& state) {
   const TDocument* document = state.Document();
   if (document && document->EditsHeld() && def.changesLibrary) return false;
   if (def.needsOpen && !document) return false;
-  if (def.writesImages && document && document->Library().ImageType() == t_Wis) return false;
+  if (def.writesImages && state.IsOpen() && state.Library()->ImageType() == t_Wis) return false;
   if (def.id == TToolId::Undo && !(document && document->LastEdit())) return false;
   return true;
 }

@@ -11,10 +11,26 @@ std::pair<int32_t, int32_t> TGridSelection::Images(int32_t count) const {
   return {int32_t(first), int32_t(last)};
 }
 
-TDocument::TDocument(std::unique_ptr<TGameImages> library, const QString& fileName)
-    : m_Library(std::move(library)), m_sFileName(fileName) {}
+TDocument::TDocument(std::unique_ptr<TGameImages> library, const QString& fileName, const TLibraryDamage& damage)
+    : m_Library(std::move(library)),
+      m_sFileName(fileName),
+      m_Damage(damage),
+      m_boEditsHeld(damage.kind != TLibraryDamage::dkSound) {}
 
 TDocument::~TDocument() { m_LastEdit.reset(); }
+
+void TDocument::ReleaseLibrary() {
+  m_Library.reset();
+  emit changed();
+}
+
+void TDocument::ReplaceLibrary(std::unique_ptr<TGameImages> library, const TLibraryDamage& damage) {
+  m_LastEdit.reset();  // its kept files belong to the library before
+  m_Library = std::move(library);
+  m_Damage = damage;
+  m_boEditsHeld = damage.kind != TLibraryDamage::dkSound;
+  emit changed();
+}
 
 void TDocument::SetLastEdit(std::unique_ptr<TLastEdit> edit) {
   if (!edit && !m_LastEdit) return;

@@ -46,13 +46,24 @@ struct TShownImage {
 class TDocument : public QObject {
   Q_OBJECT
 public:
-  // fileName: the library's file name as the user opened it.
-  TDocument(std::unique_ptr<TGameImages> library, const QString& fileName);
+  // fileName: the library's file name as the user opened it; damage: what
+  // opening found wrong with it (a damaged library holds its edits).
+  TDocument(std::unique_ptr<TGameImages> library, const QString& fileName, const TLibraryDamage& damage = {});
   // The last edit's kept files go before the library.
   ~TDocument() override;
 
+  // The library; only while HasLibrary (always but between ReleaseLibrary
+  // and ReplaceLibrary, within one command).
   TGameImages& Library() const { return *m_Library; }
+  bool HasLibrary() const { return m_Library != nullptr; }
   const QString& FileName() const { return m_sFileName; }
+  const TLibraryDamage& Damage() const { return m_Damage; }
+  // The library lets go of its files (so that they can be replaced, as "撤销"
+  // does); ReplaceLibrary gives the document a library again.
+  void ReleaseLibrary();
+  // The library read again from its files: the last edit goes, the damage
+  // and the held edits are the new reading's; the selection stays.
+  void ReplaceLibrary(std::unique_ptr<TGameImages> library, const TLibraryDamage& damage);
 
   TGridSelection& Selection() { return m_Selection; }
   const TGridSelection& Selection() const { return m_Selection; }
@@ -75,12 +86,13 @@ public:
   void SetEditsHeld(bool held);
 
 signals:
-  // The last edit or one of the flags changed.
+  // The library, the last edit or one of the flags changed.
   void changed();
 
 private:
   std::unique_ptr<TGameImages> m_Library;
   QString m_sFileName;
+  TLibraryDamage m_Damage;
   TGridSelection m_Selection;
   TShownImage m_Shown;
   std::unique_ptr<TLastEdit> m_LastEdit;

@@ -1,5 +1,6 @@
 #include "app/DocumentManager.h"
 
+#include <QFileInfo>
 #include <algorithm>
 
 namespace ombrelia::app {
@@ -10,8 +11,9 @@ TDocumentManager::~TDocumentManager() {
   CloseAll();
 }
 
-TDocument& TDocumentManager::Open(std::unique_ptr<TGameImages> library, const QString& fileName) {
-  auto document = std::make_unique<TDocument>(std::move(library), fileName);
+TDocument& TDocumentManager::Open(std::unique_ptr<TGameImages> library, const QString& fileName,
+                                  const TLibraryDamage& damage) {
+  auto document = std::make_unique<TDocument>(std::move(library), fileName, damage);
   TDocument& opened = *document;
   connect(&opened, &TDocument::changed, this, [this, &opened] {
     if (&opened == m_Current) emit changed();
@@ -19,6 +21,24 @@ TDocument& TDocumentManager::Open(std::unique_ptr<TGameImages> library, const QS
   m_Documents.push_back(std::move(document));
   SetCurrent(&opened);
   return opened;
+}
+
+TDocument* TDocumentManager::Find(const QString& fileName) const {
+  const QFileInfo wanted(fileName);
+  for (const auto& document : m_Documents) {
+    const QFileInfo open(document->FileName());
+    // The same file under another spelling of its path (a link, "..").
+    if (open.absoluteFilePath() == wanted.absoluteFilePath() ||
+        (!open.canonicalFilePath().isEmpty() && open.canonicalFilePath() == wanted.canonicalFilePath()))
+      return document.get();
+  }
+  return nullptr;
+}
+
+int TDocumentManager::IndexOf(const TDocument* document) const {
+  for (size_t i = 0; i < m_Documents.size(); ++i)
+    if (m_Documents[i].get() == document) return int(i);
+  return -1;
 }
 
 void TDocumentManager::Close(TDocument& document) {

@@ -25,7 +25,10 @@ public:
   TDocument* Current() const { return m_Current; }
   const std::vector<std::unique_ptr<TDocument>>& Documents() const { return m_Documents; }
   // The document of an open library, made current.
-  TDocument& Open(std::unique_ptr<TGameImages> library, const QString& fileName);
+  TDocument& Open(std::unique_ptr<TGameImages> library, const QString& fileName, const TLibraryDamage& damage = {});
+  // The document whose library is the file fileName names, or none.
+  TDocument* Find(const QString& fileName) const;
+  int IndexOf(const TDocument* document) const;
   // Closes document (its last edit and library go); the one after it, or
   // else before it, becomes current.
   void Close(TDocument& document);

@@ -43,8 +43,10 @@ public:
   // The current document (the open library), or none.
   TDocument* Document() const { return m_Documents.Current(); }
   // The current document's library, or none.
-  TGameImages* Library() const { return Document() ? &Document()->Library() : nullptr; }
-  bool IsOpen() const { return Document() != nullptr; }
+  TGameImages* Library() const {
+    return Document() && Document()->HasLibrary() ? &Document()->Library() : nullptr;
+  }
+  bool IsOpen() const { return Library() != nullptr; }
   // A command runs: every other command returns at once.
   bool Busy() const { return m_boBusy; }
   void SetBusy(bool busy);
@@ -86,10 +88,15 @@ public:
   virtual void RefreshView(int32_t shown) = 0;
   // The display steps of a grid selection (column, row).
   virtual void ShowImage(int32_t col, int32_t row) = 0;
-  // Closes the open library and opens fileName.
+  // Opens fileName as a new document, made current; a file already open
+  // only becomes the current document again.
   virtual void OpenLibraryFile(const QString& fileName) = 0;
+  // Reads the current document's library again from its files (its last
+  // edit goes; its selection stays) and shows it; a library that can no
+  // longer be read is reported and its document closed.
+  virtual void ReopenLibrary() = 0;
   // The window's own commands: the open dialog then the opening, closing the
-  // library, the home page, the animation preview, closing the window.
+  // current library, the home page, the animation preview, closing the window.
   virtual void ChooseAndOpenLibrary() = 0;
   virtual void CloseLibrary() = 0;
   virtual void OpenHomePage() = 0;

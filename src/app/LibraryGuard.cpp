@@ -23,24 +23,25 @@ TLibraryGuard::TLibraryGuard(EditorState& state, IEditorView& view, IQuestions* 
   connect(&m_Bar, &TNoticeBar::reopen, this, &TLibraryGuard::Reopen);
 }
 
-void TLibraryGuard::Opened(const TLibraryDamage& damage) {
+void TLibraryGuard::Opened() {
+  const TDocument* document = m_State.Document();
+  if (document && m_State.IsOpen() && document->Damage().kind != TLibraryDamage::dkSound)
+    WriteLogMsg(QCoreApplication::translate("ombrelia", "文件已损坏 %1: %2")
+                    .arg(FromNativePath(document->Library().FileName()), QString::fromStdString(document->Damage().cause)));
+  Shown();
+}
+
+void TLibraryGuard::Shown() {
   m_Bar.Clear();
-  TDocument* document = m_State.Document();
-  if (document && damage.kind != TLibraryDamage::dkSound) {
-    document->SetEditsHeld(true);
+  const TDocument* document = m_State.Document();
+  if (document && m_State.IsOpen() && document->EditsHeld()) {
     const QString file = FromNativePath(document->Library().FileName());
-    const QString cause = QString::fromStdString(damage.cause);
-    WriteLogMsg(QCoreApplication::translate("ombrelia", "文件已损坏 %1: %2").arg(file, cause));
+    const QString cause = QString::fromStdString(document->Damage().cause);
     m_Bar.ShowDamage(QCoreApplication::translate("ombrelia", "文件 %1 已损坏（%2）。可以查看其中可读的图片；编辑已停用，以免丢失图片。")
                          .arg(file, cause));
   }
   WatchFiles();
-}
-
-void TLibraryGuard::Closed() {
-  const QStringList watched = m_Watcher.files();
-  if (!watched.isEmpty()) m_Watcher.removePaths(watched);
-  m_Bar.Clear();
+  AfterCommand();
 }
 
 void TLibraryGuard::WatchFiles() {
@@ -89,9 +90,7 @@ void TLibraryGuard::FileChanged() {
 
 void TLibraryGuard::Reopen() {
   if (m_State.Busy() || !m_State.IsOpen()) return;
-  const TGridSelection selection = m_State.Document()->Selection();
-  m_View.OpenLibraryFile(FromNativePath(m_State.Library()->FileName()));
-  if (m_State.IsOpen()) m_View.ShowImage(selection.col, selection.row);
+  m_View.ReopenLibrary();
 }
 
 }  // namespace ombrelia::app

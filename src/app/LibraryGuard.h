@@ -32,11 +32,13 @@ public:
   TLibraryGuard(EditorState& state, IEditorView& view, IQuestions* const& questions, TNoticeBar& bar,
                 QObject* parent = nullptr);
 
-  // After a library opened: damage shows in the bar (and the log) and holds
-  // the edits back; its files are watched.
-  void Opened(const TLibraryDamage& damage);
-  // After the library closed.
-  void Closed();
+  // After the current document's library was read (opened, or read
+  // again): its damage goes to the log; then Shown.
+  void Opened();
+  // Another document (or none) is current: the bar shows what holds for it
+  // (its damage while its edits are held, a change on disk) and its files
+  // are the ones watched.
+  void Shown();
   // Before a command that changes the library: false (the command must not
   // run) when a file of the library was changed by another program, after
   // saying so and offering to open the library again.

@@ -20,6 +20,7 @@
 #include <QSignalBlocker>
 #include <QShortcut>
 #include <QSplitter>
+#include <QTabBar>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
@@ -90,6 +91,24 @@ TfrmMain::TfrmMain(EditorState& state, IQuestions* questions, QWidget* parent)
   BuildLayout();
   m_Guard = std::make_unique<TLibraryGuard>(m_State, *this, m_Questions, *m_Notice);
 
+  // The tabs follow the documents; a click on a tab (never while a command
+  // runs: it works on the current document) makes its document current.
+  TDocumentManager& documents = m_State.Documents();
+  connect(&m_State, &EditorState::changed, this, &TfrmMain::SyncTabs);
+  connect(&documents, &TDocumentManager::currentChanged, this, &TfrmMain::ShowCurrentDocument);
+  connect(m_Tabs, &QTabBar::currentChanged, this, [this](int index) {
+    const auto& open = m_State.Documents().Documents();
+    if (m_State.Busy() || index < 0 || index >= int(open.size())) return SyncTabs();
+    m_State.Documents().SetCurrent(open[size_t(index)].get());
+  });
+  connect(m_Tabs, &QTabBar::tabCloseRequested, this, [this](int index) {
+    const auto& open = m_State.Documents().Documents();
+    if (m_State.Busy() || index < 0 || index >= int(open.size())) return;
+    m_State.Documents().Close(*open[size_t(index)]);
+  });
+  auto* closeTab = new QShortcut(QKeySequence::Close, this);  // Ctrl+W
+  connect(closeTab, &QShortcut::activated, this, [this] { m_Actions->Trigger(TToolId::CloseFile); });
+
   // FormCreate: the program's folder is known (g_sAppDir); the error handler
   // is the application's; the list starts empty; then the deferred start-up.
   SetLogFolder(m_State.g_sAppDir);
@@ -114,6 +133,7 @@ TfrmMain::~TfrmMain() {
   qDeleteAll(findChildren<TAnimationPreview*>());
   // FormDestroy: the dialogs first (they may refer to the window), then the library.
   m_Dialogs.reset();
+  const QSignalBlocker quiet(m_State.Documents());  // nothing is shown any more
   m_State.Documents().CloseAll();
 }
 
@@ -135,6 +155,15 @@ void TfrmMain::BuildLayout() {
   topLayout->setContentsMargins(0, 0, 0, 0);
   topLayout->setSpacing(0);
   topLayout->addWidget(BuildToolbar());
+  m_Tabs = new QTabBar(top);
+  m_Tabs->setObjectName(QStringLiteral("LibraryTabs"));
+  m_Tabs->setDocumentMode(true);
+  m_Tabs->setTabsClosable(true);
+  m_Tabs->setExpanding(false);
+  m_Tabs->setElideMode(Qt::ElideMiddle);
+  m_Tabs->setUsesScrollButtons(true);
+  m_Tabs->hide();  // until a library is open
+  topLayout->addWidget(m_Tabs);
   m_Notice = new TNoticeBar(top);
   topLayout->addWidget(m_Notice);
   m_Picture = new TPictureView(top);
@@ -359,24 +388,7 @@ void TfrmMain::UpdateLogSecrets() {
   SetLogSecrets(secrets);
 }
 
-void TfrmMain::ClearOpenLibrary() {
-  for (int pane = 0; pane < 4; ++pane) SetStatusText(pane, QString());
-  // Its last edit's kept files go with the library.
-  if (TDocument* document = m_State.Document()) m_State.Documents().Close(*document);
-  m_Guard->Closed();
-  m_Grid->SetRowCount(1);
-  m_Grid->Refresh();
-  m_Picture->Clear();
-}
-
-void TfrmMain::OpenLibraryFile(const QString& fileName) {
-  if (m_State.Busy()) return;
-  TBusyGuard busy(m_State);
-  const QFileInfo info(fileName);
-  if (!info.exists() || info.isDir()) return;
-  if (m_State.IsOpen()) ClearOpenLibrary();
-  m_Recent->AddRecentFile(fileName);
-
+std::unique_ptr<TGameImages> TfrmMain::ReadLibrary(const QString& fileName, TLibraryDamage& damage) {
   const QScopedValueRollback opening(m_boOpening, true);
   m_Picture->BeginProgress(0);
   TPromptPasswordSource prompt(*m_Questions);
@@ -389,7 +401,6 @@ void TfrmMain::OpenLibraryFile(const QString& fileName) {
   options.onEndRead = [this](TGameImages& library) { LibraryEndRead(library); };
 
   std::unique_ptr<TGameImages> library;
-  TLibraryDamage damage;
   QString failure;
   try {
     RemoveKeptFiles(ToNativePath(fileName));  // left by an editor that was killed
@@ -411,23 +422,102 @@ void TfrmMain::OpenLibraryFile(const QString& fileName) {
   if (!failure.isEmpty()) {
     library.reset();
     ReportOpenFailure(fileName, failure);
+  }
+  return library;
+}
+
+void TfrmMain::OpenLibraryFile(const QString& fileName) {
+  if (m_State.Busy()) return;
+  const QFileInfo info(fileName);
+  if (!info.exists() || info.isDir()) return;
+  m_Recent->AddRecentFile(fileName);
+  if (TDocument* open = m_State.Documents().Find(fileName)) {
+    m_State.Documents().SetCurrent(open);
     return;
   }
-  if (!library) return;  // the password prompt was cancelled: nothing to say
-
-  TGameImages& open = m_State.Documents().Open(std::move(library), fileName).Library();
-  SetStatusText(3, LibraryFormatText(open));
+  TLibraryDamage damage;
+  std::unique_ptr<TGameImages> library;
+  {
+    TBusyGuard busy(m_State);
+    library = ReadLibrary(fileName, damage);
+  }
+  if (!library) return;  // reported, or the password prompt was cancelled
   // A note of the library before (changed on disk, an edit without undo)
   // gives way to the zoom again.
   SetStatusText(4, m_Picture->ZoomText());
-  m_Grid->SetRowCount(TThumbnailGrid::RowsFor(open.ImageCount()));
+  m_State.Documents().Open(std::move(library), fileName, damage);  // shown as the current document
+  m_Guard->Opened();
+}
+
+void TfrmMain::ReopenLibrary() {
+  TDocument* document = m_State.Document();
+  if (!document) return;
+  const QString fileName = document->FileName();
+  TLibraryDamage damage;
+  std::unique_ptr<TGameImages> library;
+  {
+    TBusyGuard busy(m_State);
+    document->ReleaseLibrary();  // its files are free while they are read again
+    library = ReadLibrary(fileName, damage);
+  }
+  if (!library) {
+    m_State.Documents().Close(*document);
+    return;
+  }
+  SetStatusText(4, m_Picture->ZoomText());
+  document->ReplaceLibrary(std::move(library), damage);
+  ShowCurrentDocument();
+  m_Guard->Opened();
+}
+
+void TfrmMain::SyncTabs() {
+  const auto& open = m_State.Documents().Documents();
+  const QSignalBlocker quiet(m_Tabs);
+  while (m_Tabs->count() > int(open.size())) m_Tabs->removeTab(m_Tabs->count() - 1);
+  while (m_Tabs->count() < int(open.size())) m_Tabs->addTab(QString());
+  for (size_t i = 0; i < open.size(); ++i) {
+    const TDocument& document = *open[i];
+    const QString name = QFileInfo(document.FileName()).fileName();
+    // A command working on the library: an hourglass before its name.
+    m_Tabs->setTabText(int(i), document.Busy() ? QStringLiteral("⌛ ") + name : name);
+    m_Tabs->setTabToolTip(int(i), QDir::toNativeSeparators(QFileInfo(document.FileName()).absoluteFilePath()));
+  }
+  m_Tabs->setCurrentIndex(m_State.Documents().IndexOf(m_State.Document()));
+  m_Tabs->setVisible(!open.empty());
+  // While a command runs it works on the current document: no other is chosen.
+  m_Tabs->setEnabled(!m_State.Busy());
+}
+
+void TfrmMain::ShowCurrentDocument() {
+  SyncTabs();
+  TDocument* document = m_State.Document();
+  if (!document || !document->HasLibrary()) {
+    for (int pane = 0; pane < 4; ++pane) SetStatusText(pane, QString());
+    m_Grid->SetRowCount(1);
+    m_Grid->Refresh();
+    m_Picture->Clear();
+    if (!document) m_Guard->Shown();
+    return;
+  }
+  const TGameImages& library = document->Library();
+  SetStatusText(0, document->FileName());
+  SetStatusText(1, PositionText(0, library.ImageCount()));
+  SetStatusText(2, QString());
+  SetStatusText(3, LibraryFormatText(library));
+  m_Grid->SetRowCount(TThumbnailGrid::RowsFor(library.ImageCount()));
   m_Grid->Refresh();
-  m_Picture->update();
-  SetStatusText(0, fileName);
-  SetStatusText(1, PositionText(0, open.ImageCount()));
-  m_Guard->Opened(damage);
-  // The highlighted first cell and the picture view agree from the start.
-  if (open.ImageCount() > 0) ShowSelectedImage(0);
+  m_Picture->Clear();
+  m_Guard->Shown();
+  // The document's current cell, scrolled into view, and its image shown:
+  // the highlighted cell and the picture view agree from the start.
+  const TGridSelection selection = document->Selection();
+  if (library.ImageCount() > 0) {
+    const QSignalBlocker quiet(m_Grid);
+    m_Grid->SelectCell(selection.col, selection.row);
+    document->Selection().range = selection.range;  // a range the user had chosen stays
+    document->Selection().anchor = selection.anchor;
+    ShowImage(selection.col, selection.row);
+  }
 }
 
 void TfrmMain::ReportOpenFailure(const QString& fileName, const QString& cause) {
@@ -517,8 +607,9 @@ void TfrmMain::ShowSelectedImage(int32_t index) {
 }
 
 void TfrmMain::CloseLibrary() {
-  if (m_State.Busy() || !m_State.IsOpen()) return;
-  ClearOpenLibrary();
+  if (m_State.Busy() || !m_State.Document()) return;
+  // Its last edit's kept files go with the library; the next tab shows.
+  m_State.Documents().Close(*m_State.Document());
 }
 
 void TfrmMain::TimerStartTimer() {

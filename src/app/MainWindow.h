@@ -22,6 +22,7 @@ class QLineEdit;
 class QMenu;
 class QShortcut;
 class QSplitter;
+class QTabBar;
 
 namespace ombrelia::app {
 
@@ -60,6 +61,7 @@ public:
   void ShowSelectedImage(int32_t index);
   void ShowImage(int32_t col, int32_t row) override;
   void OpenLibraryFile(const QString& fileName) override;
+  void ReopenLibrary() override;
   void SetStatusText(int pane, const QString& text) override;
   QString StatusText(int pane) const override;
   // Every toolbar button's enabled state from the state (the toolbar does
@@ -108,6 +110,8 @@ public:
   TRecentFiles& RecentFiles() { return *m_Recent; }
   TWindowLayout& Layout() { return *m_Layout; }
   QSplitter& MainSplitter() { return *m_MainSplitter; }
+  // One tab per open library, the current document's selected.
+  QTabBar& Tabs() { return *m_Tabs; }
   QLineEdit& NumberField() { return *m_NumberField; }
   QSplitter& RightSplitter() { return *m_RightSplitter; }
   QLabel& StatusPane(int pane) { return *m_Panes[size_t(pane)]; }
@@ -131,7 +135,18 @@ private:
   // password list's secrets for the log, and EndCommand.
   void FinishCommand();
   void EndCommand();
-  void ClearOpenLibrary();
+  // Reads a library file (the password asked for a package), with the
+  // window's progress bar; null when it cannot be read (said to the user)
+  // or the password prompt was cancelled.
+  std::unique_ptr<TGameImages> ReadLibrary(const QString& fileName, TLibraryDamage& damage);
+  // The tabs as the documents are: a title per document (its file name, a
+  // mark while a command works on it), the current one selected; no tabs
+  // while nothing is open.
+  void SyncTabs();
+  // Everything the window shows of a library, for the current document (or
+  // for none): the status panes, the grid at the document's selection, the
+  // picture, the notice bar.
+  void ShowCurrentDocument();
   // Tells the user (and the log) that fileName could not be opened.
   void ReportOpenFailure(const QString& fileName, const QString& cause);
   void UpdateLogSecrets();
@@ -154,6 +169,7 @@ private:
   TPictureView* m_Picture = nullptr;
   TThumbnailGrid* m_Grid = nullptr;
   QSplitter* m_MainSplitter = nullptr;
+  QTabBar* m_Tabs = nullptr;
   QSplitter* m_RightSplitter = nullptr;
   QLineEdit* m_NumberField = nullptr;
   QMenu* m_RecentMenu = nullptr;

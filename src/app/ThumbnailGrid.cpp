@@ -94,7 +94,7 @@ void TThumbnailGrid::DrawCell(QPainter& painter, int col, int row, const QRect& 
   // While a command runs (its job may be changing the library) the cells
   // stay empty until the next repaint.
   const TDocument* document = m_State.Document();
-  if (!document || document->Busy()) return;
+  if (!document || document->Busy() || !document->HasLibrary()) return;
   const int64_t n = int64_t(row) * kColumns + col;
   if (n < 0 || n >= document->Library().ImageCount()) return;
   try {

@@ -126,7 +126,7 @@ void EditJobsTest::closingTheWindowDuringAJobAsksThenStopsItAndCloses() {
 
   // Confirmed: the job stops, then the window closes by itself.
   WriteTrimmableLibrary(f.libraries, 30000);
-  w.OpenLibraryFile(QString::fromStdString(wil));
+  w.ReopenLibrary();
   f.questions.messages.clear();
   f.questions.confirms = {true};
   w.Actions().Trigger(TToolId::ChangeImageSizeAll);

@@ -71,7 +71,7 @@ private slots:
   void pictureIsCentredOrStartsAtTheEdge();
   void thumbnailsAreDrawnOnlyWhenIdle();
   void wisDisablesTheThreeWritingButtons();
-  void damagedLibraryIsReportedAndLeavesNothingOpen();
+  void unreadableLibraryIsReportedAndOpensNoTab();
   void eachDamagedKindIsRefusedOrOpensWithItsEditsHeld();
   void packageWithoutAPasswordCheckIsReportedNotAskedFor();
   void changeByAnotherProgramIsNeverSavedOver();
@@ -321,10 +321,10 @@ void MainWindowTest::wisDisablesTheThreeWritingButtons() {
     for (TToolId id : writing) QVERIFY(!Enabled(f, id));
     QVERIFY(Enabled(f, TToolId::SaveBMP));
     QVERIFY(Enabled(f, TToolId::XY));
-    // The next library is a WIL: opened directly (round 0) or after closing (round 1).
+    // The next library is a WIL: opened beside it (round 0) or after closing
+    // every tab (round 1).
     if (round == 1) {
-      f.window->Actions().Trigger(TToolId::CloseFile);
-      QVERIFY(!f.state.IsOpen());
+      while (f.state.IsOpen()) f.window->Actions().Trigger(TToolId::CloseFile);
       QVERIFY(!Enabled(f, TToolId::SaveBMP));  // nothing open
       QVERIFY(Enabled(f, TToolId::CreateFile));
     }
@@ -341,9 +341,10 @@ void MainWindowTest::wisDisablesTheThreeWritingButtons() {
   f.state.SetBusy(false);
 }
 
-void MainWindowTest::damagedLibraryIsReportedAndLeavesNothingOpen() {
+void MainWindowTest::unreadableLibraryIsReportedAndOpensNoTab() {
   EditorFixture f;
-  f.window->OpenLibraryFile(Write(f, QStringLiteral("good"), t_Wil, 8, 2));
+  const QString good = Write(f, QStringLiteral("good"), t_Wil, 8, 2);
+  f.window->OpenLibraryFile(good);
   // Files that are no library: a WIL of noise without its index, a ".Pak"
   // without a package signature (read as WIL, then refused).
   const QString noise = f.LibraryFolder() + QStringLiteral("/noise.wil");
@@ -354,13 +355,16 @@ void MainWindowTest::damagedLibraryIsReportedAndLeavesNothingOpen() {
   for (const QString& path : {noise, notPak}) {
     f.questions.messages.clear();
     f.window->OpenLibraryFile(path);
-    QVERIFY2(!f.state.IsOpen(), qPrintable(path));
+    // No tab for it: the library open before stays current, as it was shown.
+    QCOMPARE(f.state.Documents().Documents().size(), size_t(1));
+    QCOMPARE(f.state.Document()->FileName(), good);
+    QCOMPARE(f.window->Tabs().count(), 1);
     QCOMPARE(f.questions.messages.size(), 1);
     QVERIFY(f.questions.messages[0].contains(path));
     QVERIFY(f.questions.asked.last().startsWith(QStringLiteral("error:")));
     QVERIFY(ReadTextFile(f.HomeFile(QLatin1String(kLogFileName))).contains(path));
-    for (int pane = 0; pane < 4; ++pane) QCOMPARE(f.window->StatusText(pane), QString());
-    QCOMPARE(f.window->Grid().RowCount(), 1);
+    QCOMPARE(f.window->StatusText(0), good);
+    QCOMPARE(f.window->StatusText(1), QStringLiteral("1/2"));
     QVERIFY(f.window->Picture().ProgressBar()->isHidden());
     QVERIFY(f.window->Folders().FileList()->isEnabled());
     QVERIFY(!f.state.Busy());

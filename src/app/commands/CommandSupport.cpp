@@ -71,7 +71,7 @@ void ReportResult(IQuestions& questions, const TTransferResult& result) {
 
 void ReopenIfUnsaved(TCommandContext& context, const TTransferResult& result) {
   if (!result.unsaved || !context.state.IsOpen() || context.state.Busy()) return;
-  context.view.OpenLibraryFile(FromUtf8(context.state.Library()->FileName()));
+  context.view.ReopenLibrary();
 }
 
 }  // namespace ombrelia::app

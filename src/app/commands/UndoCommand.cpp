@@ -27,7 +27,7 @@ void CommandUndo(TCommandContext& c) {
   {
     TCommandRun run(c);
     // The library lets go of its files before they are replaced.
-    c.state.Documents().Close(*c.state.Document());
+    c.state.Document()->ReleaseLibrary();
     try {
       edit->files->Restore();
     } catch (const std::exception& e) {
@@ -35,7 +35,7 @@ void CommandUndo(TCommandContext& c) {
     }
   }
   if (!error.empty()) ShowFailure(c.questions, QCoreApplication::translate("ombrelia", "撤销失败 ！！！"), error);
-  c.view.OpenLibraryFile(edit->library);
+  c.view.ReopenLibrary();
   if (c.state.IsOpen()) c.view.ShowImage(col, row);
 }
 

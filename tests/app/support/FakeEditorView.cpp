@@ -31,10 +31,19 @@ void FakeEditorView::ShowImage(int32_t col, int32_t row) {
 }
 
 void FakeEditorView::OpenLibraryFile(const QString& fileName) {
-  openedFiles << fileName;
-  if (TDocument* document = m_State.Document()) m_State.Documents().Close(*document);
+  if (TDocument* open = m_State.Documents().Find(fileName)) return m_State.Documents().SetCurrent(open);
   if (auto library = ombrelia::test::OpenTestLibrary(fileName.toStdString()))
     m_State.Documents().Open(std::move(library), fileName);
+}
+
+void FakeEditorView::ReopenLibrary() {
+  TDocument* document = m_State.Document();
+  if (!document) return;
+  document->ReleaseLibrary();
+  if (auto library = ombrelia::test::OpenTestLibrary(document->FileName().toStdString()))
+    document->ReplaceLibrary(std::move(library), {});
+  else
+    m_State.Documents().Close(*document);
 }
 
 void FakeEditorView::RunJob(TJob::TWork work, TJob::TOnFinished onFinished) {

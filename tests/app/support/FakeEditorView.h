@@ -4,7 +4,6 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
 #include <QPointer>
 #include <QWidget>
 #include <array>
@@ -30,13 +29,13 @@ public:
 
   std::vector<int32_t> refreshes;       // the Shown of every RefreshView
   std::array<QString, 5> statusTexts;   // the panes as the commands left them
-  QStringList openedFiles;              // OpenLibraryFile calls
   std::vector<bool> busyAtUpdate;       // the busy flag at each of its changes (idle at first)
   CountingProgress progress;
 
   void RefreshView(int32_t shown) override;
   void ShowImage(int32_t col, int32_t row) override;
   void OpenLibraryFile(const QString& fileName) override;
+  void ReopenLibrary() override;
   // The window's own commands: no command test runs them.
   void ChooseAndOpenLibrary() override {}
   void CloseLibrary() override {}
