@@ -1,5 +1,5 @@
 // A main window stand-in for command tests: records what the commands ask of
-// the window (view refreshes, status texts, button updates, reopened files)
+// the window (view refreshes, status texts, the busy flag at each change)
 // and counts the steps reported to its progress bar.
 #pragma once
 
