@@ -883,5 +883,33 @@ into the editor’s folder to be read here</translation>
         <source>操作已停止，文件没有修改</source>
         <translation>Stopped; the file was not changed.</translation>
     </message>
+    <message>
+        <source>复制图片</source>
+        <translation>Copy images</translation>
+    </message>
+    <message>
+        <source>粘贴图片（插入）</source>
+        <translation>Paste images (insert)</translation>
+    </message>
+    <message>
+        <source>粘贴图片（覆盖）</source>
+        <translation>Paste images (replace)</translation>
+    </message>
+    <message>
+        <source>已复制 %1 张图片</source>
+        <translation>%1 images copied</translation>
+    </message>
+    <message>
+        <source>从第 %1 号图片起覆盖</source>
+        <translation>over the images from image %1 on</translation>
+    </message>
+    <message>
+        <source>将 %1 的第 %2-%3 号图片（共 %4 张）%5？</source>
+        <translation>Paste images %2-%3 of %1 (%4 images) %5?</translation>
+    </message>
+    <message>
+        <source>粘贴</source>
+        <translation>Paste</translation>
+    </message>
 </context>
 </TS>

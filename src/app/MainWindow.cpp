@@ -33,6 +33,7 @@
 #include "app/DragExport.h"
 #include "app/FileFind.h"
 #include "app/FolderPane.h"
+#include "app/ImageClipboard.h"
 #include "app/Language.h"
 #include "app/LibraryGuard.h"
 #include "app/LogFile.h"
@@ -239,7 +240,30 @@ void TfrmMain::BuildLayout() {
   // Queued: the drop is finished with its source before the import asks anything.
   connect(m_Grid, &TThumbnailGrid::filesDropped, this, &TfrmMain::FilesDropped, Qt::QueuedConnection);
 
-  // The grid's menu: the selected images as a sprite sheet.
+  // The grid's menu: copy and paste of images, the selected images as a
+  // sprite sheet. The keys work while the grid has the focus.
+  m_Clipboard = std::make_unique<TImageClipboard>();
+  struct TGridKey {
+    const char* objectName;
+    QString caption;
+    QKeySequence key;
+    std::function<void()> run;
+  };
+  const TGridKey gridKeys[] = {
+      {"GridCopy", QCoreApplication::translate("ombrelia", "复制图片"), QKeySequence::Copy, [this] { CopySelectedImages(); }},
+      {"GridPaste", QCoreApplication::translate("ombrelia", "粘贴图片（插入）"), QKeySequence::Paste,
+       [this] { PasteImages(false); }},
+      {"GridPasteOver", QCoreApplication::translate("ombrelia", "粘贴图片（覆盖）"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V),
+       [this] { PasteImages(true); }},
+  };
+  for (const TGridKey& key : gridKeys) {
+    auto* action = new QAction(key.caption, m_Grid);
+    action->setObjectName(QLatin1String(key.objectName));
+    action->setShortcut(key.key);
+    action->setShortcutContext(Qt::WidgetShortcut);
+    connect(action, &QAction::triggered, this, key.run);
+    m_Grid->addAction(action);
+  }
   auto* exportSheet = new QAction(QCoreApplication::translate("ombrelia", "导出精灵表…"), m_Grid);
   exportSheet->setObjectName(QStringLiteral("GridExportSheet"));
   connect(exportSheet, &QAction::triggered, this, [this] {
@@ -714,6 +738,30 @@ TAnimationPreview* TfrmMain::ShowAnimationPreview() {
   preview->show();
   preview->Play();
   return preview;
+}
+
+void TfrmMain::CopySelectedImages() {
+  if (m_State.Busy() || !m_State.IsOpen()) return;
+  const auto [first, last] = m_Grid->SelectedImages();
+  if (first < 0) return;
+  m_Clipboard->Copy(*m_State.Document(), first, last);
+  SetStatusText(4, QCoreApplication::translate("ombrelia", "已复制 %1 张图片").arg(last - first + 1));
+}
+
+void TfrmMain::PasteImages(bool replace) {
+  if (m_State.Busy() || !m_State.IsOpen() || !m_Dialogs) return;
+  // Where 批量导入 may run, a paste may.
+  if (!ToolEnabled(ToolDef(TToolId::AddMany), m_State)) return;
+  const auto clip = m_Clipboard->Clip();
+  if (!clip) {
+    const QStringList files = TImageClipboard::Files();
+    if (!files.isEmpty()) FilesDropped(files, m_State.Document()->Selection().Index());
+    return;
+  }
+  if (!m_Guard->BeforeEdit()) return;
+  auto c = Context();
+  CommandPasteImages(c, *clip, replace);
+  if (!m_WindowJob) FinishCommand();
 }
 
 void TfrmMain::FilesDropped(const QStringList& paths, int32_t index) {

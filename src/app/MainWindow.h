@@ -28,6 +28,7 @@ namespace ombrelia::app {
 
 class TAnimationPreview;
 class TDragExport;
+class TImageClipboard;
 class TFolderPane;
 class TLibraryGuard;
 class TNoticeBar;
@@ -93,6 +94,12 @@ public:
   // window shown (modal, deleted when closed), or null when there is nothing
   // to play.
   TAnimationPreview* ShowAnimationPreview();
+  // Ctrl+C on the grid: its selected images onto the clipboard. Ctrl+V and
+  // Ctrl+Shift+V: images copied in the editor pasted before the selected
+  // image (or over the images from it on); picture files another program
+  // copied imported before it, as a drop does.
+  void CopySelectedImages();
+  void PasteImages(bool replace);
   // Folder tree click and file list double click.
   void FolderClicked(const QString& dir);
   void FileListDblClick(int row);
@@ -177,6 +184,7 @@ private:
   std::unique_ptr<TActions> m_Actions;
   std::unique_ptr<TRecentFiles> m_Recent;
   std::unique_ptr<TDragExport> m_DragExport;
+  std::unique_ptr<TImageClipboard> m_Clipboard;
   std::unique_ptr<TWindowLayout> m_Layout;
   QTimer m_TimerStart;
   bool m_boStarted = false;

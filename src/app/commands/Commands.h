@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "app/EditorState.h"
+#include "app/ImageClipboard.h"
 #include "app/Questions.h"
 
 namespace ombrelia::app {
@@ -56,6 +57,9 @@ void CommandPreview(TCommandContext& context);         // 动画预览
 void CommandQuit(TCommandContext& context);            // 退出
 // 导出精灵表: the images first to last as a sprite sheet with its atlas.
 void CommandExportSheet(TCommandContext& context, int32_t first, int32_t last);
+// 粘贴: the images of clip before the selected image (replace: over the
+// images from it on), or after the last one when the selection is past it.
+void CommandPasteImages(TCommandContext& context, const TImageClip& clip, bool replace);
 // Picture files or one folder dropped on the grid's cell index: imported
 // before it, or appended when index is past the last image.
 void CommandDropImport(TCommandContext& context, const QStringList& paths, int32_t index);
