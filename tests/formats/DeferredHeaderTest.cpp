@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
-#include <latch>
 #include <string>
 #include <thread>
 #include <vector>
@@ -171,7 +171,11 @@ TEST_P(DeferredHeaderTest, ThreadsAskingForImagesFirstAllGetTheAnswersOfOneReade
     for (int round = 0; round < 3; ++round) {
       const auto library = OpenTestLibrary(path);
       constexpr int kThreads = 4;
-      std::latch start(kThreads);
+      // The threads start together. (Not through std::latch: the libstdc++
+      // of MinGW waits on it with a condition variable that misses a wake-up
+      // given between its check of the count and its wait, and a thread
+      // there waits for ever.)
+      std::atomic<int> toStart = kThreads;
       std::vector<std::vector<Bytes>> seen(kThreads);
       std::vector<std::thread> readers;
       for (int t = 0; t < kThreads; ++t) {
@@ -179,7 +183,8 @@ TEST_P(DeferredHeaderTest, ThreadsAskingForImagesFirstAllGetTheAnswersOfOneReade
           // Two threads start from the first image, two from the last.
           std::vector<int32_t> order = all;
           if (t % 2 == 1) std::reverse(order.begin(), order.end());
-          start.arrive_and_wait();
+          toStart.fetch_sub(1);
+          while (toStart.load() > 0) std::this_thread::yield();
           seen[size_t(t)] = ReadingsInOrder(*library, order);
         });
       }
