@@ -911,5 +911,9 @@ into the editor’s folder to be read here</translation>
         <source>粘贴</source>
         <translation>Paste</translation>
     </message>
+    <message>
+        <source>图片粘贴成功(%1) ！！！</source>
+        <translation>%1 images pasted.</translation>
+    </message>
 </context>
 </TS>

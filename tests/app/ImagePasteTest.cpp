@@ -73,6 +73,7 @@ void ImagePasteTest::pasteBetweenTabsInsertsReplacesAppendsAndIsOneUndo() {
   QCOMPARE(f.questions.asked.filter(QStringLiteral("confirm:")).last(),
            QStringLiteral("confirm:将 Items.wzl 的第 2-3 号图片（共 2 张）插入到第 1 号图片之前？"));
   QCOMPARE(Offsets(*f.state.Library()), (QList<int32_t>{b[0], a[2], a[3], b[1], b[2], b[3]}));
+  QCOMPARE(f.questions.LastMessage(), QStringLiteral("图片粘贴成功(2) ！！！"));
   QVERIFY(w.Actions().Button(TToolId::Undo)->isEnabled());
 
   paste(5, "GridPasteOver");  // one replaced, one appended

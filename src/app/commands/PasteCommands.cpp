@@ -44,7 +44,10 @@ void CommandPasteImages(TCommandContext& c, const TImageClip& clip, bool replace
       [&source, &target, options](IProgress& progress) { return CopyImages(source, target, options, &progress); },
       [c, run](const TTransferResult& result) mutable {
         run.reset();
-        ReportResult(c.questions, result);
+        if (result.ok)
+          c.questions.Message(QCoreApplication::translate("ombrelia", "图片粘贴成功(%1) ！！！").arg(result.done));
+        else
+          ReportResult(c.questions, result);
         c.view.RefreshView(SelectedIndex(c));
         ReopenIfUnsaved(c, result);
       });
