@@ -915,5 +915,21 @@ into the editor’s folder to be read here</translation>
         <source>图片粘贴成功(%1) ！！！</source>
         <translation>%1 images pasted.</translation>
     </message>
+    <message>
+        <source>移到尾部</source>
+        <translation>to the end</translation>
+    </message>
+    <message>
+        <source>移到第 %1 号图片之前</source>
+        <translation>before image %1</translation>
+    </message>
+    <message>
+        <source>将第 %1-%2 号图片（共 %3 张）%4？</source>
+        <translation>Move images %1-%2 (%3 images) %4?</translation>
+    </message>
+    <message>
+        <source>移动</source>
+        <translation>Move</translation>
+    </message>
 </context>
 </TS>

@@ -239,6 +239,7 @@ void TfrmMain::BuildLayout() {
   });
   // Queued: the drop is finished with its source before the import asks anything.
   connect(m_Grid, &TThumbnailGrid::filesDropped, this, &TfrmMain::FilesDropped, Qt::QueuedConnection);
+  connect(m_Grid, &TThumbnailGrid::imagesMoved, this, &TfrmMain::ImagesMoved, Qt::QueuedConnection);
 
   // The grid's menu: copy and paste of images, the selected images as a
   // sprite sheet. The keys work while the grid has the focus.
@@ -761,6 +762,15 @@ void TfrmMain::PasteImages(bool replace) {
   if (!m_Guard->BeforeEdit()) return;
   auto c = Context();
   CommandPasteImages(c, *clip, replace);
+  if (!m_WindowJob) FinishCommand();
+}
+
+void TfrmMain::ImagesMoved(int32_t first, int32_t last, int32_t before) {
+  if (m_State.Busy() || !m_State.IsOpen() || !m_Dialogs) return;
+  // Where a delete may run (the library is rewritten), a move may.
+  if (!ToolEnabled(ToolDef(TToolId::Del), m_State) || !m_Guard->BeforeEdit()) return;
+  auto c = Context();
+  CommandMoveImages(c, first, last, before);
   if (!m_WindowJob) FinishCommand();
 }
 

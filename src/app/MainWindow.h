@@ -162,6 +162,8 @@ private:
   // Files dropped on the window (index -1) or on the grid's cell index: a
   // library file opens, pictures or a folder go into the library there.
   void FilesDropped(const QStringList& paths, int32_t index);
+  // The grid's selected images dragged before image `before`: moved there.
+  void ImagesMoved(int32_t first, int32_t last, int32_t before);
   TCommandContext Context();
 
   TNoticeBar* m_Notice = nullptr;

@@ -264,16 +264,21 @@ void TThumbnailGrid::SetDropIndex(int32_t index) {
   viewport()->update();
 }
 
+int32_t TThumbnailGrid::DropIndexAt(const QPoint& pos) const {
+  const QPoint cell = CellAt(pos);
+  return std::min<int32_t>(cell.y() * kColumns + cell.x(), m_State.Library()->ImageCount());
+}
+
 void TThumbnailGrid::dragEnterEvent(QDragEnterEvent* event) {
-  // A drag of the grid's own images is not dropped back on it.
-  if (event->source() == this || LocalFiles(event->mimeData()).isEmpty() || !m_State.IsOpen()) return event->ignore();
+  // The grid's own images move within it; files from elsewhere are imported.
+  const bool own = event->source() == this;
+  if (!m_State.IsOpen() || m_State.Busy() || (!own && LocalFiles(event->mimeData()).isEmpty())) return event->ignore();
   event->acceptProposedAction();
 }
 
 void TThumbnailGrid::dragMoveEvent(QDragMoveEvent* event) {
-  if (event->source() == this || !m_State.IsOpen()) return event->ignore();
-  const QPoint cell = CellAt(event->position().toPoint());
-  SetDropIndex(std::min<int32_t>(cell.y() * kColumns + cell.x(), m_State.Library()->ImageCount()));
+  if (!m_State.IsOpen() || m_State.Busy()) return event->ignore();
+  SetDropIndex(DropIndexAt(event->position().toPoint()));
   event->acceptProposedAction();
 }
 
@@ -281,8 +286,15 @@ void TThumbnailGrid::dragLeaveEvent(QDragLeaveEvent*) { SetDropIndex(-1); }
 
 void TThumbnailGrid::dropEvent(QDropEvent* event) {
   SetDropIndex(-1);
+  if (event->source() == this) {
+    const auto [first, last] = SelectedImages();
+    if (first < 0 || m_State.Busy()) return event->ignore();
+    event->acceptProposedAction();
+    emit imagesMoved(first, last, DropIndexAt(event->position().toPoint()));
+    return;
+  }
   const QStringList paths = LocalFiles(event->mimeData());
-  if (paths.isEmpty() || event->source() == this) return event->ignore();
+  if (paths.isEmpty()) return event->ignore();
   const QPoint cell = CellAt(event->position().toPoint());
   event->acceptProposedAction();
   emit filesDropped(paths, cell.y() * kColumns + cell.x());

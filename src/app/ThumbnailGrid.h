@@ -14,8 +14,9 @@
 //
 // Dragging from a cell of the selected range instead carries the range's
 // images out (as files the window makes, SetDragData); files dropped on the
-// grid are reported with the cell dropped on (filesDropped), and a bar at
-// the cell's left edge shows where dropped pictures will go.
+// grid are reported with the cell dropped on (filesDropped), the range
+// dragged onto another cell of the grid itself too (imagesMoved); a bar at
+// the cell's left edge shows where the drop will go.
 #pragma once
 
 #include <QAbstractScrollArea>
@@ -73,6 +74,9 @@ signals:
   void cellSelected(int col, int row);
   // Local files or folders dropped on the cell of image number index.
   void filesDropped(const QStringList& paths, int32_t index);
+  // The selected images first to last dragged onto the cell of image number
+  // before (the image count past the last image).
+  void imagesMoved(int32_t first, int32_t last, int32_t before);
 
 protected:
   void paintEvent(QPaintEvent* event) override;
@@ -100,6 +104,8 @@ private:
   void DrawCell(QPainter& painter, int col, int row, const QRect& rect);
   void StartDragOut();
   void SetDropIndex(int32_t index);
+  // The image a drop at pos goes before: its cell's, or the count past the last.
+  int32_t DropIndexAt(const QPoint& pos) const;
 
   EditorState& m_State;
   int m_nRowCount = 1;

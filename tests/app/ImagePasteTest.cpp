@@ -1,7 +1,8 @@
 // Copy and paste of images between the tabs of the editor: the copied range
 // goes before the selected image, over the images from it on, or after the
 // last one; with its offsets, in one save that one undo takes back. Pictures
-// another program put on the clipboard are imported as a drop is.
+// another program put on the clipboard are imported as a drop is. A range
+// dragged within the grid moves there, as it is stored.
 #include <QtTest>
 
 #include <QClipboard>
@@ -43,6 +44,7 @@ class ImagePasteTest : public QObject {
 private slots:
   void pasteBetweenTabsInsertsReplacesAppendsAndIsOneUndo();
   void picturesOfAnotherProgramAreImported();
+  void rangeDraggedWithinTheGridMoves();
 };
 
 void ImagePasteTest::pasteBetweenTabsInsertsReplacesAppendsAndIsOneUndo() {
@@ -122,6 +124,35 @@ void ImagePasteTest::picturesOfAnotherProgramAreImported() {
   // In their order, before image 1 (an 8-bit WIL rounds widths up to 4).
   QCOMPARE(f.state.Library()->Get(1, x, y)->Height(), 12);
   QCOMPARE(f.state.Library()->Get(2, x, y)->Height(), 5);
+}
+
+void ImagePasteTest::rangeDraggedWithinTheGridMoves() {
+  EditorFixture f;
+  TfrmMain& w = *f.window;
+  const std::string lib = WriteTestLibrary(f.libraries, "Hum", t_Wzl, 16, SampleImages(6, 16));
+  const QList<int32_t> a = Offsets(*ombrelia::test::OpenTestLibrary(lib));
+  w.OpenLibraryFile(QString::fromStdString(lib));
+
+  auto drag = [&](int32_t first, int32_t last, int32_t onto) {
+    f.questions.confirms = {true};
+    emit w.Grid().imagesMoved(first, last, onto);  // as the grid's drop reports it
+    QCoreApplication::processEvents();              // the window takes it after the drop
+    QTRY_VERIFY_WITH_TIMEOUT(!w.JobRunning() && !f.state.Busy(), 20000);
+  };
+  drag(4, 5, 1);
+  QCOMPARE(f.questions.asked.filter(QStringLiteral("confirm:")).last(),
+           QStringLiteral("confirm:将第 4-5 号图片（共 2 张）移到第 1 号图片之前？"));
+  QCOMPARE(Offsets(*f.state.Library()), (QList<int32_t>{a[0], a[4], a[5], a[1], a[2], a[3]}));
+  QCOMPARE(f.state.Document()->Selection().Index(), 1);  // the moved images' first
+  // Onto the range itself: nothing is asked, nothing moves.
+  const int asked = f.questions.asked.size();
+  drag(1, 2, 3);
+  QCOMPARE(f.questions.asked.size(), asked);
+  drag(0, 0, 6);  // after the last image
+  QCOMPARE(Offsets(*f.state.Library()), (QList<int32_t>{a[4], a[5], a[1], a[2], a[3], a[0]}));
+  f.questions.confirms = {true};
+  w.Actions().Trigger(TToolId::Undo);  // the last move only
+  QCOMPARE(Offsets(*f.state.Library()), (QList<int32_t>{a[0], a[4], a[5], a[1], a[2], a[3]}));
 }
 
 QTEST_MAIN(ImagePasteTest)

@@ -60,6 +60,9 @@ void CommandExportSheet(TCommandContext& context, int32_t first, int32_t last);
 // 粘贴: the images of clip before the selected image (replace: over the
 // images from it on), or after the last one when the selection is past it.
 void CommandPasteImages(TCommandContext& context, const TImageClip& clip, bool replace);
+// The images first to last dragged before image `before` of the same
+// library (the image count: after the last one): moved there.
+void CommandMoveImages(TCommandContext& context, int32_t first, int32_t last, int32_t before);
 // Picture files or one folder dropped on the grid's cell index: imported
 // before it, or appended when index is past the last image.
 void CommandDropImport(TCommandContext& context, const QStringList& paths, int32_t index);
