@@ -931,5 +931,9 @@ into the editor’s folder to be read here</translation>
         <source>移动</source>
         <translation>Move</translation>
     </message>
+    <message>
+        <source>将第 %1 号图片%2？</source>
+        <translation>Move image %1 %2?</translation>
+    </message>
 </context>
 </TS>

@@ -18,9 +18,10 @@ void CommandMoveImages(TCommandContext& c, int32_t first, int32_t last, int32_t 
   const QString where = before >= library.ImageCount()
                             ? QCoreApplication::translate("ombrelia", "移到尾部")
                             : QCoreApplication::translate("ombrelia", "移到第 %1 号图片之前").arg(before);
-  if (!c.questions.Confirm(
-          QCoreApplication::translate("ombrelia", "将第 %1-%2 号图片（共 %3 张）%4？").arg(first).arg(last).arg(count).arg(where)))
-    return;
+  const QString question =
+      count == 1 ? QCoreApplication::translate("ombrelia", "将第 %1 号图片%2？").arg(first).arg(where)
+                 : QCoreApplication::translate("ombrelia", "将第 %1-%2 号图片（共 %3 张）%4？").arg(first).arg(last).arg(count).arg(where);
+  if (!c.questions.Confirm(question)) return;
   auto run = std::make_shared<TCommandRun>(c);
   RunEditJob(
       c, QCoreApplication::translate("ombrelia", "移动"), WindowJobs(c.view),
