@@ -69,6 +69,28 @@ TEST(MovedAside, OpeningPutsBackEachFileOfTheLibraryAndItReadsAsBefore) {
   }
 }
 
+// The kill fell within the first rename of a pair's save, after its commit
+// marker was in place: the marker's new files win, and the old data file
+// moved aside goes.
+TEST(MovedAside, AStoppedSaveOfAPairIsFinishedAndTheFileMovedAsideGoes) {
+  TempDir oldDir, newDir, dir;
+  const std::string oldPath = test::WriteTestLibrary(oldDir, "Hum", t_Wil, 8, test::SampleImages(3, 8));
+  const std::string newPath = test::WriteTestLibrary(newDir, "Hum", t_Wil, 8, test::SampleImages(5, 8));
+  const auto after = Readings(*test::OpenTestLibrary(newPath));
+  fs::copy_file(oldPath, dir.Path() / "Hum.wil.ombrelia-0badcafe.old");
+  fs::copy_file(oldDir.Path() / "Hum.WIX", dir.Path() / "Hum.WIX");
+  fs::copy_file(newPath, dir.Path() / "Hum.wil.ombrelia-0000dead.tmp");
+  fs::copy_file(newDir.Path() / "Hum.WIX", dir.Path() / "Hum.WIX.ombrelia-0000beef.tmp");
+  const std::string marker = "ombrelia: files put in place together\n2\n29 Hum.wil.ombrelia-0000dead.tmp\n7 Hum.wil\n"
+                             "29 Hum.WIX.ombrelia-0000beef.tmp\n7 Hum.WIX\nend\n";
+  test::WriteFile(dir.File("Hum.wil.ombrelia-commit"), test::Bytes(marker.begin(), marker.end()));
+
+  const auto library = OpenLibrary(dir.File("Hum.wil"), TOpenOptions{});
+  ASSERT_TRUE(library && library->Initialized());
+  EXPECT_EQ(Readings(*library), after);
+  EXPECT_EQ(Listing(dir.Path()), (std::set<std::string>{"Hum.wil", "Hum.WIX"}));
+}
+
 TEST(MovedAside, ANewLibraryUnderTheNameFindsTheOldOneThere) {
   TempDir dir;
   const std::string path = test::WriteTestLibrary(dir, "Hum", t_Wil, 8, test::SampleImages(4, 8));
