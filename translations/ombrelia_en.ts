@@ -935,5 +935,65 @@ into the editor’s folder to be read here</translation>
         <source>将第 %1 号图片%2？</source>
         <translation>Move image %1 %2?</translation>
     </message>
+    <message>
+        <source>仅在 A 中</source>
+        <translation>only in A</translation>
+    </message>
+    <message>
+        <source>仅在 B 中</source>
+        <translation>only in B</translation>
+    </message>
+    <message>
+        <source>A 中无法读取</source>
+        <translation>unreadable in A</translation>
+    </message>
+    <message>
+        <source>B 中无法读取</source>
+        <translation>unreadable in B</translation>
+    </message>
+    <message>
+        <source>大小</source>
+        <translation>size</translation>
+    </message>
+    <message>
+        <source>像素</source>
+        <translation>pixels</translation>
+    </message>
+    <message>
+        <source>比较 A: %1  B: %2</source>
+        <translation>Compare A: %1  B: %2</translation>
+    </message>
+    <message>
+        <source>编号</source>
+        <translation>Number</translation>
+    </message>
+    <message>
+        <source>差异</source>
+        <translation>Differences</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>已停止：%1 个编号不同</source>
+        <translation>Stopped: %1 numbers differ</translation>
+    </message>
+    <message>
+        <source>比较了 %1 个编号，%2 个不同</source>
+        <translation>%1 numbers compared, %2 differ</translation>
+    </message>
+    <message>
+        <source>（无此图片）</source>
+        <translation>(no such image)</translation>
+    </message>
+    <message>
+        <source>（无法读取）</source>
+        <translation>(unreadable)</translation>
+    </message>
+    <message>
+        <source>比较</source>
+        <translation>Compare</translation>
+    </message>
 </context>
 </TS>

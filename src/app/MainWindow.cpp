@@ -30,6 +30,7 @@
 
 #include "app/AnimationPreview.h"
 #include "app/AppHome.h"
+#include "app/CompareWindow.h"
 #include "app/DragExport.h"
 #include "app/FileFind.h"
 #include "app/FolderPane.h"
@@ -132,6 +133,7 @@ TfrmMain::~TfrmMain() {
   // An animation preview may still be reading a frame on its thread: it ends
   // (and waits for the read) while the library is there.
   qDeleteAll(findChildren<TAnimationPreview*>());
+  qDeleteAll(findChildren<TCompareWindow*>());  // the same for a comparison
   // FormDestroy: the dialogs first (they may refer to the window), then the library.
   m_Dialogs.reset();
   const QSignalBlocker quiet(m_State.Documents());  // nothing is shown any more
@@ -274,6 +276,20 @@ void TfrmMain::BuildLayout() {
     CommandExportSheet(c, first, last);
   });
   m_Grid->addAction(exportSheet);
+  // "比较": the current library with one of the other tabs, listed when the
+  // menu opens.
+  auto* compare = new QMenu(QCoreApplication::translate("ombrelia", "比较"), m_Grid);
+  compare->menuAction()->setObjectName(QStringLiteral("GridCompare"));
+  connect(compare, &QMenu::aboutToShow, this, [this, compare] {
+    compare->clear();
+    for (const auto& document : m_State.Documents().Documents()) {
+      if (document.get() == m_State.Document()) continue;
+      TDocument* other = document.get();
+      compare->addAction(QFileInfo(other->FileName()).fileName(), this, [this, other] { CompareWith(*other); });
+    }
+  });
+  m_CompareMenu = compare;
+  m_Grid->addAction(compare->menuAction());
   m_Grid->addAction(CreateLanguageMenu(m_Grid, m_State.g_sAppDir, *m_Questions));
   m_Grid->setContextMenuPolicy(Qt::ActionsContextMenu);
 
@@ -509,6 +525,7 @@ void TfrmMain::SyncTabs() {
   }
   m_Tabs->setCurrentIndex(m_State.Documents().IndexOf(m_State.Document()));
   m_Tabs->setVisible(!open.empty());
+  if (m_CompareMenu) m_CompareMenu->menuAction()->setEnabled(open.size() >= 2 && !m_State.Busy());
   // While a command runs it works on the current document: no other is chosen.
   m_Tabs->setEnabled(!m_State.Busy());
 }
@@ -739,6 +756,17 @@ TAnimationPreview* TfrmMain::ShowAnimationPreview() {
   preview->show();
   preview->Play();
   return preview;
+}
+
+TCompareWindow* TfrmMain::CompareWith(TDocument& other) {
+  TDocument* current = m_State.Document();
+  if (m_State.Busy() || !current || current == &other || !current->HasLibrary() || !other.HasLibrary()) return nullptr;
+  auto* window = new TCompareWindow(m_State, *current, other, this);
+  window->setAttribute(Qt::WA_DeleteOnClose);
+  window->setWindowModality(Qt::WindowModal);
+  window->show();
+  window->Start();
+  return window;
 }
 
 void TfrmMain::CopySelectedImages() {

@@ -27,6 +27,7 @@ class QTabBar;
 namespace ombrelia::app {
 
 class TAnimationPreview;
+class TCompareWindow;
 class TDragExport;
 class TImageClipboard;
 class TFolderPane;
@@ -99,6 +100,9 @@ public:
   // image (or over the images from it on); picture files another program
   // copied imported before it, as a drop does.
   void CopySelectedImages();
+  // "比较": the current library with other's, in a window of its own (modal,
+  // deleted when closed); null when a command runs.
+  TCompareWindow* CompareWith(TDocument& other);
   void PasteImages(bool replace);
   // Folder tree click and file list double click.
   void FolderClicked(const QString& dir);
@@ -179,6 +183,7 @@ private:
   TThumbnailGrid* m_Grid = nullptr;
   QSplitter* m_MainSplitter = nullptr;
   QTabBar* m_Tabs = nullptr;
+  QMenu* m_CompareMenu = nullptr;  // in the grid's menu
   QSplitter* m_RightSplitter = nullptr;
   QLineEdit* m_NumberField = nullptr;
   QMenu* m_RecentMenu = nullptr;
