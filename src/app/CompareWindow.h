@@ -24,6 +24,7 @@ class QTableWidget;
 namespace ombrelia::app {
 
 class TCompareWindow : public QDialog {
+  Q_OBJECT
 public:
   TCompareWindow(EditorState& state, TDocument& a, TDocument& b, QWidget* parent = nullptr);
   ~TCompareWindow() override;

@@ -9,6 +9,7 @@
 namespace ombrelia::app {
 
 class TFolderEdit : public QWidget {
+  Q_OBJECT
 public:
   explicit TFolderEdit(const QString& name, QWidget* parent = nullptr);
 

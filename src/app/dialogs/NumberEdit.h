@@ -15,6 +15,7 @@ namespace ombrelia::app {
 // the range, turning 70000 into 7000 without a word) and the dialog refuses
 // it with a message when confirmed (TCommandDialog::NumbersInRange).
 class TNumberEdit : public QSpinBox {
+  Q_OBJECT
 public:
   using QSpinBox::QSpinBox;
   // The text is a whole number outside the range.

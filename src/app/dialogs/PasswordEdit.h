@@ -10,6 +10,7 @@
 namespace ombrelia::app {
 
 class TPasswordEdit : public QWidget {
+  Q_OBJECT
 public:
   explicit TPasswordEdit(const QString& text = {}, QWidget* parent = nullptr);
 
