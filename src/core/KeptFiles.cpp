@@ -1,5 +1,6 @@
 #include "core/KeptFiles.h"
 
+#include <algorithm>
 #include <mutex>
 
 #include "core/FileStream.h"
@@ -31,12 +32,17 @@ bool SameFolder(const fs::path& a, const fs::path& b) {
   return fs::equivalent(a, b, ec);
 }
 
-// The file a kept name stands for, when name is one ("" otherwise).
+// The file a kept name stands for, when name is one of any step ("" otherwise).
 std::string KeptTargetName(const std::string& name) {
-  if (name.size() <= kKeptSuffix.size() + 1 || name[0] != '.' ||
-      name.compare(name.size() - kKeptSuffix.size(), kKeptSuffix.size(), kKeptSuffix) != 0)
-    return {};
-  return name.substr(1, name.size() - kKeptSuffix.size() - 1);
+  const size_t suffix = name.rfind(kKeptSuffix);
+  if (suffix == std::string::npos || suffix < 2 || name[0] != '.') return {};
+  const std::string_view step = std::string_view(name).substr(suffix + kKeptSuffix.size());
+  if (!step.empty()) {
+    if (step.size() < 2 || step[0] != '-') return {};
+    for (const char c : step.substr(1))
+      if (c < '0' || c > '9') return {};
+  }
+  return name.substr(1, suffix - 1);
 }
 
 [[noreturn]] void Fail(const std::string& what, const fs::path& path, const std::error_code& ec) {
@@ -55,8 +61,10 @@ bool g_boKeeperActive = false;
 
 }  // namespace
 
-fs::path KeptFileName(const fs::path& target) {
-  return FolderOf(target) / ("." + target.filename().string() + std::string(kKeptSuffix));
+fs::path KeptFileName(const fs::path& target, int64_t step) {
+  std::string name = "." + target.filename().string() + std::string(kKeptSuffix);
+  if (step > 0) name += "-" + std::to_string(step);
+  return FolderOf(target) / name;
 }
 
 void RemoveKeptFiles(const fs::path& library) {
@@ -84,11 +92,6 @@ void TKeptEdit::Restore() {
     }
     if (!now || !(*now == file.identity))
       throw EFileError("the kept file \"" + file.kept.string() + "\" was changed by another program");
-  }
-  for (const TFileState& file : m_After) {
-    const auto now = StateOf(file.path);
-    if (!now || !(*now == file))
-      throw EFileError("\"" + file.path.string() + "\" was changed since the edit");
   }
   // Each kept file gets a temporary name of ours beside its target, the form
   // the commit marker puts in place, and all go in together.
@@ -121,6 +124,12 @@ void TKeptEdit::Restore() {
   Discard();
 }
 
+uint64_t TKeptEdit::Bytes() const {
+  uint64_t bytes = 0;
+  for (const TKept& file : m_Kept) bytes += uint64_t(std::max<int64_t>(file.identity.size, 0));
+  return bytes;
+}
+
 void TKeptEdit::Discard() {
   for (const TKept& file : m_Kept) {
     try {
@@ -132,11 +141,10 @@ void TKeptEdit::Discard() {
   m_Kept.clear();
 }
 
-TEditKeeper::TEditKeeper(const fs::path& library) {
+TEditKeeper::TEditKeeper(const fs::path& library, int64_t step) : m_nStep(step) {
   const fs::path resolved = Resolved(library);
   m_Folder = FolderOf(resolved);
   m_sStem = NameStem(resolved);
-  RemoveKeptFiles(resolved);
   m_Before = LibraryFiles();
   {
     std::lock_guard lock(g_KeeperLock);
@@ -161,17 +169,28 @@ std::optional<TFileState> StateOf(const fs::path& path) {
   return TFileState{path, *identity};
 }
 
-std::vector<TFileState> TEditKeeper::LibraryFiles() const {
-  // Every file of the library's name in its folder: the data file, its index,
-  // whatever else the format keeps beside them. Temporary files, markers and
-  // kept files have other stems ("Hum.wil.ombrelia-…").
+namespace {
+
+std::vector<TFileState> FilesOfStem(const fs::path& folder, const std::string& stem) {
   std::vector<TFileState> files;
-  for (const auto& file : platform::FilesIn(m_Folder)) {
-    if (!SameText(NameStem(file), m_sStem)) continue;
+  for (const auto& file : platform::FilesIn(folder)) {
+    if (!SameText(NameStem(file), stem)) continue;
     if (auto state = StateOf(file)) files.push_back(std::move(*state));
   }
   return files;
 }
+
+}  // namespace
+
+std::vector<TFileState> LibraryFileStates(const fs::path& library) {
+  const fs::path resolved = Resolved(library);
+  // In one order, however the folder lists them.
+  std::vector<TFileState> files = FilesOfStem(FolderOf(resolved), NameStem(resolved));
+  std::sort(files.begin(), files.end(), [](const TFileState& a, const TFileState& b) { return a.path < b.path; });
+  return files;
+}
+
+std::vector<TFileState> TEditKeeper::LibraryFiles() const { return FilesOfStem(m_Folder, m_sStem); }
 
 void TEditKeeper::Refuse(const std::string& why) {
   if (m_sWhyNot.empty()) m_sWhyNot = why;
@@ -192,7 +211,7 @@ void TEditKeeper::BeforeReplace(const fs::path& target) {
   if (!before) return Refuse("the edit adds the file " + path.string());
   const auto now = StateOf(path);
   if (!now || !(*now == *before)) return Refuse("the edit wrote " + path.string() + " in place");
-  const fs::path kept = KeptFileName(path);
+  const fs::path kept = KeptFileName(path, m_nStep);
   RemoveQuietly(kept);
   std::error_code ec;
   if (!platform::HardLink(path, kept, ec)) return Refuse("cannot link " + path.string() + ": " + ec.message());
@@ -233,7 +252,7 @@ std::unique_ptr<TKeptEdit> TEditKeeper::Finish() {
     m_Kept.clear();
     return nullptr;
   }
-  auto edit = std::make_unique<TKeptEdit>(std::move(m_Kept), after);
+  auto edit = std::make_unique<TKeptEdit>(std::move(m_Kept));
   m_Kept.clear();
   return edit;
 }

@@ -1,6 +1,7 @@
 // The files an edit replaces are kept under a hidden second name and put back
 // together; an edit that writes a file in place, adds or removes one has no
-// undo. (The undo of each format's edits in the window: app/UndoTest.)
+// undo. (Steps of many edits: EditHistoryTest; the undo of each format's
+// edits in the window: app/UndoTest.)
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -135,33 +136,34 @@ TEST(KeptFilesOf, EditsThatAreNotWholeReplacementsHaveNoUndoAndLeaveNothingBehin
   }
 }
 
-TEST_F(KeptFiles, TheNextEditOrOpeningRemovesTheKeptFilesOfTheLast) {
-  std::unique_ptr<TKeptEdit> first;
+TEST_F(KeptFiles, EachStepHasItsNamesAndTheOpeningRemovesThoseOfEveryStep) {
+  std::unique_ptr<TKeptEdit> first, second;
   {
-    TEditKeeper keeper(data);
+    TEditKeeper keeper(data, 1);
     SaveBoth(data, index, "first");
     first = keeper.Finish();
   }
-  ASSERT_TRUE(first);
-  Write(dir.Path() / ".Other.wil.ombrelia-undo", "another library's");
   {
-    TEditKeeper keeper(data);  // the next edit of the same library
-    EXPECT_FALSE(fs::exists(KeptFileName(data)));
+    TEditKeeper keeper(data, 2);  // the next step keeps the first one's files
     SaveBoth(data, index, "second");
-    auto second = keeper.Finish();
-    ASSERT_TRUE(second);
-    second->Restore();
+    second = keeper.Finish();
   }
-  EXPECT_EQ(Text(data), "first");
-  // The first edit's kept files are gone: it can no longer be put back.
-  EXPECT_THROW(first->Restore(), EFileError);
-  EXPECT_EQ(Text(data), "first");
+  ASSERT_TRUE(first && second);
+  EXPECT_EQ(Listing(dir.Path()), (std::set<std::string>{"Hum.wil", "Hum.WIX", "Other.wil", ".Hum.wil.ombrelia-undo-1",
+                                                        ".Hum.WIX.ombrelia-undo-1", ".Hum.wil.ombrelia-undo-2",
+                                                        ".Hum.WIX.ombrelia-undo-2"}));
+  EXPECT_EQ(Text(KeptFileName(data, 1)), "old data");
+  EXPECT_EQ(Text(KeptFileName(data, 2)), "first");
+  EXPECT_EQ(first->Bytes() + second->Bytes(), std::string("old data" "old index" "first" "first").size());
 
-  // Leftovers of a killed program: removed when the library is opened again.
+  // Left by a killed program, of any step: removed when the library is
+  // opened again; another library's and names that only look alike stay.
   Write(KeptFileName(index), "left over");
+  Write(dir.Path() / ".Other.wil.ombrelia-undo-4", "another library's");
+  Write(dir.Path() / ".Hum.wil.ombrelia-undo-x", "not ours");
   RemoveKeptFiles(data);
-  EXPECT_FALSE(fs::exists(KeptFileName(index)));
-  EXPECT_TRUE(fs::exists(dir.Path() / ".Other.wil.ombrelia-undo"));
+  EXPECT_EQ(Listing(dir.Path()), (std::set<std::string>{"Hum.wil", "Hum.WIX", "Other.wil", ".Other.wil.ombrelia-undo-4",
+                                                        ".Hum.wil.ombrelia-undo-x"}));
 }
 
 TEST_F(KeptFiles, AKeptFileChangedByAnotherProgramIsNotPutBack) {
@@ -176,19 +178,6 @@ TEST_F(KeptFiles, AKeptFileChangedByAnotherProgramIsNotPutBack) {
   EXPECT_EQ(Text(data), "new");  // nothing replaced: never a mixed pair
   EXPECT_EQ(Text(index), "new");
   for (const auto& name : Listing(dir.Path())) EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
-}
-
-TEST_F(KeptFiles, ALibraryChangedSinceTheEditIsNotPutBack) {
-  // A later save that is no edit of the window (a password change, a
-  // conversion into the library) would be lost by putting the old files back.
-  TEditKeeper keeper(data);
-  SaveBoth(data, index, "edited");
-  auto edit = keeper.Finish();
-  ASSERT_TRUE(edit);
-  SaveBoth(data, index, "saved later");
-  EXPECT_THROW(edit->Restore(), EFileError);
-  EXPECT_EQ(Text(data), "saved later");
-  EXPECT_EQ(Text(index), "saved later");
 }
 
 TEST_F(KeptFiles, OnlyTheLibrarysOwnFilesAreKept) {
