@@ -272,10 +272,6 @@ Open the file again?</translation>
         <translation>Animation preview (F5)</translation>
     </message>
     <message>
-        <source>撤销 (Ctrl+Z)</source>
-        <translation>Undo (Ctrl+Z)</translation>
-    </message>
-    <message>
         <source>无法启动网页浏览器，请手动打开网址：
 %1</source>
         <translation>The web browser could not be started; please open this address yourself:
@@ -994,6 +990,42 @@ into the editor’s folder to be read here</translation>
     <message>
         <source>比较</source>
         <translation>Compare</translation>
+    </message>
+    <message>
+        <source>重做</source>
+        <translation>Redo</translation>
+    </message>
+    <message>
+        <source>此次修改超出撤销记录的容量，无法撤销</source>
+        <translation>This edit is larger than the undo history may keep: it cannot be undone</translation>
+    </message>
+    <message>
+        <source>重做修改“%1”？</source>
+        <translation>Redo the edit &quot;%1&quot;?</translation>
+    </message>
+    <message>
+        <source>撤销最近的 %1 次修改，直到“%2”？</source>
+        <translation>Undo the last %1 edits, back to &quot;%2&quot;?</translation>
+    </message>
+    <message>
+        <source>重做 %1 次修改，直到“%2”？</source>
+        <translation>Redo %1 edits, up to &quot;%2&quot;?</translation>
+    </message>
+    <message>
+        <source>此次撤销无法重做</source>
+        <translation>This undo cannot be redone</translation>
+    </message>
+    <message>
+        <source>重做失败 ！！！</source>
+        <translation>The redo failed.</translation>
+    </message>
+    <message>
+        <source>没有可撤销或重做的修改</source>
+        <translation>Nothing to undo or redo</translation>
+    </message>
+    <message>
+        <source>撤销 (Ctrl+Z)，重做 (Ctrl+Shift+Z 或 Ctrl+Y)；箭头列出各步</source>
+        <translation>Undo (Ctrl+Z), redo (Ctrl+Shift+Z or Ctrl+Y); the arrow lists the steps</translation>
     </message>
 </context>
 </TS>

@@ -14,6 +14,14 @@
 
 namespace ombrelia::app {
 
+void GiveDropDown(QToolButton& button, QMenu& menu) {
+  button.setMenu(&menu);
+  button.setPopupMode(QToolButton::MenuButtonPopup);
+  // The arrow of the drop-down from the same icon set as the buttons.
+  button.setStyleSheet(QStringLiteral("QToolButton::menu-arrow { image: url(:/icons/drop-down.svg); "
+                                      "width: 12px; height: 12px; }"));
+}
+
 const std::vector<TToolDef>& ToolDefs() {
   // id, name, caption, icon, width, then: needs an open library, needs no command
   // running, writes images, changes the library, command
@@ -59,13 +67,23 @@ const TToolDef& ToolDef(TToolId id) {
   throw std::invalid_argument("no such toolbar button");
 }
 
+bool RedoEnabled(const EditorState& state) {
+  TToolDef redo = ToolDef(TToolId::Undo);
+  redo.id = TToolId::Redo;
+  return ToolEnabled(redo, state);
+}
+
 bool ToolEnabled(const TToolDef& def, const EditorState& state) {
   if (def.needsIdle && state.Busy()) return false;
   const TDocument* document = state.Document();
   if (document && document->EditsHeld() && def.changesLibrary) return false;
   if (def.needsOpen && !document) return false;
   if (def.writesImages && state.IsOpen() && state.Library()->ImageType() == t_Wis) return false;
-  if (def.id == TToolId::Undo && !(document && document->LastEdit())) return false;
+  // "撤销" stays enabled while there is only something to do again: its
+  // drop-down lists that too.
+  if (def.id == TToolId::Undo && !(document && (document->History().CanUndo() || document->History().CanRedo())))
+    return false;
+  if (def.id == TToolId::Redo && !(document && document->History().CanRedo())) return false;
   return true;
 }
 
@@ -93,13 +111,7 @@ void TActions::AddButton(QToolBar& toolbar, const TToolDef& def, QMenu* recentMe
   button->setAutoRaise(true);
   // The caption stays at hand when the button shows its icon alone.
   button->setToolTip(def.Caption());
-  if (def.id == TToolId::OpenFile && recentMenu) {
-    button->setMenu(recentMenu);
-    button->setPopupMode(QToolButton::MenuButtonPopup);
-    // The arrow of the drop-down from the same icon set as the buttons.
-    button->setStyleSheet(QStringLiteral("QToolButton::menu-arrow { image: url(:/icons/drop-down.svg); "
-                                         "width: 12px; height: 12px; }"));
-  }
+  if (def.id == TToolId::OpenFile && recentMenu) GiveDropDown(*button, *recentMenu);
   const TToolId id = def.id;
   QObject::connect(button, &QToolButton::clicked, button, [this, id] { Trigger(id); });
   toolbar.addWidget(button);
@@ -111,7 +123,7 @@ namespace {
 
 // A button shown as its icon alone: the icon and a small margin.
 constexpr int kCompactWidth = 30;
-constexpr int kCompactMenuWidth = 44;  // with the drop-down arrow of the recent files
+constexpr int kCompactMenuWidth = 42;  // with the drop-down arrow of the recent files
 
 // Fits the buttons whenever the toolbar's width changes.
 class TWidthWatch : public QObject {
@@ -135,7 +147,8 @@ int TActions::WidthNeeded(bool compactExtras) const {
   const auto defs = AllToolDefs();
   int width = 0;
   for (size_t i = 0; i < std::min(defs.size(), m_Buttons.size()); ++i)
-    width += compactExtras && i >= ToolDefs().size() ? kCompactWidth : FullWidth(i);
+    width += compactExtras && i >= ToolDefs().size() ? (m_Buttons[i]->menu() ? kCompactMenuWidth : kCompactWidth)
+                                                     : FullWidth(i);
   return width;
 }
 

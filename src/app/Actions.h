@@ -24,7 +24,9 @@ enum class TToolId {
   OpenFile, CreateFile, PassWord, ChangePassWord, Add, SaveBMP, AddMany, SaveManyBMP, XY, Del,
   ConvertData, CloseFile, HomePage, ChangeImageSize, ChangeImageSizeAll, Close,
   // Buttons after the sixteen.
-  Preview, Undo
+  Preview, Undo,
+  // No button: the keys and the undo button's menu.
+  Redo
 };
 
 struct TToolDef {
@@ -54,8 +56,13 @@ const std::vector<TToolDef>& ExtraToolDefs();
 // Every button: ToolDefs then ExtraToolDefs.
 std::vector<TToolDef> AllToolDefs();
 
+// Makes menu the drop-down of button (its arrow beside the button).
+void GiveDropDown(QToolButton& button, QMenu& menu);
+
 // Whether a button may run now: the preconditions and the WIS rule.
 bool ToolEnabled(const TToolDef& def, const EditorState& state);
+// Whether "重做" may run now: as "撤销", with a step to do again.
+bool RedoEnabled(const EditorState& state);
 
 class TActions {
 public:

@@ -11,13 +11,15 @@ std::pair<int32_t, int32_t> TGridSelection::Images(int32_t count) const {
   return {int32_t(first), int32_t(last)};
 }
 
-TDocument::TDocument(std::unique_ptr<TGameImages> library, const QString& fileName, const TLibraryDamage& damage)
+TDocument::TDocument(std::unique_ptr<TGameImages> library, const QString& fileName, const TLibraryDamage& damage,
+                     THistoryLimits limits)
     : m_Library(std::move(library)),
       m_sFileName(fileName),
       m_Damage(damage),
+      m_History(std::make_unique<TEditHistory>(m_Library->FileName(), limits)),
       m_boEditsHeld(damage.kind != TLibraryDamage::dkSound) {}
 
-TDocument::~TDocument() { m_LastEdit.reset(); }
+TDocument::~TDocument() { m_History.reset(); }
 
 void TDocument::ReleaseLibrary() {
   m_Library.reset();
@@ -25,23 +27,10 @@ void TDocument::ReleaseLibrary() {
 }
 
 void TDocument::ReplaceLibrary(std::unique_ptr<TGameImages> library, const TLibraryDamage& damage) {
-  m_LastEdit.reset();  // its kept files belong to the library before
   m_Library = std::move(library);
   m_Damage = damage;
   m_boEditsHeld = damage.kind != TLibraryDamage::dkSound;
   emit changed();
-}
-
-void TDocument::SetLastEdit(std::unique_ptr<TLastEdit> edit) {
-  if (!edit && !m_LastEdit) return;
-  m_LastEdit = std::move(edit);
-  emit changed();
-}
-
-std::unique_ptr<TLastEdit> TDocument::TakeLastEdit() {
-  std::unique_ptr<TLastEdit> edit = std::move(m_LastEdit);
-  if (edit) emit changed();
-  return edit;
 }
 
 void TDocument::SetBusy(bool busy) {

@@ -1,7 +1,7 @@
 // One open library and everything that belongs to it rather than to the
 // window: its file name, the grid's selection (held here only; the grid
-// reads and moves it), the image last shown, the last edit for "撤销", and
-// its flags: a command works on it, a job is writing it, its edits are held
+// reads and moves it), the image last shown, its edit history for "撤销"
+// and "重做", and its flags: a command works on it, a job is writing it, its edits are held
 // because it is damaged.
 //
 // Whatever decides which commands may run changes only through the setters,
@@ -16,7 +16,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "app/LastEdit.h"
+#include "core/EditHistory.h"
 #include "core/GameImages.h"
 
 namespace ombrelia::app {
@@ -47,9 +47,11 @@ class TDocument : public QObject {
   Q_OBJECT
 public:
   // fileName: the library's file name as the user opened it; damage: what
-  // opening found wrong with it (a damaged library holds its edits).
-  TDocument(std::unique_ptr<TGameImages> library, const QString& fileName, const TLibraryDamage& damage = {});
-  // The last edit's kept files go before the library.
+  // opening found wrong with it (a damaged library holds its edits);
+  // limits: the bounds of its edit history.
+  TDocument(std::unique_ptr<TGameImages> library, const QString& fileName, const TLibraryDamage& damage = {},
+            THistoryLimits limits = {});
+  // The history's kept files go with it.
   ~TDocument() override;
 
   // The library; only while HasLibrary (always but between ReleaseLibrary
@@ -61,8 +63,10 @@ public:
   // The library lets go of its files (so that they can be replaced, as "撤销"
   // does); ReplaceLibrary gives the document a library again.
   void ReleaseLibrary();
-  // The library read again from its files: the last edit goes, the damage
-  // and the held edits are the new reading's; the selection stays.
+  // The library read again from its files: the damage and the held edits
+  // are the new reading's; the selection and the history stay (a step taken
+  // back reads the library again; a change by another program voids the
+  // history by itself).
   void ReplaceLibrary(std::unique_ptr<TGameImages> library, const TLibraryDamage& damage);
 
   TGridSelection& Selection() { return m_Selection; }
@@ -70,10 +74,11 @@ public:
   TShownImage& Shown() { return m_Shown; }
   const TShownImage& Shown() const { return m_Shown; }
 
-  // What "撤销" takes back, or none; the kept files of the one before go.
-  TLastEdit* LastEdit() const { return m_LastEdit.get(); }
-  void SetLastEdit(std::unique_ptr<TLastEdit> edit);
-  std::unique_ptr<TLastEdit> TakeLastEdit();
+  // The edits "撤销" takes back and "重做" does again. Whoever changes it
+  // calls HistoryChanged, for the buttons to follow.
+  TEditHistory& History() { return *m_History; }
+  const TEditHistory& History() const { return *m_History; }
+  void HistoryChanged() { emit changed(); }
   // A command works on the library: nothing on the window's thread reads it
   // (it may be in the middle of an edit).
   bool Busy() const { return m_boBusy; }
@@ -86,7 +91,7 @@ public:
   void SetEditsHeld(bool held);
 
 signals:
-  // The library, the last edit or one of the flags changed.
+  // The library, the history or one of the flags changed.
   void changed();
 
 private:
@@ -95,7 +100,7 @@ private:
   TLibraryDamage m_Damage;
   TGridSelection m_Selection;
   TShownImage m_Shown;
-  std::unique_ptr<TLastEdit> m_LastEdit;
+  std::unique_ptr<TEditHistory> m_History;
   bool m_boBusy = false;
   bool m_boChanging = false;
   bool m_boEditsHeld = false;

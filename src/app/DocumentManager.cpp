@@ -13,7 +13,7 @@ TDocumentManager::~TDocumentManager() {
 
 TDocument& TDocumentManager::Open(std::unique_ptr<TGameImages> library, const QString& fileName,
                                   const TLibraryDamage& damage) {
-  auto document = std::make_unique<TDocument>(std::move(library), fileName, damage);
+  auto document = std::make_unique<TDocument>(std::move(library), fileName, damage, m_HistoryLimits);
   TDocument& opened = *document;
   connect(&opened, &TDocument::changed, this, [this, &opened] {
     if (&opened == m_Current) emit changed();
@@ -21,6 +21,14 @@ TDocument& TDocumentManager::Open(std::unique_ptr<TGameImages> library, const QS
   m_Documents.push_back(std::move(document));
   SetCurrent(&opened);
   return opened;
+}
+
+void TDocumentManager::SetHistoryLimits(THistoryLimits limits) {
+  m_HistoryLimits = limits;
+  for (const auto& document : m_Documents) {
+    document->History().SetLimits(limits);
+    document->HistoryChanged();
+  }
 }
 
 TDocument* TDocumentManager::Find(const QString& fileName) const {

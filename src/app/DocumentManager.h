@@ -1,7 +1,6 @@
 // The open libraries of the window, each a document, and which of them is
-// current: what the toolbar, the status bar and the commands act on. The
-// window opens one library at a time today (opening another closes the one
-// before); the manager already holds a list, so that several can be open.
+// current: what the toolbar, the status bar and the commands act on (the
+// window shows one tab per document).
 //
 // changed() is emitted when the current document changes (opened, closed,
 // another made current) and whenever the current document emits its own.
@@ -29,7 +28,10 @@ public:
   // The document whose library is the file fileName names, or none.
   TDocument* Find(const QString& fileName) const;
   int IndexOf(const TDocument* document) const;
-  // Closes document (its last edit and library go); the one after it, or
+  // The bounds of the edit history of every document, those open now too.
+  void SetHistoryLimits(THistoryLimits limits);
+  const THistoryLimits& HistoryLimits() const { return m_HistoryLimits; }
+  // Closes document (its history and library go); the one after it, or
   // else before it, becomes current.
   void Close(TDocument& document);
   void CloseAll();
@@ -43,6 +45,7 @@ signals:
 private:
   std::vector<std::unique_ptr<TDocument>> m_Documents;
   TDocument* m_Current = nullptr;
+  THistoryLimits m_HistoryLimits;
 };
 
 }  // namespace ombrelia::app

@@ -52,7 +52,7 @@ public:
   void SetBusy(bool busy);
 
 signals:
-  // The current document, its last edit or flags, or the busy flag changed.
+  // The current document, its history or flags, or the busy flag changed.
   void changed();
 
 private:
@@ -92,9 +92,12 @@ public:
   // only becomes the current document again.
   virtual void OpenLibraryFile(const QString& fileName) = 0;
   // Reads the current document's library again from its files (its last
-  // edit goes; its selection stays) and shows it; a library that can no
+  // history stays; its selection stays) and shows it; a library that can no
   // longer be read is reported and its document closed.
   virtual void ReopenLibrary() = 0;
+  // Opens the undo button's menu of the history's steps (once the command
+  // that asks for it has ended).
+  virtual void ShowHistoryMenu() = 0;
   // The window's own commands: the open dialog then the opening, closing the
   // current library, the home page, the animation preview, closing the window.
   virtual void ChooseAndOpenLibrary() = 0;

@@ -90,6 +90,9 @@ void TLibraryGuard::FileChanged() {
 
 void TLibraryGuard::Reopen() {
   if (m_State.Busy() || !m_State.IsOpen()) return;
+  // Another program's change: no step of the history fits the files now.
+  m_State.Document()->History().Clear();
+  m_State.Document()->HistoryChanged();
   m_View.ReopenLibrary();
 }
 

@@ -34,6 +34,7 @@
 #include "app/DragExport.h"
 #include "app/FileFind.h"
 #include "app/FolderPane.h"
+#include "app/HistoryMenu.h"
 #include "app/ImageClipboard.h"
 #include "app/Language.h"
 #include "app/LibraryGuard.h"
@@ -329,15 +330,44 @@ QWidget* TfrmMain::BuildToolbar() {
   // The buttons after the sixteen and their keys; every button stays in view
   // however narrow the window (Actions: FitToWidth).
   m_Actions->AddExtraButtons(*toolbar);
+  BuildHistoryButtons();
   m_Actions->WatchWidth(*toolbar, kNumberFieldSpace);
   toolbar->setMinimumWidth(m_Actions->LeastWidth() + kNumberFieldSpace);
   auto* preview = new QShortcut(QKeySequence(Qt::Key_F5), this);
   connect(preview, &QShortcut::activated, this, [this] { m_Actions->Trigger(TToolId::Preview); });
   m_Actions->Button(TToolId::Preview)->setToolTip(QCoreApplication::translate("ombrelia", "动画预览 (F5)"));
-  auto* undo = new QShortcut(QKeySequence::Undo, this);
-  connect(undo, &QShortcut::activated, this, [this] { m_Actions->Trigger(TToolId::Undo); });
-  m_Actions->Button(TToolId::Undo)->setToolTip(QCoreApplication::translate("ombrelia", "撤销 (Ctrl+Z)"));
   return toolbar;
+}
+
+void TfrmMain::BuildHistoryButtons() {
+  const struct {
+    bool back;
+    QList<QKeySequence> keys;
+  } walks[] = {
+      {true, {QKeySequence(Qt::CTRL | Qt::Key_Z)}},
+      {false, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)}},
+  };
+  for (const auto& walk : walks) {
+    for (const QKeySequence& key : walk.keys) {
+      auto* shortcut = new QShortcut(key, this);
+      connect(shortcut, &QShortcut::activated, this, [this, back = walk.back] { WalkHistory(back, 1); });
+    }
+  }
+  QToolButton* undo = m_Actions->Button(TToolId::Undo);
+  undo->setToolTip(QCoreApplication::translate("ombrelia", "撤销 (Ctrl+Z)，重做 (Ctrl+Shift+Z 或 Ctrl+Y)；箭头列出各步"));
+  AttachHistoryMenu(*undo, m_State, [this](bool back, int count) { WalkHistory(back, count); });
+}
+
+void TfrmMain::ShowHistoryMenu() {
+  QTimer::singleShot(0, this, [this] { m_Actions->Button(TToolId::Undo)->showMenu(); });
+}
+
+void TfrmMain::WalkHistory(bool back, int count) {
+  if (m_State.Busy() || !m_State.IsOpen() || !m_Dialogs) return;
+  if (!(back ? ToolEnabled(ToolDef(TToolId::Undo), m_State) : RedoEnabled(m_State)) || !m_Guard->BeforeEdit()) return;
+  auto c = Context();
+  CommandWalkHistory(c, back, count);
+  FinishCommand();
 }
 
 TCommandContext TfrmMain::Context() { return TCommandContext{m_State, *m_Questions, *this, *m_Dialogs}; }
@@ -444,7 +474,6 @@ std::unique_ptr<TGameImages> TfrmMain::ReadLibrary(const QString& fileName, TLib
   std::unique_ptr<TGameImages> library;
   QString failure;
   try {
-    RemoveKeptFiles(ToNativePath(fileName));  // left by an editor that was killed
     library = OpenLibrary(ToNativePath(fileName), options);
     if (library) damage = library->Diagnose();
     if (library && !library->Initialized()) failure = QCoreApplication::translate("ombrelia", "文件已损坏或不是可读的资源文件");
@@ -480,6 +509,11 @@ void TfrmMain::OpenLibraryFile(const QString& fileName) {
   std::unique_ptr<TGameImages> library;
   {
     TBusyGuard busy(m_State);
+    try {
+      RemoveKeptFiles(ToNativePath(fileName));  // left by an editor that was killed
+    } catch (const std::exception& e) {
+      WriteLogMsg(QString::fromUtf8(e.what()));
+    }
     library = ReadLibrary(fileName, damage);
   }
   if (!library) return;  // reported, or the password prompt was cancelled

@@ -64,6 +64,7 @@ public:
   void ShowImage(int32_t col, int32_t row) override;
   void OpenLibraryFile(const QString& fileName) override;
   void ReopenLibrary() override;
+  void ShowHistoryMenu() override;
   void SetStatusText(int pane, const QString& text) override;
   QString StatusText(int pane) const override;
   // Every toolbar button's enabled state from the state (the toolbar does
@@ -139,6 +140,10 @@ protected:
 private:
   void BuildLayout();
   QWidget* BuildToolbar();
+  // The keys of "撤销" and "重做" and the undo button's history menu.
+  void BuildHistoryButtons();
+  // Takes back (back) or does again count steps of the current library's history.
+  void WalkHistory(bool back, int count);
   // The dispatcher of the toolbar's commands: the check before an edit, the
   // command, then (at once, or when its job has ended) FinishCommand.
   void RunTool(const TToolDef& def);

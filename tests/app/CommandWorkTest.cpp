@@ -52,7 +52,7 @@ void CommandWorkTest::deleteKeepsTheSelectedPositionAndCanBeTakenBack() {
   QCOMPARE(h.state.Document()->Selection().Index(), 2);
   QCOMPARE(h.questions.LastMessage(), QStringLiteral("图片删除成功 ！！！"));
   QVERIFY(!h.state.Document()->Changing());
-  QVERIFY(h.state.Document()->LastEdit() && h.state.Document()->LastEdit()->files);
+  QVERIFY(h.state.Document()->History().CanUndo() && !h.state.Document()->History().UndoSteps().back().IsOffset());
 }
 
 void CommandWorkTest::exportStoppedWhileTheWindowAnswers() {

@@ -75,7 +75,7 @@ void EditJobsTest::importStoppedFromItsDialogLeavesTheLibraryAsItWas() {
   QCOMPARE(h.questions.messages, QStringList{kStopped});
   QVERIFY(LibraryBytes(wil) == before);
   QVERIFY(!h.state.Busy() && !h.state.Document()->Changing());
-  QVERIFY(!h.state.Document()->LastEdit());
+  QVERIFY(!h.state.Document()->History().CanUndo());
   // What the import may have stored in memory goes (the library is read
   // again): the window shows the four images of the files.
   QCOMPARE(h.state.Library()->ImageCount(), 4);

@@ -1,6 +1,7 @@
 // Every toolbar button is enabled exactly when its command may run: one
 // table of situations (nothing open, a library open, a WIS, a command
-// running, a damaged library's edits held, an edit to take back), each with
+// running, a damaged library's edits held, an edit to take back or to do
+// again), each with
 // the buttons a user can press in it, written out by hand.
 #include <QApplication>
 #include <QTimer>
@@ -20,7 +21,7 @@ namespace {
 
 using enum TToolId;
 
-enum TSituation { sNothingOpen, sWilOpen, sWisOpen, sCommandRunning, sEditsHeld, sEditToTakeBack };
+enum TSituation { sNothingOpen, sWilOpen, sWisOpen, sCommandRunning, sEditsHeld, sEditToTakeBack, sEditToDoAgain };
 
 // The buttons that are never enabled in the situation; every other is.
 QList<TToolId> DisabledIn(TSituation situation) {
@@ -35,6 +36,7 @@ QList<TToolId> DisabledIn(TSituation situation) {
               ConvertData, CloseFile, ChangeImageSize, ChangeImageSizeAll, Preview, Undo};
     case sEditsHeld: return {ChangePassWord, Add, AddMany, XY, Del, ChangeImageSize, ChangeImageSizeAll, Undo};
     case sEditToTakeBack: return {};
+    case sEditToDoAgain: return {};  // "撤销" opens its menu of steps to do again
   }
   return {};
 }
@@ -56,6 +58,7 @@ void ToolbarStatesTest::everyButtonIsEnabledExactlyWhenItsCommandMayRun_data() {
   QTest::newRow("a command running") << int(sCommandRunning);
   QTest::newRow("a damaged library's edits held") << int(sEditsHeld);
   QTest::newRow("an edit to take back") << int(sEditToTakeBack);
+  QTest::newRow("an edit to do again") << int(sEditToDoAgain);
 }
 
 void ToolbarStatesTest::everyButtonIsEnabledExactlyWhenItsCommandMayRun() {
@@ -69,7 +72,12 @@ void ToolbarStatesTest::everyButtonIsEnabledExactlyWhenItsCommandMayRun() {
   }
   f.state.SetBusy(situation == sCommandRunning);
   if (situation == sEditsHeld) f.state.Document()->SetEditsHeld(true);
-  if (situation == sEditToTakeBack) f.state.Document()->SetLastEdit(std::make_unique<TLastEdit>());
+  if (situation == sEditToTakeBack || situation == sEditToDoAgain) {
+    TDocument& document = *f.state.Document();
+    document.History().RecordOffset("坐标", 0, {}, {1, 1});
+    if (situation == sEditToDoAgain) document.History().OffsetUndone();
+    document.HistoryChanged();
+  }
   // The buttons follow the state by themselves: nothing is updated by hand.
 
   const QList<TToolId> disabled = DisabledIn(TSituation(situation));
@@ -78,6 +86,8 @@ void ToolbarStatesTest::everyButtonIsEnabledExactlyWhenItsCommandMayRun() {
     QVERIFY2(w.Actions().Button(def.id)->isEnabled() == expected, def.objectName);
     QCOMPARE(ToolEnabled(def, f.state), expected);
   }
+  // "重做" has keys and menu entries only.
+  QCOMPARE(RedoEnabled(f.state), situation == sEditToDoAgain);
 
   // A button whose command may not run does nothing when triggered (its key,
   // a click that reached it): no dialog, no question, no change.

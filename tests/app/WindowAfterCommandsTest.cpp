@@ -39,7 +39,7 @@ TWindowLook LookOf(EditorFixture& f) {
   look.busy = f.state.Busy();
   look.progressShown = f.window->Picture().ProgressBar()->isVisible();
   look.fileListEnabled = f.window->Folders().FileList()->isEnabled();
-  // "撤销" follows the last edit, which an edit changes by design.
+  // "撤销" follows the history, which an edit changes by design.
   for (const TToolDef& def : AllToolDefs())
     if (def.id != TToolId::Undo) look.buttons << f.window->Actions().Button(def.id)->isEnabled();
   return look;
@@ -152,7 +152,7 @@ void WindowAfterCommandsTest::everyCommandLeavesTheWindowAsItFoundIt() {
       Click(Child<QPushButton>(d, "BitBtnOK"));
     });
     f.window->Actions().Trigger(TToolId::Del);
-    QVERIFY(f.state.Document()->LastEdit());
+    QVERIFY(f.state.Document()->History().CanUndo());
   }
   const TWindowLook before = LookOf(f);
   QVERIFY(!before.progressShown && before.fileListEnabled);

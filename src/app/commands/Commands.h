@@ -55,6 +55,9 @@ void CommandCloseFile(TCommandContext& context);       // 关闭文件
 void CommandHomePage(TCommandContext& context);        // 官方网站
 void CommandPreview(TCommandContext& context);         // 动画预览
 void CommandQuit(TCommandContext& context);            // 退出
+// Takes back (back) or does again count steps of the current library's
+// history, after one confirmation naming them; the history menus call it.
+void CommandWalkHistory(TCommandContext& context, bool back, int count);
 // 导出精灵表: the images first to last as a sprite sheet with its atlas.
 void CommandExportSheet(TCommandContext& context, int32_t first, int32_t last);
 // 粘贴: the images of clip before the selected image (replace: over the

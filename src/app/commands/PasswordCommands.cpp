@@ -60,9 +60,12 @@ void ChangePassword(const TCommandContext& c, const TChangePasswordChoice& choic
       nullptr,
       [c, list, document, done = std::move(done)](const TTransferResult& result) {
         if (document) document->SetChanging(false);
-        // The package is written anew: files kept from an earlier edit would
+        // The package is written anew: files kept from earlier edits would
         // put the old password back with them (the change keeps its own backup).
-        if (result.ok && document) document->SetLastEdit(nullptr);
+        if (result.ok && document) {
+          document->History().Clear();
+          document->HistoryChanged();
+        }
         ReportPasswordChange(c, *list, result);
         if (done) done(result);
       });

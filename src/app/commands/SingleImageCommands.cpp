@@ -77,7 +77,7 @@ void CommandOffset(TCommandContext& c) {
     const auto offset = c.dialogs.frmXYDlg->Ask(*current);
     if (!offset) return;
     result = SetImageOffset(library, n, *offset);
-    if (result.ok) RecordOffsetEdit(c, n, *current);
+    if (result.ok) RecordOffsetEdit(c, n, *current, *offset);
   }
   // The status bar shows the new offset at once.
   if (result.ok) c.view.RefreshView(n);

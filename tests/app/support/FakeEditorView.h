@@ -42,6 +42,7 @@ public:
   void OpenHomePage() override {}
   void PreviewAnimation() override {}
   void CloseWindow() override {}
+  void ShowHistoryMenu() override {}
   void SetStatusText(int pane, const QString& text) override { statusTexts.at(size_t(pane)) = text; }
   QString StatusText(int pane) const override { return statusTexts.at(size_t(pane)); }
 
