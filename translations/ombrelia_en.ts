@@ -1027,5 +1027,13 @@ into the editor’s folder to be read here</translation>
         <source>撤销 (Ctrl+Z)，重做 (Ctrl+Shift+Z 或 Ctrl+Y)；箭头列出各步</source>
         <translation>Undo (Ctrl+Z), redo (Ctrl+Shift+Z or Ctrl+Y); the arrow lists the steps</translation>
     </message>
+    <message>
+        <source>启动时重新打开上次的文件</source>
+        <translation>Reopen the last run's libraries at start</translation>
+    </message>
+    <message>
+        <source>无法保存设置</source>
+        <translation>Cannot save the setting</translation>
+    </message>
 </context>
 </TS>

@@ -121,6 +121,8 @@ TfrmMain::TfrmMain(EditorState& state, IQuestions* questions, QWidget* parent)
   m_Layout = std::make_unique<TWindowLayout>(
       *this, QList<QSplitter*>{m_MainSplitter, m_RightSplitter, m_Folders->Splitter()}, m_State.g_sAppDir);
   m_Layout->Restore();
+  m_Options = LoadEditorOptions(m_State.g_sAppDir);
+  m_State.Documents().SetHistoryLimits(m_Options.history);
   m_TimerStart.setSingleShot(true);
   m_TimerStart.setInterval(1000);
   connect(&m_TimerStart, &QTimer::timeout, this, &TfrmMain::TimerStartTimer);
@@ -291,6 +293,16 @@ void TfrmMain::BuildLayout() {
   });
   m_CompareMenu = compare;
   m_Grid->addAction(compare->menuAction());
+  auto* reopenTabs = new QAction(QCoreApplication::translate("ombrelia", "启动时重新打开上次的文件"), m_Grid);
+  reopenTabs->setObjectName(QStringLiteral("ReopenTabsOption"));
+  reopenTabs->setCheckable(true);
+  reopenTabs->setChecked(m_Options.reopenTabs);
+  connect(reopenTabs, &QAction::toggled, this, [this](bool reopen) {
+    m_Options.reopenTabs = reopen;
+    if (!SaveReopenTabs(m_State.g_sAppDir, reopen))
+      m_Questions->Error(QCoreApplication::translate("ombrelia", "无法保存设置"));
+  });
+  m_Grid->addAction(reopenTabs);
   m_Grid->addAction(CreateLanguageMenu(m_Grid, m_State.g_sAppDir, *m_Questions));
   m_Grid->setContextMenuPolicy(Qt::ActionsContextMenu);
 
@@ -702,6 +714,7 @@ void TfrmMain::TimerStartTimer() {
   m_Folders->Fill();
   if (m_sStartFile.isEmpty()) {
     SelectRecentFolder();
+    ReopenLastTabs();
   } else {
     OpenStartFile();
   }
@@ -722,6 +735,18 @@ void TfrmMain::SelectRecentFolder() {
   m_Folders->SelectFolder(dir);
   FolderClicked(m_Folders->SelectedFolder());
   m_Folders->SelectFileNamed(recent.fileName());
+}
+
+void TfrmMain::ReopenLastTabs() {
+  if (!m_Options.reopenTabs) return;
+  TDocument* current = nullptr;
+  for (int i = 0; i < m_Options.openTabs.size(); ++i) {
+    const QString& file = m_Options.openTabs[i];
+    if (!QFileInfo(file).isFile()) continue;  // gone since: left out without a word
+    OpenLibraryFile(file);
+    if (i == m_Options.currentTab) current = m_State.Documents().Find(file);
+  }
+  if (current) m_State.Documents().SetCurrent(current);
 }
 
 void TfrmMain::OpenStartFile() {
@@ -881,6 +906,9 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
     return;
   }
   m_Layout->Save();
+  QStringList tabs;
+  for (const auto& document : m_State.Documents().Documents()) tabs << document->FileName();
+  SaveOpenTabs(m_State.g_sAppDir, tabs, std::max(m_State.Documents().IndexOf(m_State.Document()), 0));
   QMainWindow::closeEvent(event);
 }
 

@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "app/Actions.h"
+#include "app/EditorOptions.h"
 #include "app/EditorState.h"
 #include "app/Questions.h"
 #include "app/commands/Commands.h"
@@ -167,6 +168,8 @@ private:
   void ReportOpenFailure(const QString& fileName, const QString& cause);
   void UpdateLogSecrets();
   void SelectRecentFolder();
+  // Opens the libraries of the last run's tabs, when the option asks for it.
+  void ReopenLastTabs();
   void OpenStartFile();
   // Files dropped on the window (index -1) or on the grid's cell index: a
   // library file opens, pictures or a folder go into the library there.
@@ -198,6 +201,7 @@ private:
   std::unique_ptr<TDragExport> m_DragExport;
   std::unique_ptr<TImageClipboard> m_Clipboard;
   std::unique_ptr<TWindowLayout> m_Layout;
+  TEditorOptions m_Options;
   QTimer m_TimerStart;
   bool m_boStarted = false;
   bool m_boOpening = false;  // OpenLibraryFile runs: the read events drive the progress bar

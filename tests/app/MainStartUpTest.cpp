@@ -9,6 +9,7 @@
 #include <QLockFile>
 #include <QMenu>
 #include <QMimeData>
+#include <QSettings>
 #include <QSplitter>
 #include <QTreeView>
 #include <QTest>
@@ -19,6 +20,7 @@
 #include "app/FolderPane.h"
 #include "app/LogFile.h"
 #include "app/RecentFiles.h"
+#include "app/ThumbnailGrid.h"
 #include "app/support/EditorFixture.h"
 #include "support/TempDir.h"
 #include "support/TestLibraries.h"
@@ -69,6 +71,7 @@ private slots:
   void firstStartOpensTheTreeAtTheHomeFolder();
   void deepFolderNamesShowAtTheDefaultWidth();
   void windowShapeIsKeptBetweenRuns();
+  void lastTabsComeBackOnlyWhenAskedAndTheHistoryTakesItsBounds();
   void dragFoldersGoWithTheProgramAndStaleOnesAtStart();
 };
 
@@ -266,6 +269,51 @@ void MainStartUpTest::windowShapeIsKeptBetweenRuns() {
   WriteTextFile(f.HomeFile(QStringLiteral("Window.ini")), QStringLiteral("[Window]\nGeometry=@ByteArray(junk)\n"));
   TfrmMain third(f.state, &f.questions);
   QCOMPARE(third.size(), QSize(1173, 711));
+}
+
+void MainStartUpTest::lastTabsComeBackOnlyWhenAskedAndTheHistoryTakesItsBounds() {
+  EditorFixture f;
+  const auto make = [&f](const char* name) {
+    return QString::fromStdString(
+        ombrelia::test::WriteTestLibrary(f.libraries, name, t_Wil, 8, ombrelia::test::SampleImages(2, 8)));
+  };
+  const QString hum = make("Hum"), items = make("Items"), gone = make("Gone");
+  const auto openThreeAndClose = [&](TfrmMain& window) {
+    for (const QString& file : {hum, gone, items}) window.OpenLibraryFile(file);
+    f.state.Documents().SetCurrent(f.state.Documents().Find(gone));
+    QVERIFY(window.close());
+    f.state.Documents().CloseAll();
+  };
+  openThreeAndClose(*f.window);
+
+  // Off by default: the start opens nothing.
+  {
+    TfrmMain second(f.state, &f.questions);
+    second.TimerStartTimer();
+    QVERIFY(f.state.Documents().Documents().empty());
+    QAction* option = second.Grid().findChild<QAction*>(QStringLiteral("ReopenTabsOption"));
+    QVERIFY(option && !option->isChecked());
+    option->setChecked(true);
+    openThreeAndClose(second);
+  }
+  QFile::remove(gone);
+  // Asked for: the tabs of the run before come back in their order, the
+  // missing one left out; the current one was the missing one, so the
+  // last opened stays current.
+  {
+    QSettings file(f.HomeFile(QStringLiteral("Window.ini")), QSettings::IniFormat);
+    file.setValue(QStringLiteral("Editor/UndoSteps"), 3);
+    file.setValue(QStringLiteral("Editor/UndoKeptMB"), 5);
+  }
+  TfrmMain third(f.state, &f.questions);
+  QCOMPARE(f.state.Documents().HistoryLimits().steps, 3);
+  QCOMPARE(f.state.Documents().HistoryLimits().keptBytes, uint64_t(5) << 20);
+  third.TimerStartTimer();
+  QStringList open;
+  for (const auto& document : f.state.Documents().Documents()) open << document->FileName();
+  QCOMPARE(open, (QStringList{hum, items}));
+  QCOMPARE(f.state.Document()->FileName(), items);
+  QCOMPARE(f.state.Document()->History().Limits().steps, 3);
 }
 
 void MainStartUpTest::dragFoldersGoWithTheProgramAndStaleOnesAtStart() {
