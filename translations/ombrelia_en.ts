@@ -1029,11 +1029,27 @@ into the editor’s folder to be read here</translation>
     </message>
     <message>
         <source>启动时重新打开上次的文件</source>
-        <translation>Reopen the last run's libraries at start</translation>
+        <translation>Reopen the last run&apos;s libraries at start</translation>
     </message>
     <message>
         <source>无法保存设置</source>
         <translation>Cannot save the setting</translation>
+    </message>
+    <message>
+        <source>并排</source>
+        <translation>Side by side</translation>
+    </message>
+    <message>
+        <source>并排显示两个文件的图片（可在两者之间拖动图片）</source>
+        <translation>Show two libraries' images side by side (drag images between them)</translation>
+    </message>
+    <message>
+        <source>并排显示的文件</source>
+        <translation>The library shown beside</translation>
+    </message>
+    <message>
+        <source>（没有其他打开的文件）</source>
+        <translation>(no other library is open)</translation>
     </message>
 </context>
 </TS>

@@ -63,8 +63,11 @@ void TDocumentManager::Close(TDocument& document) {
       current = m_Documents.back().get();
     // The window lets go of the closing document before it goes.
     SetCurrent(current);
+    closing.reset();
+    return;
   }
   closing.reset();
+  emit changed();  // the list of tabs is shorter
 }
 
 void TDocumentManager::CloseAll() {

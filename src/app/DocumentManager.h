@@ -3,7 +3,8 @@
 // window shows one tab per document).
 //
 // changed() is emitted when the current document changes (opened, closed,
-// another made current) and whenever the current document emits its own.
+// another made current), when another document is closed, and whenever the
+// current document emits its own.
 #pragma once
 
 #include <QObject>

@@ -40,6 +40,7 @@
 #include "app/LibraryGuard.h"
 #include "app/LogFile.h"
 #include "app/NoticeBar.h"
+#include "app/SideGrid.h"
 #include "app/NumberSearch.h"
 #include "app/PictureView.h"
 #include "app/QtQuestions.h"
@@ -168,17 +169,45 @@ void TfrmMain::BuildLayout() {
   m_Tabs->setExpanding(false);
   m_Tabs->setElideMode(Qt::ElideMiddle);
   m_Tabs->setUsesScrollButtons(true);
-  m_Tabs->hide();  // until a library is open
-  topLayout->addWidget(m_Tabs);
+  // The tabs, and at their right the split view's switch.
+  m_TabRow = new QWidget(top);
+  m_TabRow->setObjectName(QStringLiteral("TabRow"));
+  auto* tabRow = new QHBoxLayout(m_TabRow);
+  tabRow->setContentsMargins(0, 0, 4, 0);
+  tabRow->setSpacing(0);
+  tabRow->addWidget(m_Tabs, 1);
+  m_SplitButton = new QToolButton(m_TabRow);
+  m_SplitButton->setObjectName(QStringLiteral("SplitViewButton"));
+  m_SplitButton->setIcon(QIcon(QStringLiteral(":/icons/split-view.svg")));
+  m_SplitButton->setText(QCoreApplication::translate("ombrelia", "并排"));
+  m_SplitButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  m_SplitButton->setToolTip(QCoreApplication::translate("ombrelia", "并排显示两个文件的图片（可在两者之间拖动图片）"));
+  m_SplitButton->setCheckable(true);
+  m_SplitButton->setAutoRaise(true);
+  tabRow->addWidget(m_SplitButton);
+  m_TabRow->hide();  // until a library is open
+  topLayout->addWidget(m_TabRow);
   m_Notice = new TNoticeBar(top);
   topLayout->addWidget(m_Notice);
   m_Picture = new TPictureView(top);
   topLayout->addWidget(m_Picture, 1);
 
-  m_Grid = new TThumbnailGrid(m_State, m_RightSplitter);
+  // The grid, and beside it in the split view another library's.
+  m_GridSplitter = new QSplitter(Qt::Horizontal, m_RightSplitter);
+  m_GridSplitter->setObjectName(QStringLiteral("GridSplitter"));
+  m_GridSplitter->setChildrenCollapsible(false);
+  m_Grid = new TThumbnailGrid(m_State, m_GridSplitter);
   m_Grid->setObjectName(QStringLiteral("DrawGrid"));
+  m_Side = new TSideGrid(m_State, m_GridSplitter);
+  m_Side->hide();
+  m_GridSplitter->addWidget(m_Grid);
+  m_GridSplitter->addWidget(m_Side);
+  connect(m_SplitButton, &QToolButton::toggled, this, [this](bool split) {
+    m_Side->setVisible(split);
+    if (split) m_GridSplitter->setSizes({m_GridSplitter->width() / 2, m_GridSplitter->width() / 2});
+  });
   m_RightSplitter->addWidget(top);
-  m_RightSplitter->addWidget(m_Grid);
+  m_RightSplitter->addWidget(m_GridSplitter);
   m_RightSplitter->setSizes({350, 361 - 19});
   m_MainSplitter->addWidget(m_Folders);
   m_MainSplitter->addWidget(m_RightSplitter);
@@ -238,10 +267,18 @@ void TfrmMain::BuildLayout() {
   // Drag and drop: files onto the window or the grid, images out of the grid.
   setAcceptDrops(true);
   m_DragExport = std::make_unique<TDragExport>();
-  m_Grid->SetDragData([this](int32_t first, int32_t last) -> QMimeData* {
-    if (m_State.Busy() || !m_State.IsOpen()) return nullptr;
-    return m_DragExport->Export(*m_State.Library(), first, last);
-  });
+  for (TThumbnailGrid* grid : {m_Grid, &m_Side->Grid()}) {
+    grid->SetDragData([this, grid](int32_t first, int32_t last) -> QMimeData* {
+      TDocument* shown = grid->ShownDocument();
+      if (m_State.Busy() || !shown || !shown->HasLibrary()) return nullptr;
+      return m_DragExport->Export(shown->Library(), first, last);
+    });
+    // Another grid's images dropped on this one: pasted into its library.
+    connect(grid, &TThumbnailGrid::imagesDropped, this,
+            [this, grid](TDocument* source, int32_t first, int32_t last, int32_t before) {
+              ImagesDropped(grid->ShownDocument(), source, first, last, before);
+            }, Qt::QueuedConnection);
+  }
   // Queued: the drop is finished with its source before the import asks anything.
   connect(m_Grid, &TThumbnailGrid::filesDropped, this, &TfrmMain::FilesDropped, Qt::QueuedConnection);
   connect(m_Grid, &TThumbnailGrid::imagesMoved, this, &TfrmMain::ImagesMoved, Qt::QueuedConnection);
@@ -570,7 +607,7 @@ void TfrmMain::SyncTabs() {
     m_Tabs->setTabToolTip(int(i), QDir::toNativeSeparators(QFileInfo(document.FileName()).absoluteFilePath()));
   }
   m_Tabs->setCurrentIndex(m_State.Documents().IndexOf(m_State.Document()));
-  m_Tabs->setVisible(!open.empty());
+  m_TabRow->setVisible(!open.empty());
   if (m_CompareMenu) m_CompareMenu->menuAction()->setEnabled(open.size() >= 2 && !m_State.Busy());
   // While a command runs it works on the current document: no other is chosen.
   m_Tabs->setEnabled(!m_State.Busy());
@@ -858,6 +895,20 @@ void TfrmMain::ImagesMoved(int32_t first, int32_t last, int32_t before) {
   if (!ToolEnabled(ToolDef(TToolId::Del), m_State) || !m_Guard->BeforeEdit()) return;
   auto c = Context();
   CommandMoveImages(c, first, last, before);
+  if (!m_WindowJob) FinishCommand();
+}
+
+void TfrmMain::ImagesDropped(TDocument* target, TDocument* source, int32_t first, int32_t last, int32_t before) {
+  if (m_State.Busy() || !m_Dialogs || !target || !source || !source->HasLibrary()) return;
+  // Pasted where the drop went: the target library becomes the current one
+  // (in the split view the two grids swap), its cell before the drop selected.
+  QPointer<TDocument> from = source;
+  m_State.Documents().SetCurrent(target);
+  if (!from || !m_State.IsOpen()) return;
+  m_Grid->SelectCell(before % TThumbnailGrid::kColumns, before / TThumbnailGrid::kColumns);
+  if (!ToolEnabled(ToolDef(TToolId::AddMany), m_State) || !m_Guard->BeforeEdit()) return;
+  auto c = Context();
+  CommandPasteImages(c, TImageClip{from, first, last}, false);
   if (!m_WindowJob) FinishCommand();
 }
 

@@ -24,6 +24,7 @@ class QMenu;
 class QShortcut;
 class QSplitter;
 class QTabBar;
+class QToolButton;
 
 namespace ombrelia::app {
 
@@ -31,6 +32,7 @@ class TAnimationPreview;
 class TCompareWindow;
 class TDragExport;
 class TImageClipboard;
+class TSideGrid;
 class TFolderPane;
 class TLibraryGuard;
 class TNoticeBar;
@@ -118,6 +120,9 @@ public:
   // Parts, for tests, benchmarks and the screenshot script.
   TActions& Actions() { return *m_Actions; }
   TThumbnailGrid& Grid() { return *m_Grid; }
+  // The split view: its switch and the second grid.
+  QToolButton& SplitButton() { return *m_SplitButton; }
+  TSideGrid& Side() { return *m_Side; }
   TPictureView& Picture() { return *m_Picture; }
   TFolderPane& Folders() { return *m_Folders; }
   TRecentFiles& RecentFiles() { return *m_Recent; }
@@ -176,6 +181,9 @@ private:
   void FilesDropped(const QStringList& paths, int32_t index);
   // The grid's selected images dragged before image `before`: moved there.
   void ImagesMoved(int32_t first, int32_t last, int32_t before);
+  // Images first to last of source dragged from one grid before image
+  // `before` of target (shown in the other grid).
+  void ImagesDropped(TDocument* target, TDocument* source, int32_t first, int32_t last, int32_t before);
   TCommandContext Context();
 
   TNoticeBar* m_Notice = nullptr;
@@ -191,6 +199,10 @@ private:
   TThumbnailGrid* m_Grid = nullptr;
   QSplitter* m_MainSplitter = nullptr;
   QTabBar* m_Tabs = nullptr;
+  QWidget* m_TabRow = nullptr;         // the tabs and the split view's switch
+  QToolButton* m_SplitButton = nullptr;
+  QSplitter* m_GridSplitter = nullptr;  // the grid and, in the split view, the side grid
+  TSideGrid* m_Side = nullptr;
   QMenu* m_CompareMenu = nullptr;  // in the grid's menu
   QSplitter* m_RightSplitter = nullptr;
   QLineEdit* m_NumberField = nullptr;

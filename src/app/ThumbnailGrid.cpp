@@ -38,6 +38,15 @@ TThumbnailGrid::TThumbnailGrid(EditorState& state, QWidget* parent) : QAbstractS
   UpdateScrollBars();
 }
 
+TDocument* TThumbnailGrid::ShownDocument() const { return m_Source ? m_Source() : m_State.Document(); }
+
+bool TThumbnailGrid::IsOpen() const {
+  const TDocument* document = ShownDocument();
+  return document && document->HasLibrary();
+}
+
+TGameImages* TThumbnailGrid::Lib() const { return &ShownDocument()->Library(); }
+
 void TThumbnailGrid::SetRowCount(int rows) {
   m_nRowCount = std::max(1, rows);
   UpdateScrollBars();
@@ -78,7 +87,7 @@ const QImage* TThumbnailGrid::Thumbnail(int32_t index) {
   // pixels per logical pixel shows the thumbnail at its full sharpness.
   const qreal ratio = std::max<qreal>(1.0, devicePixelRatioF());
   int32_t width = int32_t(std::ceil(kCellSize * ratio)), height = width;
-  auto thumb = m_State.Library()->StretchBlt(index, width, height);
+  auto thumb = Lib()->StretchBlt(index, width, height);
   ++m_nDecodes;
   auto* image = new QImage(thumb ? ThumbnailToImage(*thumb) : QImage());
   // A picture that fits the cell keeps one image pixel per logical pixel, as
@@ -93,8 +102,8 @@ const QImage* TThumbnailGrid::Thumbnail(int32_t index) {
 void TThumbnailGrid::DrawCell(QPainter& painter, int col, int row, const QRect& rect) {
   // While a command runs (its job may be changing the library) the cells
   // stay empty until the next repaint.
-  const TDocument* document = m_State.Document();
-  if (!document || document->Busy() || !document->HasLibrary()) return;
+  const TDocument* document = ShownDocument();
+  if (!document || document->Busy() || m_State.Busy() || !document->HasLibrary()) return;
   const int64_t n = int64_t(row) * kColumns + col;
   if (n < 0 || n >= document->Library().ImageCount()) return;
   try {
@@ -127,7 +136,7 @@ void TThumbnailGrid::paintEvent(QPaintEvent* event) {
   const int rowsInView = viewport()->height() / kPitch + 1;
   const QColor lineColor(0xC0, 0xC0, 0xC0);
   const QColor selectedColor = palette().color(QPalette::Highlight);
-  const bool libraryOpen = m_State.IsOpen();
+  const bool libraryOpen = IsOpen();
   const TGridSelection& selection = Selected();
   for (int row = top; row < std::min(m_nRowCount, top + rowsInView); ++row) {
     for (int col = 0; col < kColumns; ++col) {
@@ -185,12 +194,12 @@ void TThumbnailGrid::MoveCurrent(int col, int row, bool extend) {
 void TThumbnailGrid::SelectCell(int col, int row) { MoveCurrent(col, row, false); }
 
 TGridSelection& TThumbnailGrid::Selected() {
-  TDocument* document = m_State.Document();
+  TDocument* document = ShownDocument();
   return document ? document->Selection() : m_NoDocument;
 }
 
 const TGridSelection& TThumbnailGrid::Selected() const {
-  const TDocument* document = m_State.Document();
+  const TDocument* document = ShownDocument();
   return document ? document->Selection() : m_NoDocument;
 }
 
@@ -227,8 +236,8 @@ void TThumbnailGrid::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 std::pair<int32_t, int32_t> TThumbnailGrid::SelectedImages() const {
-  if (!m_State.IsOpen()) return {-1, -1};
-  return Selected().Images(m_State.Library()->ImageCount());
+  if (!IsOpen()) return {-1, -1};
+  return Selected().Images(Lib()->ImageCount());
 }
 
 void TThumbnailGrid::StartDragOut() {
@@ -266,18 +275,24 @@ void TThumbnailGrid::SetDropIndex(int32_t index) {
 
 int32_t TThumbnailGrid::DropIndexAt(const QPoint& pos) const {
   const QPoint cell = CellAt(pos);
-  return std::min<int32_t>(cell.y() * kColumns + cell.x(), m_State.Library()->ImageCount());
+  return std::min<int32_t>(cell.y() * kColumns + cell.x(), Lib()->ImageCount());
+}
+
+TThumbnailGrid* TThumbnailGrid::OtherGridOf(const QDropEvent* event) const {
+  auto* grid = qobject_cast<TThumbnailGrid*>(event->source());
+  return grid != this && grid && grid->IsOpen() ? grid : nullptr;
 }
 
 void TThumbnailGrid::dragEnterEvent(QDragEnterEvent* event) {
-  // The grid's own images move within it; files from elsewhere are imported.
-  const bool own = event->source() == this;
-  if (!m_State.IsOpen() || m_State.Busy() || (!own && LocalFiles(event->mimeData()).isEmpty())) return event->ignore();
+  // The grid's own images move within it, another grid's are pasted; files
+  // from elsewhere are imported.
+  const bool ours = event->source() == this || OtherGridOf(event);
+  if (!IsOpen() || m_State.Busy() || (!ours && LocalFiles(event->mimeData()).isEmpty())) return event->ignore();
   event->acceptProposedAction();
 }
 
 void TThumbnailGrid::dragMoveEvent(QDragMoveEvent* event) {
-  if (!m_State.IsOpen() || m_State.Busy()) return event->ignore();
+  if (!IsOpen() || m_State.Busy()) return event->ignore();
   SetDropIndex(DropIndexAt(event->position().toPoint()));
   event->acceptProposedAction();
 }
@@ -291,6 +306,13 @@ void TThumbnailGrid::dropEvent(QDropEvent* event) {
     if (first < 0 || m_State.Busy()) return event->ignore();
     event->acceptProposedAction();
     emit imagesMoved(first, last, DropIndexAt(event->position().toPoint()));
+    return;
+  }
+  if (TThumbnailGrid* from = OtherGridOf(event)) {
+    const auto [first, last] = from->SelectedImages();
+    if (first < 0 || m_State.Busy()) return event->ignore();
+    event->acceptProposedAction();
+    emit imagesDropped(from->ShownDocument(), first, last, DropIndexAt(event->position().toPoint()));
     return;
   }
   const QStringList paths = LocalFiles(event->mimeData());

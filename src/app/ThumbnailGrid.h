@@ -15,8 +15,12 @@
 // Dragging from a cell of the selected range instead carries the range's
 // images out (as files the window makes, SetDragData); files dropped on the
 // grid are reported with the cell dropped on (filesDropped), the range
-// dragged onto another cell of the grid itself too (imagesMoved); a bar at
-// the cell's left edge shows where the drop will go.
+// dragged onto another cell of the grid itself too (imagesMoved), and the
+// range of another grid of the window (imagesDropped); a bar at the cell's
+// left edge shows where the drop will go.
+//
+// The grid shows the current document, or the one a document source gives
+// (the second grid of the split view).
 #pragma once
 
 #include <QAbstractScrollArea>
@@ -28,6 +32,7 @@
 #include "app/Document.h"
 
 class QMimeData;
+class QDropEvent;
 
 namespace ombrelia::app {
 
@@ -43,12 +48,17 @@ public:
 
   explicit TThumbnailGrid(EditorState& state, QWidget* parent = nullptr);
 
+  // The document shown: the current one, unless a source is set.
+  using TDocumentSource = std::function<TDocument*()>;
+  void SetDocumentSource(TDocumentSource source) { m_Source = std::move(source); }
+  TDocument* ShownDocument() const;
+
   int RowCount() const { return m_nRowCount; }
   void SetRowCount(int rows);
   // Rows for a library of count images: count div 10 + 1.
   static int RowsFor(int32_t count) { return count / kColumns + 1; }
 
-  // The current document's selection (the grid shows it and moves it).
+  // The shown document's selection (the grid shows it and moves it).
   int CurrentColumn() const { return Selected().col; }
   int CurrentRow() const { return Selected().row; }
   // The selected range of cells (columns x, rows y).
@@ -77,6 +87,9 @@ signals:
   // The selected images first to last dragged onto the cell of image number
   // before (the image count past the last image).
   void imagesMoved(int32_t first, int32_t last, int32_t before);
+  // Images first to last of source, selected in another grid of the window,
+  // dragged onto the cell of image number before of this grid's document.
+  void imagesDropped(TDocument* source, int32_t first, int32_t last, int32_t before);
 
 protected:
   void paintEvent(QPaintEvent* event) override;
@@ -92,6 +105,10 @@ protected:
   void scrollContentsBy(int dx, int dy) override;
 
 private:
+  bool IsOpen() const;
+  TGameImages* Lib() const;
+  // The grid of the window a drag comes from, when another one with a library.
+  TThumbnailGrid* OtherGridOf(const QDropEvent* event) const;
   TGridSelection& Selected();
   const TGridSelection& Selected() const;
   void UpdateScrollBars();
@@ -108,6 +125,7 @@ private:
   int32_t DropIndexAt(const QPoint& pos) const;
 
   EditorState& m_State;
+  TDocumentSource m_Source;
   int m_nRowCount = 1;
   // With no library open the grid still moves a selection of its own.
   TGridSelection m_NoDocument;

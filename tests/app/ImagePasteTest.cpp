@@ -2,14 +2,18 @@
 // goes before the selected image, over the images from it on, or after the
 // last one; with its offsets, in one save that one undo takes back. Pictures
 // another program put on the clipboard are imported as a drop is. A range
-// dragged within the grid moves there, as it is stored.
+// dragged within the grid moves there, as it is stored; one dragged between
+// the two grids of the split view is pasted where it is dropped.
 #include <QtTest>
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
 
+#include "app/SideGrid.h"
 #include "app/ThumbnailGrid.h"
+#include <QTabBar>
+#include <QToolButton>
 #include "app/support/CommandHarness.h"
 #include "app/support/EditorFixture.h"
 #include "support/Bytes.h"
@@ -45,6 +49,7 @@ private slots:
   void pasteBetweenTabsInsertsReplacesAppendsAndIsOneUndo();
   void picturesOfAnotherProgramAreImported();
   void rangeDraggedWithinTheGridMoves();
+  void splitViewShowsTwoLibrariesAndADragBetweenThemPastes();
 };
 
 void ImagePasteTest::pasteBetweenTabsInsertsReplacesAppendsAndIsOneUndo() {
@@ -153,6 +158,57 @@ void ImagePasteTest::rangeDraggedWithinTheGridMoves() {
   f.questions.confirms = {true};
   w.Actions().Trigger(TToolId::Undo);  // the last move only
   QCOMPARE(Offsets(*f.state.Library()), (QList<int32_t>{a[0], a[4], a[5], a[1], a[2], a[3]}));
+}
+
+void ImagePasteTest::splitViewShowsTwoLibrariesAndADragBetweenThemPastes() {
+  EditorFixture f;
+  TfrmMain& w = *f.window;
+  const std::string items = WriteTestLibrary(f.libraries, "Items", t_Wzl, 16, SampleImages(25, 16));
+  const std::string hum = WriteTestLibrary(f.libraries, "Hum", t_Wil, 16, SampleImages(4, 16));
+  const QList<int32_t> a = Offsets(*ombrelia::test::OpenTestLibrary(items));
+  const QList<int32_t> b = Offsets(*ombrelia::test::OpenTestLibrary(hum));
+  w.OpenLibraryFile(QString::fromStdString(items));
+  w.OpenLibraryFile(QString::fromStdString(hum));
+  TDocument* itemsDoc = f.state.Documents().Find(QString::fromStdString(items));
+  TDocument* humDoc = f.state.Documents().Find(QString::fromStdString(hum));
+
+  // The split view: the other library beside the current one, each grid
+  // with its own selection and rows.
+  QVERIFY(!w.Side().isVisibleTo(&w));
+  w.SplitButton().click();
+  QVERIFY(w.Side().isVisibleTo(&w));
+  QCOMPARE(w.Side().Document(), itemsDoc);
+  QCOMPARE(w.Side().Grid().RowCount(), 3);
+  QCOMPARE(w.Grid().RowCount(), 1);
+  w.Side().Grid().SelectCell(3, 2);
+  QCOMPARE(itemsDoc->Selection().Index(), 23);
+  QCOMPARE(humDoc->Selection().Index(), 0);
+  QCOMPARE(f.state.Document(), humDoc);
+
+  auto drop = [&](TThumbnailGrid& onto, TDocument* source, int32_t first, int32_t last, int32_t before) {
+    f.questions.confirms = {true};
+    emit onto.imagesDropped(source, first, last, before);  // as the grid's drop reports it
+    QCoreApplication::processEvents();
+    QTRY_VERIFY_WITH_TIMEOUT(!w.JobRunning() && !f.state.Busy(), 20000);
+  };
+  // From the side grid before image 1 of the current library: pasted there.
+  drop(w.Grid(), itemsDoc, 21, 22, 1);
+  QCOMPARE(Offsets(humDoc->Library()), (QList<int32_t>{b[0], a[21], a[22], b[1], b[2], b[3]}));
+  QCOMPARE(f.state.Document(), humDoc);
+  // From the current grid onto the side one, past its last image: appended
+  // there, and the two grids swap (the target becomes current).
+  drop(w.Side().Grid(), humDoc, 0, 0, 25);
+  QCOMPARE(f.state.Document(), itemsDoc);
+  QCOMPARE(w.Side().Document(), humDoc);
+  QCOMPARE(f.state.Library()->ImageCount(), 26);
+  QCOMPARE(f.state.Library()->GetPoint(25).X, b[0]);
+  // A click on the other tab swaps them back; closing it leaves the side empty.
+  f.state.Documents().SetCurrent(humDoc);
+  QCOMPARE(w.Side().Document(), itemsDoc);
+  f.state.Documents().Close(*itemsDoc);
+  QCOMPARE(w.findChild<QTabBar*>(QStringLiteral("LibraryTabs"))->count(), 1);  // a tab that was not current
+  QCOMPARE(w.Side().Document(), nullptr);
+  QCOMPARE(w.Side().Grid().RowCount(), 1);
 }
 
 QTEST_MAIN(ImagePasteTest)

@@ -28,7 +28,7 @@ void LibraryTabsTest::eachLibraryKeepsItsSelectionAndEdit() {
   EditorFixture f;
   TfrmMain& w = *f.window;
   QTabBar& tabs = w.Tabs();
-  QVERIFY(tabs.isHidden());  // nothing open: no tabs
+  QVERIFY(!tabs.isVisibleTo(&w));  // nothing open: no tabs
   const QString a = QString::fromStdString(WriteTestLibrary(f.libraries, "Hum", t_Wil, 8, SampleImages(12, 8)));
   const QString b = QString::fromStdString(WriteTestLibrary(f.libraries, "Mon", t_Wzl, 16, SampleImages(30, 16)));
 
@@ -96,7 +96,7 @@ void LibraryTabsTest::eachLibraryKeepsItsSelectionAndEdit() {
   QCOMPARE(w.StatusText(0), b);
   QCOMPARE(f.state.Document()->Selection().Index(), 23);
   w.Actions().Trigger(TToolId::CloseFile);
-  QVERIFY(tabs.isHidden());
+  QVERIFY(!tabs.isVisibleTo(&w));
   QCOMPARE(w.StatusText(0), QString());
 }
 
