@@ -74,7 +74,7 @@ void TSideGrid::Sync() {
     if (document.get() == m_Document) m_Choice->setCurrentIndex(m_Choice->count() - 1);
   }
   if (m_Choice->count() == 0) m_Choice->addItem(QCoreApplication::translate("ombrelia", "（没有其他打开的文件）"));
-  m_Choice->setEnabled(m_Choice->count() > 1 && !m_State.Busy());
+  m_Choice->setEnabled(m_Document && !m_State.Busy());
 }
 
 void TSideGrid::ShowDocument() {

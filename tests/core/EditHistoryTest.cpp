@@ -93,27 +93,20 @@ void FiveEdits(TEditHistory& history, const TwoFiles& lib, std::vector<std::stri
   states.push_back(lib.State());
 }
 
-void Undo(TEditHistory& history, const TwoFiles& lib) {
-  const TEditHistory::TStep& step = history.UndoSteps().back();
+// One step back (or forth), as the editor walks it: an offset step writes
+// the offset of the other side again, a step of files puts them back.
+void Walk(TEditHistory& history, const TwoFiles& lib, bool back) {
+  const TEditHistory::TStep& step = back ? history.UndoSteps().back() : history.RedoSteps().back();
   if (step.IsOffset()) {
     history.CheckUnchanged();
-    lib.WriteFirstByte(char(step.before.X));
-    history.OffsetUndone();
+    lib.WriteFirstByte(char(back ? step.before.X : step.after.X));
+    back ? history.OffsetUndone() : history.OffsetRedone();
   } else {
-    ASSERT_EQ(history.UndoFiles(), TKept::kept);
+    ASSERT_EQ(back ? history.UndoFiles() : history.RedoFiles(), TKept::kept);
   }
 }
-
-void Redo(TEditHistory& history, const TwoFiles& lib) {
-  const TEditHistory::TStep& step = history.RedoSteps().back();
-  if (step.IsOffset()) {
-    history.CheckUnchanged();
-    lib.WriteFirstByte(char(step.after.X));
-    history.OffsetRedone();
-  } else {
-    ASSERT_EQ(history.RedoFiles(), TKept::kept);
-  }
-}
+void Undo(TEditHistory& history, const TwoFiles& lib) { Walk(history, lib, true); }
+void Redo(TEditHistory& history, const TwoFiles& lib) { Walk(history, lib, false); }
 
 class EditHistoryOf : public ::testing::Test {
 protected:
