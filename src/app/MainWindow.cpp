@@ -413,6 +413,9 @@ void TfrmMain::ShowHistoryMenu() {
 
 void TfrmMain::WalkHistory(bool back, int count) {
   if (m_State.Busy() || !m_State.IsOpen() || !m_Dialogs) return;
+  // A key with no step its way does nothing (the button opens its menu then).
+  const TEditHistory& history = m_State.Document()->History();
+  if (!(back ? history.CanUndo() : history.CanRedo())) return;
   if (!(back ? ToolEnabled(ToolDef(TToolId::Undo), m_State) : RedoEnabled(m_State)) || !m_Guard->BeforeEdit()) return;
   auto c = Context();
   CommandWalkHistory(c, back, count);
