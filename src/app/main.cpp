@@ -2,6 +2,7 @@
 // program's folder and settings, then the windows in their order (the main
 // window first, then the command dialogs), then the message loop.
 #include <QFileInfo>
+#include <QSysInfo>
 #include <cstdio>
 #include <cstdlib>
 
@@ -17,7 +18,11 @@
 namespace {
 
 // Without a display Qt would abort with a long message; say what to do instead.
+// Only X11 and Wayland need one named in the environment: Windows and macOS
+// always have their own.
 bool DisplayAvailable() {
+  const QString kernel = QSysInfo::kernelType();
+  if (kernel == QLatin1String("winnt") || kernel == QLatin1String("darwin")) return true;
   const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
   if (!platform.isEmpty() && !platform.startsWith("xcb") && !platform.startsWith("wayland")) return true;
   return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
