@@ -628,7 +628,7 @@ void TfrmMain::ShowCurrentDocument() {
     return;
   }
   const TGameImages& library = document->Library();
-  SetStatusText(0, document->FileName());
+  SetStatusText(0, QDir::toNativeSeparators(document->FileName()));  // backslashes on Windows
   SetStatusText(1, PositionText(0, library.ImageCount()));
   SetStatusText(2, QString());
   SetStatusText(3, LibraryFormatText(library));

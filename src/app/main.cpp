@@ -48,10 +48,10 @@ int main(int argc, char** argv) {
     return 1;
   }
   TOmbreliaApplication application(argc, argv);
-  // QApplication has taken its own options out of argv.
-  QStringList args;
-  for (int i = 1; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
-  const TCommandLine commandLine = ParseCommandLine(args);
+  // QApplication has taken its own options out; its arguments() decode the
+  // rest as the system gives them (on Windows from the wide command line, so
+  // a path outside the local code page stays whole).
+  const TCommandLine commandLine = ParseCommandLine(QCoreApplication::arguments().mid(1));
   if (commandLine.action == TCommandLine::TAction::Error) {
     std::fprintf(stderr, "ombrelia: %s\n\n%s", commandLine.message.toLocal8Bit().constData(),
                  CommandLineHelp().toLocal8Bit().constData());
