@@ -105,9 +105,19 @@ RunResult RunCli(const std::string& arguments, const TempDir& dir, const std::op
   startup.hStdOutput = outWrite;
   startup.hStdError = err;
   PROCESS_INFORMATION process{};
-  const bool started = in != INVALID_HANDLE_VALUE && err != INVALID_HANDLE_VALUE && piped &&
-                       ::CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                                        nullptr, &startup, &process);
+  // Wine now and then fails to start a process under load with an internal
+  // error (1359); a later try starts it.
+  bool started = false;
+  DWORD error = ERROR_INVALID_HANDLE;
+  for (int attempt = 0; attempt < 3 && !started && in != INVALID_HANDLE_VALUE && err != INVALID_HANDLE_VALUE && piped;
+       ++attempt) {
+    started = ::CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                               &startup, &process) != 0;
+    if (started) break;
+    error = ::GetLastError();
+    if (error != ERROR_INTERNAL_ERROR) break;
+    ::Sleep(500);
+  }
   // The child holds its own copies: the pipe ends when the child ends.
   for (HANDLE handle : {in, err, outWrite})
     if (handle && handle != INVALID_HANDLE_VALUE) ::CloseHandle(handle);
@@ -121,7 +131,7 @@ RunResult RunCli(const std::string& arguments, const TempDir& dir, const std::op
     ::CloseHandle(process.hThread);
     ::CloseHandle(process.hProcess);
   } else {
-    ADD_FAILURE() << "cannot start " << OMBRELIA_CLI_PATH << ": error " << ::GetLastError();
+    ADD_FAILURE() << "cannot start " << OMBRELIA_CLI_PATH << ": error " << error;
   }
   if (outRead) ::CloseHandle(outRead);
   result.out = WithPosixLineEnds(result.out);
